@@ -1,0 +1,16 @@
+#pragma once
+// Everything a script needs from the core, in one include.
+#include "Component.h"
+#include "Log.h"
+#include "Math.h"
+#include "Object.h"
+#include "ProcessState.h"
+#include "Random.h"
+#include "Ref.h"
+#include "Scene.h"
+#include "SceneManager.h"
+#include "Scheduler.h"
+#include "SceneSystem.h"
+#include "Template.h"
+#include "Time.h"
+#include "Transform.h"

@@ -1,0 +1,22 @@
+#include "ProcessState.h"
+
+#include <vector>
+
+namespace horde {
+namespace {
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> resets;  // built on first use: no init-order trap
+    return resets;
+}
+}  // namespace
+
+bool ProcessState::RegisterReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+    return true;
+}
+
+void ProcessState::ResetAll() {
+    for (auto& r : Resets()) r();
+}
+
+}  // namespace horde

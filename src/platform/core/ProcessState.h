@@ -1,0 +1,16 @@
+#pragma once
+// Run-wide state (singletons, static "created" flags, the log, time, the random generator)
+// registers how to return to its fresh state, so a test can start over in-process.
+#include <functional>
+
+namespace horde {
+
+class ProcessState {
+public:
+    // Returns true so it can initialise a static: `static const bool r = RegisterReset(...)`.
+    static bool RegisterReset(std::function<void()> reset);
+    // Runs every registered reset, in registration order.
+    static void ResetAll();
+};
+
+}  // namespace horde

@@ -1,0 +1,394 @@
+#include "Scene.h"
+
+#include <algorithm>
+
+#include "Log.h"
+#include "ProcessState.h"
+#include "Time.h"
+
+namespace horde {
+namespace {
+Scene* gCurrent = nullptr;
+const bool kReset = ProcessState::RegisterReset([] { gCurrent = nullptr; });
+constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this a slow frame drops physics time
+
+template <class F>
+void PreOrder(Object& o, F&& f) {
+    f(o);
+    // Copy: hooks may add children while we walk.
+    auto children = o.transform().children();
+    for (Transform* c : children) PreOrder(c->gameObject(), f);
+}
+}  // namespace
+
+Scene::Scene() : previousCurrent_(gCurrent) { gCurrent = this; }
+
+Scene::~Scene() {
+    auto roots = roots_;
+    for (Object* r : roots)
+        if (!r->destroyed()) DestroyNow(*r);
+    Compact();
+    objects_.clear();
+    systems_.clear();
+    if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+Scene* Scene::Current() { return gCurrent; }
+
+// ---------------------------------------------------------------- objects
+
+Object& Scene::CreateUnborn(std::string name, Object* parent) {
+    objects_.push_back(std::unique_ptr<Object>(new Object(*this, nextId_++, std::move(name))));
+    Object& o = *objects_.back();
+    if (parent) {
+        o.transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o.transform_);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
+    }
+    return o;
+}
+
+Object& Scene::CreateObject(std::string name, Object* parent) {
+    Object& o = CreateUnborn(std::move(name), parent);
+    Birth({&o});
+    return o;
+}
+
+void Scene::Birth(const std::vector<Object*>& roots) {
+    for (Object* r : roots) {
+        const Object* p = r->parent();
+        r->RefreshActive(p ? p->activeInHierarchy_ : true);
+        PreOrder(*r, [](Object& o) { o.live_ = true; });
+    }
+    for (Object* r : roots)
+        PreOrder(*r, [this](Object& o) {
+            for (size_t i = 0; i < o.components_.size(); ++i)
+                if (o.activeInHierarchy_) Awaken(*o.components_[i]);
+        });
+    for (Object* r : roots) SyncHooks(*r);
+}
+
+Object* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, Object* parent) {
+    std::vector<Object*> roots = t.Build(*this, parent);
+    if (roots.empty()) return nullptr;
+    Object* root = roots.front();
+    root->transform_.SetPosition(position);
+    root->transform_.SetRotation(rotation);
+    Birth(roots);
+    return root;
+}
+
+void Scene::Reparent(Object& o, Object* parent) {
+    Transform& t = o.transform_;
+    if (t.parent_) {
+        std::erase(t.parent_->children_, &t);
+    } else {
+        std::erase(roots_, &o);
+    }
+    t.parent_ = parent ? &parent->transform_ : nullptr;
+    if (parent)
+        parent->transform_.children_.push_back(&t);
+    else
+        roots_.push_back(&o);
+    o.RefreshActive(parent ? parent->activeInHierarchy_ : true);
+    if (o.live_) SyncHooks(o);
+}
+
+void Scene::Destroy(Object& o, float delay) {
+    if (o.destroyed()) return;
+    const double at = gameTime_ + std::max(0.0f, delay);
+    if (o.destroyAt_ < 0 || at < o.destroyAt_) o.destroyAt_ = at;
+    anyDestroyRequested_ = true;
+}
+
+void Scene::Destroy(Component& c) {
+    if (c.pendingDestroy_ || c.destroyed()) return;
+    c.pendingDestroy_ = true;
+    pendingComponentDestroys_.push_back(&c);
+    anyDestroyRequested_ = true;
+}
+
+void Scene::DontDestroyOnLoad(Object& o) { o.transform_.root().gameObject().keepOnLoad_ = true; }
+
+Object* Scene::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed() && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+Object* Scene::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+Object* Scene::FindByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    if (first.empty()) return nullptr;
+    for (Object* r : roots_) {
+        if (r->destroyed() || r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform_.Find(path.substr(slash + 1))) {
+            // Find treats "." and ".." as steps; a path from the root never climbs above it.
+            if (t->IsChildOf(r->transform_)) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- hooks
+
+void Scene::Awaken(Component& c) {
+    if (c.awoken_ || c.pendingDestroy_) return;
+    c.awoken_ = true;
+    if (c.hooks_ & (kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate))
+        behaviours_.push_back(&c);
+    if (c.hooks_ & kHookAwake) c.Awake();
+}
+
+void Scene::SyncEnabled(Component& c) {
+    if (c.destroyed() || !c.awoken_) return;
+    const bool should = c.isActiveAndEnabled();
+    if (should && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        if (c.hooks_ & kHookOnEnable) c.OnEnable();
+    } else if (!should && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        if (c.hooks_ & kHookOnDisable) c.OnDisable();
+    }
+}
+
+void Scene::SyncHooks(Object& root) {
+    if (!root.live_) return;
+    PreOrder(root, [this](Object& o) {
+        if (!o.activeInHierarchy_) return;
+        for (size_t i = 0; i < o.components_.size(); ++i) Awaken(*o.components_[i]);
+    });
+    PreOrder(root, [this](Object& o) {
+        for (size_t i = 0; i < o.components_.size(); ++i) SyncEnabled(*o.components_[i]);
+    });
+}
+
+void Scene::SyncHooks(Component& c) {
+    if (c.object_->activeInHierarchy_) Awaken(c);
+    SyncEnabled(c);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
+    s->scene_ = this;
+    const int order = s->order();
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [order](const SystemEntry& e) { return e.system->order() > order; });
+    systems_.insert(at, SystemEntry{type, std::move(s)});
+}
+
+bool Scene::Runs(const Component* c) const {
+    if (c->destroyed() || !c->isActiveAndEnabled()) return false;
+    for (const Object* o = &c->gameObject(); o; o = o->parent())
+        if (o->destroyAt_ >= 0 && o->destroyAt_ <= gameTime_) return false;  // goes this frame
+    return true;
+}
+
+void Scene::RunFixedStep() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if ((c->hooks_ & kHookFixedUpdate) && c->started_ && Runs(c)) c->FixedUpdate();
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(Time::fixedDeltaTime);
+}
+
+void Scene::RunUpdates() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (!c->started_ && Runs(c)) {
+            c->started_ = true;
+            if (c->hooks_ & kHookStart) c->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if ((c->hooks_ & kHookUpdate) && c->started_ && Runs(c)) c->Update();
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Update(Time::deltaTime);
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if ((c->hooks_ & kHookLateUpdate) && c->started_ && Runs(c)) c->LateUpdate();
+    }
+}
+
+void Scene::Frame(float dt) {
+    inFrame_ = true;
+    dt = std::max(0.0f, dt);
+    realTime_ += dt;
+    Time::unscaledDeltaTime = dt;
+    Time::unscaledTime = static_cast<float>(realTime_);
+    Time::deltaTime = dt * std::max(0.0f, Time::timeScale);
+    gameTime_ += Time::deltaTime;
+    Time::time = static_cast<float>(gameTime_);
+    ++Time::frameCount;
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
+
+    fixedAccumulator_ += Time::deltaTime;
+    const float frameDelta = Time::deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        if (steps++ >= kMaxFixedStepsPerFrame) continue;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::inFixedStep = true;
+        RunFixedStep();
+        Time::inFixedStep = false;
+    }
+    Time::deltaTime = frameDelta;
+
+    RunUpdates();
+    scheduler_.RunDue();
+    RunDestroys();
+    inFrame_ = false;
+    if (hasPendingLoad_) {
+        hasPendingLoad_ = false;
+        LoadNow(pendingLoad_);
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Scene::DestroyNow(Object& root) {
+    std::vector<Object*> doomed;
+    PreOrder(root, [&](Object& o) {
+        if (!o.destroyed()) doomed.push_back(&o);
+    });
+    for (Object* o : doomed)
+        for (auto& c : o->components_)
+            if (c->enabledCalled_ && !c->destroyed()) {
+                c->enabledCalled_ = false;
+                if (c->hooks_ & kHookOnDisable) c->OnDisable();
+            }
+    for (Object* o : doomed)
+        for (auto& c : o->components_)
+            if (c->awoken_ && !c->destroyed() && (c->hooks_ & kHookOnDestroy)) c->OnDestroy();
+    for (Object* o : doomed) {
+        for (auto& c : o->components_) {
+            c->life_->component = nullptr;
+            c->life_->object = nullptr;
+        }
+        o->life_->object = nullptr;
+    }
+    if (root.transform_.parent_)
+        std::erase(root.transform_.parent_->children_, &root.transform_);
+    else
+        std::erase(roots_, &root);
+    root.transform_.parent_ = nullptr;
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (c.destroyed()) return;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        if (c.hooks_ & kHookOnDisable) c.OnDisable();
+    }
+    if (c.awoken_ && (c.hooks_ & kHookOnDestroy)) c.OnDestroy();
+    c.life_->component = nullptr;
+    c.life_->object = nullptr;
+}
+
+void Scene::RunDestroys() {
+    // Destroying may ask for more destruction (OnDestroy handlers); settle it all this frame.
+    for (int round = 0; anyDestroyRequested_ && round < 16; ++round) {
+        anyDestroyRequested_ = false;
+        auto comps = std::move(pendingComponentDestroys_);
+        pendingComponentDestroys_.clear();
+        for (Component* c : comps) DestroyComponentNow(*c);
+        std::vector<Object*> due;
+        bool later = false;
+        for (auto& o : objects_) {
+            if (o->destroyed() || o->destroyAt_ < 0) continue;
+            if (o->destroyAt_ <= gameTime_ + 1e-9)
+                due.push_back(o.get());
+            else
+                later = true;
+        }
+        for (Object* o : due)
+            if (!o->destroyed()) DestroyNow(*o);
+        if (later) anyDestroyRequested_ = true;
+        if (due.empty() && comps.empty()) break;
+    }
+    Compact();
+}
+
+void Scene::Compact() {
+    std::erase_if(behaviours_, [](Component* c) { return c->destroyed(); });
+    for (auto& o : objects_) {
+        if (o->destroyed()) continue;
+        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
+}
+
+// ---------------------------------------------------------------- scene loading
+
+bool Scene::IsSceneName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+bool Scene::RequestLoad(std::string_view name) {
+    if (!IsSceneName(name)) {
+        Log::Writef("LoadScene: \"{}\" is not a scene name (a plain name, no path)", name);
+        return false;
+    }
+    pendingLoad_ = std::string(name);
+    hasPendingLoad_ = true;
+    return true;
+}
+
+bool Scene::LoadNow(std::string_view name, std::vector<std::string>* errorsOut) {
+    std::vector<std::string> errors;
+    auto fail = [&] {
+        for (auto& e : errors) Log::Write(e);
+        if (errorsOut) *errorsOut = std::move(errors);
+        return false;
+    };
+    if (inFrame_) {  // never tear the world down under a running hook
+        return RequestLoad(name);
+    }
+    if (!IsSceneName(name)) {
+        errors.push_back(fmt::format("LoadScene: \"{}\" is not a scene name (a plain name, no path)", name));
+        return fail();
+    }
+    if (!source_) {
+        errors.push_back(fmt::format("LoadScene: no scene source to load \"{}\" from", name));
+        return fail();
+    }
+    TemplateRef scene = source_(name, errors);
+    if (!scene || !errors.empty()) return fail();
+
+    auto roots = roots_;
+    for (Object* r : roots)
+        if (!r->keepOnLoad_ && !r->destroyed()) DestroyNow(*r);
+    Compact();
+    sceneName_ = std::string(name);
+    Birth(scene->Build(*this, nullptr));
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneLoaded();
+    return true;
+}
+
+}  // namespace horde

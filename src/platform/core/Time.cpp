@@ -1,0 +1,18 @@
+#include "Time.h"
+
+#include "ProcessState.h"
+
+namespace horde {
+
+void Time::Reset() {
+    time = deltaTime = unscaledTime = unscaledDeltaTime = fixedTime = 0;
+    timeScale = 1;
+    frameCount = 0;
+    inFixedStep = false;
+}
+
+namespace {
+const bool kReset = ProcessState::RegisterReset(&Time::Reset);
+}
+
+}  // namespace horde

@@ -1,0 +1,69 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent; world values are derived
+// by walking up the parents (hierarchies here are shallow: a character and its parts).
+#include <string_view>
+#include <vector>
+
+#include "Math.h"
+
+namespace horde {
+
+class Object;
+
+class Transform {
+public:
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation = Identity();
+    Vec3 localScale{1, 1, 1};
+
+    Object& gameObject() const { return *object_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const;
+    Transform* Find(std::string_view childPath) const;  // "a/b" below this transform
+    Transform& root();
+
+    // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return ToEuler(rotation()); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(FromEuler(deg)); }
+    Vec3 localEulerAngles() const { return ToEuler(localRotation); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation = FromEuler(deg); }
+    void SetPositionAndRotation(Vec3 p, Quat r) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+
+    Mat4 localToWorldMatrix() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+    void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    void Rotate(Vec3 eulerDegrees) { localRotation = localRotation * FromEuler(eulerDegrees); }
+    void LookAt(Vec3 worldTarget, Vec3 up = kUp);
+
+    bool IsChildOf(const Transform& other) const;  // itself counts
+
+private:
+    friend class Object;
+    friend class Scene;
+    explicit Transform(Object* o) : object_(o) {}
+    Object* object_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace horde

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the sanitizer build and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+export SDL_AUDIODRIVER=dummy
+ctest --preset ci -j "$(nproc)" "$@"

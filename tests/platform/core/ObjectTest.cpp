@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Core.h"
+
+using namespace horde;
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+// Records every hook it receives as "name:Hook".
+class Recorder : public Component {
+public:
+    std::string id;
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) {
+        if (gTrace) gTrace->push_back(id + ":" + hook);
+    }
+};
+
+class Traced : public testing::Test {
+protected:
+    void SetUp() override { gTrace = &trace; }
+    void TearDown() override { gTrace = nullptr; }
+    std::vector<std::string> trace;
+    Scene scene;
+};
+
+// A template made in code: a root with one child, each with a Recorder.
+class PairTemplate : public Template {
+public:
+    explicit PairTemplate(std::string n) : name_(std::move(n)) {}
+    const std::string& name() const override { return name_; }
+    std::vector<Object*> Build(Scene& s, Object* parent) const override {
+        Object& root = s.CreateUnborn(name_, parent);
+        root.AddComponent<Recorder>().id = name_;
+        Object& child = s.CreateUnborn(name_ + "Child", &root);
+        child.AddComponent<Recorder>().id = name_ + "Child";
+        return {&root};
+    }
+
+private:
+    std::string name_;
+};
+
+TEST_F(Traced, LifecycleRunsInDocumentedOrder) {
+    PairTemplate t("A");
+    scene.Instantiate(t, {0, 0, 0}, Identity());
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:Awake", "AChild:Awake", "A:OnEnable", "AChild:OnEnable"}));
+    trace.clear();
+    scene.Frame(1 / 60.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:Start", "AChild:Start", "A:Update", "AChild:Update",
+                                               "A:LateUpdate", "AChild:LateUpdate"}));
+    trace.clear();
+    scene.Frame(1 / 60.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:Update", "AChild:Update", "A:LateUpdate", "AChild:LateUpdate"}));
+    trace.clear();
+    Object* a = scene.FindByPath("/A");
+    ASSERT_NE(a, nullptr);
+    scene.Destroy(*a);
+    EXPECT_TRUE(trace.empty()) << "destruction waits for the end of the frame";
+    scene.Frame(1 / 60.0f);
+    // The doomed objects get no more updates in the frame of their destruction.
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:OnDisable", "AChild:OnDisable", "A:OnDestroy", "AChild:OnDestroy"}));
+    EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST_F(Traced, InactiveObjectsWakeWhenActivated) {
+    Object& o = scene.CreateObject("o");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>();
+    r.id = "o";
+    scene.Frame(0.1f);
+    EXPECT_TRUE(trace.empty());
+    o.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"o:Awake", "o:OnEnable"}));
+    o.SetActive(false);
+    r.SetEnabled(false);
+    o.SetActive(true);  // active but disabled: no OnEnable
+    EXPECT_EQ(trace.back(), "o:OnDisable");
+}
+
+TEST_F(Traced, RefsTurnNullAfterDestroyAndDelaysAreHonoured) {
+    Object& a = scene.CreateObject("a");
+    Object& b = scene.CreateObject("b", &a);
+    Ref<Object> refA(&a);
+    Ref<Transform> refB(&b.transform());
+    Ref<Recorder> rec(&b.AddComponent<Recorder>());
+    scene.Destroy(a, 0.5f);
+    for (int i = 0; i < 20; ++i) scene.Frame(0.02f);  // 0.4 s
+    EXPECT_TRUE(refA && refB && rec);
+    for (int i = 0; i < 6; ++i) scene.Frame(0.02f);  // 0.52 s
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refB);
+    EXPECT_EQ(rec.get(), nullptr);
+}
+
+TEST_F(Traced, DestroyingOneComponentKeepsTheObject) {
+    Object& a = scene.CreateObject("a");
+    Ref<Recorder> rec(&a.AddComponent<Recorder>());
+    scene.Destroy(*rec.get());
+    scene.Frame(0.02f);
+    EXPECT_FALSE(rec);
+    EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(scene.Find("a"), &a);
+}
+
+TEST(SceneLookups, FindSkipsInactiveObjectsAndPathsSeeThemAll) {
+    Scene scene;
+    Object& level = scene.CreateObject("Level");
+    Object& horde = scene.CreateObject("Horde", &level);
+    horde.SetTag("Enemy");
+    Object& hidden = scene.CreateObject("Hidden", &level);
+    hidden.SetTag("Enemy");
+    hidden.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &horde);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Enemy").size(), 1u);
+    EXPECT_EQ(scene.Find("Hidden"), nullptr);
+    EXPECT_EQ(scene.FindByPath("/Level/Hidden"), &hidden);
+    EXPECT_EQ(scene.FindByPath("/Level/Horde"), &horde);
+    EXPECT_EQ(scene.FindByPath("/Level/Nope"), nullptr);
+    EXPECT_EQ(scene.FindByPath("/Level/.."), nullptr);
+    EXPECT_EQ(horde.Path(), "/Level/Horde");
+}
+
+struct Marker : Component {};
+struct Other : Component {};
+
+TEST(SceneLookups, ComponentsInChildrenAndParents) {
+    Scene scene;
+    Object& root = scene.CreateObject("root");
+    Object& mid = scene.CreateObject("mid", &root);
+    Object& leaf = scene.CreateObject("leaf", &mid);
+    auto& m = leaf.AddComponent<Marker>();
+    auto& o = root.AddComponent<Other>();
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &m);
+    EXPECT_EQ(leaf.GetComponentInParent<Other>(), &o);
+    EXPECT_EQ(mid.GetComponent<Marker>(), nullptr);
+    mid.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &m);
+}
+
+TEST(TransformTest, WorldValuesFollowParents) {
+    Scene scene;
+    Object& p = scene.CreateObject("p");
+    Object& c = scene.CreateObject("c", &p);
+    p.transform().localPosition = {10, 0, 0};
+    p.transform().localRotation = FromEuler({0, 90, 0});
+    c.transform().localPosition = {0, 0, 1};
+    const Vec3 w = c.transform().position();
+    EXPECT_NEAR(w.x, 11, 1e-5);
+    EXPECT_NEAR(w.z, 0, 1e-5);
+    c.transform().SetParent(nullptr, true);
+    EXPECT_NEAR(c.transform().position().x, 11, 1e-5);
+    EXPECT_NEAR(c.transform().eulerAngles().y, 90, 1e-3);
+    const Vec3 e = ToEuler(FromEuler({30, 200, 10}));
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 200, 1e-3);
+    EXPECT_NEAR(e.z, 10, 1e-3);
+    const Quat look = LookRotation({1, 0, 0});
+    EXPECT_NEAR((look * kForward).x, 1, 1e-5);
+}
+
+// A run-wide object: the first stays for the whole run, later copies remove themselves.
+class RunWide : public Component {
+public:
+    static inline RunWide* instance = nullptr;
+    static inline bool created = false;
+    void Awake() override {
+        if (created) {
+            scene().Destroy(gameObject());
+            return;
+        }
+        created = true;
+        instance = this;
+        scene().DontDestroyOnLoad(gameObject());
+    }
+};
+const bool kRunWideReset = ProcessState::RegisterReset([] {
+    RunWide::instance = nullptr;
+    RunWide::created = false;
+});
+
+class LevelTemplate : public Template {
+public:
+    explicit LevelTemplate(std::string n) : name_(std::move(n)) {}
+    const std::string& name() const override { return name_; }
+    std::vector<Object*> Build(Scene& s, Object*) const override {
+        Object& keeper = s.CreateUnborn("RunWide", nullptr);
+        keeper.AddComponent<RunWide>();
+        Object& local = s.CreateUnborn(name_ + "Stuff", nullptr);
+        return {&keeper, &local};
+    }
+
+private:
+    std::string name_;
+};
+
+TEST(SceneLoading, LoadReplacesAllButKeptObjectsAndRunWideStaysSingle) {
+    Scene scene;
+    scene.SetSceneSource([](std::string_view name, std::vector<std::string>& errors) -> TemplateRef {
+        if (name == "Broken") {
+            errors.push_back("content/scenes/Broken.json: /objects/0: bad");
+            return nullptr;
+        }
+        return std::make_shared<LevelTemplate>(std::string(name));
+    });
+    ASSERT_TRUE(scene.LoadNow("One"));
+    RunWide* first = RunWide::instance;
+    ASSERT_NE(first, nullptr);
+    Ref<RunWide> firstRef(first);
+    EXPECT_NE(scene.Find("OneStuff"), nullptr);
+
+    EXPECT_TRUE(scene.RequestLoad("Two"));
+    scene.Frame(0.02f);  // the load happens at the end of this frame
+    EXPECT_EQ(scene.activeSceneName(), "Two");
+    EXPECT_EQ(scene.Find("OneStuff"), nullptr);
+    EXPECT_NE(scene.Find("TwoStuff"), nullptr);
+    scene.Frame(0.02f);  // the second copy destroys itself
+    EXPECT_EQ(scene.FindObjectsOfType<RunWide>().size(), 1u);
+    EXPECT_EQ(RunWide::instance, first);
+    EXPECT_TRUE(firstRef);
+
+    LogCapture log;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(scene.LoadNow("Broken", &errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(scene.Find("TwoStuff"), nullptr) << "a broken scene never replaces the running one";
+    for (const char* bad : {"a/b", "..", "", "x\\y", "../Level_01"}) {
+        EXPECT_FALSE(scene.RequestLoad(bad)) << bad;
+        EXPECT_FALSE(Scene::IsSceneName(bad)) << bad;
+    }
+    EXPECT_TRUE(log.Contains("is not a scene name"));
+    EXPECT_FALSE(SceneManager::LoadScene("x/y"));
+}
+
+}  // namespace
