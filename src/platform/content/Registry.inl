@@ -10,11 +10,11 @@ std::shared_ptr<const void> LibraryAsset(const ContentLibrary& lib, std::type_in
                                          const CompileContext& ctx);
 
 template <class M>
-using Setter = std::function<void(M&, Object& self, const RefResolver&)>;
+using Setter = std::function<void(M&, Object* self, const RefResolver&)>;  // self may be null
 
 template <class M>
 Setter<M> AssignSetter(M value) {
-    return [value = std::move(value)](M& m, Object&, const RefResolver&) { m = value; };
+    return [value = std::move(value)](M& m, Object*, const RefResolver&) { m = value; };
 }
 
 std::string JsonTypeName(const Json& j);
@@ -144,9 +144,9 @@ struct Codec<Ref<T>> {
         if (j.is_null()) return AssignSetter(Ref<T>());
         RefSpec spec;
         if (!ReadRefSpec(j, !kObjectLike, spec, ctx)) return nullptr;
-        return [spec](Ref<T>& m, Object& self, const RefResolver& r) {
+        return [spec](Ref<T>& m, Object* self, const RefResolver& r) {
             m = Ref<T>();
-            Object* o = r.Resolve(spec, self);
+            Object* o = self ? r.Resolve(spec, *self) : nullptr;
             if (!o) return;
             if constexpr (std::is_same_v<T, Object>) {
                 m = Ref<T>(o);
@@ -201,6 +201,25 @@ struct Codec<std::shared_ptr<const A>, std::enable_if_t<!std::is_same_v<A, Templ
     }
 };
 
+// ---- scene names: plain names only, so content can never point a load at a path
+
+struct SceneName {
+    std::string value;
+    friend bool operator==(const SceneName&, const SceneName&) = default;
+};
+
+template <>
+struct Codec<SceneName> {
+    static Setter<SceneName> Compile(const Json& j, const CompileContext& ctx) {
+        if (!j.is_string()) return ctx.Error("expected a scene name, got " + JsonTypeName(j)), nullptr;
+        SceneName n{j.get<std::string>()};
+        if (!Scene::IsSceneName(n.value))
+            return ctx.Error("\"" + n.value + "\" is not a scene name (a plain name, no path)"), nullptr;
+        return AssignSetter(std::move(n));
+    }
+    static Json Write(const SceneName& v) { return v.value; }
+};
+
 // ---- arrays
 
 template <class M>
@@ -215,7 +234,7 @@ struct Codec<std::vector<M>> {
             items.push_back(std::move(s));
         }
         if (!ok) return nullptr;
-        return [items = std::move(items)](std::vector<M>& m, Object& self, const RefResolver& r) {
+        return [items = std::move(items)](std::vector<M>& m, Object* self, const RefResolver& r) {
             m.assign(items.size(), M{});
             for (size_t i = 0; i < items.size(); ++i) items[i](m[i], self, r);
         };
@@ -252,7 +271,7 @@ public:
             if (!s) return nullptr;
             return [member, s = std::move(s)](Component& c, const RefResolver& r) {
                 T& t = static_cast<T&>(c);
-                s(t.*member, c.gameObject(), r);
+                s(t.*member, c.owner(), r);
             };
         };
         f.get = [member](const Component& c) { return Codec<M>::Write(static_cast<const T&>(c).*member); };

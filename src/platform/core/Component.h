@@ -49,6 +49,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     Object& gameObject() const { return *object_; }
+    // Null only for a component not yet added to an object (content checks build such).
+    Object* owner() const { return object_; }
     Transform& transform() const;
     Scene& scene() const;
     // The registered type name ("Npc_AI"); empty for types added in code and not registered.

@@ -1,0 +1,57 @@
+#pragma once
+// The compiled form of scenes and templates: object trees whose field values are already
+// converted, so building a copy never touches JSON.
+#include <string>
+#include <vector>
+
+#include "Registry.h"
+
+namespace horde {
+
+struct CompiledComponent {
+    const ComponentType* type = nullptr;
+    std::vector<FieldApplier> values;  // applied first
+    std::vector<FieldApplier> refs;    // applied once the whole tree exists
+    struct RefUse {
+        RefSpec spec;
+        CompileContext where;
+    };
+    std::vector<RefUse> refUses;  // for the dangling-reference check
+    CompileContext where;         // where it was last given values (for validation errors)
+};
+
+struct CompiledNode {
+    std::string name;
+    std::string tag = "Untagged";
+    bool active = true;
+    Vec3 position{0, 0, 0};
+    Quat rotation = Identity();
+    Vec3 scale{1, 1, 1};
+    std::vector<CompiledComponent> components;
+    std::vector<CompiledNode> children;
+};
+
+class CompiledTree : public Template {
+public:
+    CompiledTree(std::string name, std::vector<CompiledNode> roots) : name_(std::move(name)), roots_(std::move(roots)) {}
+    const std::string& name() const override { return name_; }
+    std::vector<Object*> Build(Scene& scene, Object* parent) const override;
+    const std::vector<CompiledNode>& roots() const { return roots_; }
+
+private:
+    std::string name_;
+    std::vector<CompiledNode> roots_;
+};
+
+// Resolves content references in a scene: "" is the object itself, "/A/B" starts at the
+// scene root, anything else is relative to the object ("..", "child/grandchild").
+class SceneResolver : public RefResolver {
+public:
+    explicit SceneResolver(Scene& s) : scene_(s) {}
+    Object* Resolve(const RefSpec& spec, Object& from) const override;
+
+private:
+    Scene& scene_;
+};
+
+}  // namespace horde

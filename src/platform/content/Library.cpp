@@ -1,0 +1,448 @@
+#include "Library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "Compiled.h"
+
+namespace horde {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything one file's compilation needs.
+struct FileCompiler {
+    const ContentLibrary& lib;
+    CompileContext root;  // file + errors
+    bool isScene;
+    size_t errorsAtStart;
+
+    bool Failed() const { return root.errors->size() > errorsAtStart; }
+
+    void Node(const Json& j, const CompileContext& ctx, CompiledNode& out, const std::string& defaultName);
+    bool Component(const Json& j, const CompileContext& ctx, CompiledComponent& out);
+    void Fields(const Json& j, const CompileContext& ctx, CompiledComponent& out, bool skipType);
+    void Override(const Json& j, const CompileContext& ctx, CompiledNode& node);
+    void Validate(const CompiledNode& node) const;
+    void CheckRefs(const std::vector<CompiledNode>& roots) const;
+};
+
+bool ReadName(const Json& j, const CompileContext& ctx, std::string& out) {
+    if (!j.is_string()) return ctx.Error("expected a string, got " + JsonTypeName(j)), false;
+    out = j.get<std::string>();
+    return true;
+}
+
+bool ReadVec3(const Json& j, const CompileContext& ctx, Vec3& out) { return ReadFloats(j, &out.x, 3, 3, ctx); }
+
+void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& out, const std::string& defaultName) {
+    if (!j.is_object()) return ctx.Error("expected an object, got " + JsonTypeName(j));
+    out.name = defaultName;
+    if (j.contains("prefab")) {
+        std::string name;
+        if (!ReadName(j["prefab"], ctx.At("prefab"), name)) return;
+        auto t = std::static_pointer_cast<const CompiledTree>(LibraryTemplate(lib, name, ctx.At("prefab")));
+        if (!t) return;
+        out = t->roots().front();
+    } else if (j.contains("override")) {
+        ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
+    }
+    for (auto& [key, v] : j.items()) {
+        const CompileContext at = ctx.At(key);
+        if (key == "prefab") continue;
+        if (key == "name") {
+            ReadName(v, at, out.name);
+        } else if (key == "tag") {
+            ReadName(v, at, out.tag);
+        } else if (key == "active") {
+            if (!v.is_boolean())
+                at.Error("expected true or false, got " + JsonTypeName(v));
+            else
+                out.active = v.get<bool>();
+        } else if (key == "position") {
+            ReadVec3(v, at, out.position);
+        } else if (key == "rotation") {
+            Vec3 e{};
+            if (ReadVec3(v, at, e)) out.rotation = FromEuler(e);
+        } else if (key == "scale") {
+            ReadVec3(v, at, out.scale);
+        } else if (key == "components") {
+            if (!v.is_array()) {
+                at.Error("expected an array of components, got " + JsonTypeName(v));
+                continue;
+            }
+            for (size_t i = 0; i < v.size(); ++i) {
+                CompiledComponent c;
+                if (Component(v[i], at.At(i), c)) out.components.push_back(std::move(c));
+            }
+        } else if (key == "children") {
+            if (!v.is_array()) {
+                at.Error("expected an array of objects, got " + JsonTypeName(v));
+                continue;
+            }
+            for (size_t i = 0; i < v.size(); ++i) {
+                CompiledNode child;
+                Node(v[i], at.At(i), child, "Object");
+                out.children.push_back(std::move(child));
+            }
+        } else if (key == "override") {
+            if (j.contains("prefab")) Override(v, at, out);
+        } else {
+            at.Error("unknown key \"" + key +
+                     "\" (an object has name, tag, active, position, rotation, scale, components, children, prefab, "
+                     "override)");
+        }
+    }
+}
+
+bool FileCompiler::Component(const Json& j, const CompileContext& ctx, CompiledComponent& out) {
+    if (!j.is_object()) return ctx.Error("expected a component object, got " + JsonTypeName(j)), false;
+    if (!j.contains("type") || !j["type"].is_string())
+        return ctx.Error("a component needs \"type\": \"TypeName\""), false;
+    const std::string typeName = j["type"].get<std::string>();
+    out.type = ComponentRegistry::Get().Find(typeName);
+    if (!out.type) return ctx.At("type").Error("unknown component type \"" + typeName + "\""), false;
+    out.where = ctx;
+    Fields(j, ctx, out, true);
+    return true;
+}
+
+void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComponent& out, bool skipType) {
+    if (!j.is_object()) return ctx.Error("expected an object of fields, got " + JsonTypeName(j));
+    for (auto& [key, v] : j.items()) {
+        if (skipType && key == "type") continue;
+        const CompileContext at = ctx.At(key);
+        const FieldInfo* f = out.type->FindField(key);
+        if (!f) {
+            at.Error("unknown field \"" + key + "\" of " + out.type->name);
+            continue;
+        }
+        FieldApplier apply = f->compile(v, at);
+        if (!apply) continue;
+        if (f->isReference) {
+            out.refs.push_back(std::move(apply));
+            if (f->refs)
+                for (RefSpec& s : f->refs(v)) out.refUses.push_back({std::move(s), at});
+        } else {
+            out.values.push_back(std::move(apply));
+        }
+    }
+}
+
+CompiledNode* FindChild(CompiledNode& node, std::string_view path) {
+    CompiledNode* n = &node;
+    while (!path.empty() && n) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        CompiledNode* next = nullptr;
+        for (auto& c : n->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        n = next;
+    }
+    return n;
+}
+
+void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNode& node) {
+    if (!j.is_object())
+        return ctx.Error("expected an object {\"Type\": {fields}, \"child/path:Type\": {fields}}, got " + JsonTypeName(j));
+    for (auto& [key, v] : j.items()) {
+        const CompileContext at = ctx.At(key);
+        const size_t colon = key.rfind(':');
+        const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+        CompiledNode* target = FindChild(node, path);
+        if (!target) {
+            at.Error("the template has no child \"" + path + "\"");
+            continue;
+        }
+        auto it = std::find_if(target->components.begin(), target->components.end(),
+                               [&](const CompiledComponent& c) { return c.type->name == typeName; });
+        if (it == target->components.end()) {
+            at.Error("the template has no component " + typeName + (path.empty() ? "" : " on \"" + path + "\""));
+            continue;
+        }
+        it->where = at;
+        Fields(v, at, *it, false);
+    }
+}
+
+// Runs the designer-value checks on a scratch copy of every component.
+void FileCompiler::Validate(const CompiledNode& node) const {
+    struct NoRefs : RefResolver {
+        Object* Resolve(const RefSpec&, Object&) const override { return nullptr; }
+    } none;
+    for (const CompiledComponent& cc : node.components) {
+        if (cc.type->validators.empty()) continue;
+        auto scratch = cc.type->create();
+        for (const FieldApplier& apply : cc.values) apply(*scratch, none);
+        for (auto& check : cc.type->validators) check(*scratch, cc.where);
+    }
+    for (const CompiledNode& c : node.children) Validate(c);
+}
+
+// Every reference must name an object (and component) that the tree will hold.
+void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
+    struct Walker {
+        const FileCompiler& fc;
+        const std::vector<CompiledNode>& roots;
+        std::vector<const CompiledNode*> chain;  // ancestors, then the node
+
+        // nullptr with *unknown set when the path leaves a template (checked when built).
+        const CompiledNode* Resolve(const std::string& path, bool* unknown) const {
+            *unknown = false;
+            std::vector<const CompiledNode*> at;
+            std::string_view rest = path;
+            if (!rest.empty() && rest.front() == '/') {
+                if (!fc.isScene) return *unknown = true, nullptr;
+                rest.remove_prefix(1);
+            } else {
+                at = chain;
+            }
+            while (!rest.empty()) {
+                const size_t slash = rest.find('/');
+                const std::string_view part = rest.substr(0, slash);
+                rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+                if (part.empty() || part == ".") continue;
+                if (part == "..") {
+                    if (at.empty()) return fc.isScene ? nullptr : (*unknown = true, nullptr);
+                    at.pop_back();
+                    if (at.empty() && !fc.isScene) return *unknown = true, nullptr;
+                    continue;
+                }
+                const std::vector<CompiledNode>& kids = at.empty() ? roots : at.back()->children;
+                const CompiledNode* next = nullptr;
+                for (auto& k : kids)
+                    if (k.name == part) {
+                        next = &k;
+                        break;
+                    }
+                if (!next) return nullptr;
+                at.push_back(next);
+            }
+            return at.empty() ? nullptr : at.back();
+        }
+
+        void Walk(const CompiledNode& n) {
+            chain.push_back(&n);
+            for (const CompiledComponent& cc : n.components)
+                for (const auto& use : cc.refUses) {
+                    bool unknown = false;
+                    const CompiledNode* target = Resolve(use.spec.path, &unknown);
+                    if (unknown) continue;
+                    if (!target) {
+                        use.where.Error("dangling reference: no object \"" + use.spec.path + "\"");
+                        continue;
+                    }
+                    if (!use.spec.component.empty() &&
+                        std::none_of(target->components.begin(), target->components.end(),
+                                     [&](const CompiledComponent& c) { return c.type->name == use.spec.component; }))
+                        use.where.Error("dangling reference: \"" + use.spec.path + "\" has no component " +
+                                        use.spec.component);
+                }
+            for (const CompiledNode& c : n.children) Walk(c);
+            chain.pop_back();
+        }
+    } walker{*this, roots, {}};
+    for (const CompiledNode& r : roots) walker.Walk(r);
+}
+
+std::pair<int, int> LineColumn(const std::string& text, size_t byte) {
+    int line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return {line, col};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- library
+
+ContentLibrary::ContentLibrary(fs::path root) : root_(std::move(root)) {}
+ContentLibrary::~ContentLibrary() = default;
+
+std::string ContentLibrary::DisplayPath(const std::string& relativePath) const {
+    return (root_ / relativePath).lexically_normal().string();
+}
+
+std::optional<std::string> ContentLibrary::ReadText(const std::string& relativePath, ContentErrors& errors) const {
+    std::ifstream in(root_ / relativePath, std::ios::binary);
+    if (!in) {
+        errors.push_back({DisplayPath(relativePath), "", "cannot read the file"});
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::optional<Json> ContentLibrary::ReadJson(const std::string& relativePath, ContentErrors& errors) const {
+    auto text = ReadText(relativePath, errors);
+    if (!text) return std::nullopt;
+    try {
+        return Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        auto [line, col] = LineColumn(*text, e.byte > 0 ? e.byte - 1 : 0);
+        std::string what = e.what();
+        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+        errors.push_back({DisplayPath(relativePath), "", fmt::format("invalid JSON at line {}, column {}: {}", line, col, what)});
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> ContentLibrary::List(const std::string& folder, const std::string& extension) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(root_ / folder, ec))
+        if (e.is_regular_file() && e.path().extension() == extension) names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& folder, const std::string& name,
+                                                         bool isScene, ContentErrors& errors) const {
+    const std::string key = folder + "/" + name;
+    if (auto it = trees_.find(key); it != trees_.end()) {
+        errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
+        return it->second.tree;
+    }
+    const std::string rel = key + ".json";
+    if (!Scene::IsSceneName(name)) {
+        errors.push_back({DisplayPath(folder), "", "\"" + name + "\" is not a plain name (no path allowed)"});
+        return nullptr;
+    }
+    if (loading_.count(key)) {
+        errors.push_back({DisplayPath(rel), "", "the template contains itself"});
+        return nullptr;
+    }
+    loading_.insert(key);
+    ContentErrors own;
+    std::shared_ptr<const CompiledTree> tree;
+    if (auto j = ReadJson(rel, own)) {
+        FileCompiler fc{*this, CompileContext{this, DisplayPath(rel), "", &own}, isScene, 0};
+        std::vector<CompiledNode> roots;
+        if (isScene) {
+            if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
+                fc.root.Error("a scene is {\"objects\": [...]}");
+            } else {
+                for (auto& [k, v] : j->items())
+                    if (k != "objects") fc.root.At(k).Error("unknown key \"" + k + "\" (a scene has objects)");
+                const Json& objs = (*j)["objects"];
+                for (size_t i = 0; i < objs.size(); ++i) {
+                    CompiledNode n;
+                    fc.Node(objs[i], fc.root.At("objects").At(i), n, "Object");
+                    roots.push_back(std::move(n));
+                }
+            }
+        } else {
+            CompiledNode n;
+            fc.Node(*j, fc.root, n, name);
+            roots.push_back(std::move(n));
+        }
+        if (!fc.Failed()) {
+            for (auto& r : roots) fc.Validate(r);
+            fc.CheckRefs(roots);
+        }
+        if (!fc.Failed()) tree = std::make_shared<CompiledTree>(name, std::move(roots));
+    }
+    loading_.erase(key);
+    errors.insert(errors.end(), own.begin(), own.end());
+    trees_[key] = Entry{tree, std::move(own)};
+    return tree;
+}
+
+TemplateRef ContentLibrary::Template(const std::string& name, ContentErrors& errors) const {
+    return Load("prefabs", name, false, errors);
+}
+
+TemplateRef ContentLibrary::SceneByName(const std::string& name, ContentErrors& errors) const {
+    return Load("scenes", name, true, errors);
+}
+
+Scene::SceneSource ContentLibrary::SceneSource() const {
+    return [this](std::string_view name, std::vector<std::string>& out) -> TemplateRef {
+        ContentErrors errors;
+        TemplateRef t = SceneByName(std::string(name), errors);
+        for (auto& e : errors) out.push_back(e.ToString());
+        return t;
+    };
+}
+
+std::shared_ptr<const void> ContentLibrary::Asset(std::type_index type, const std::string& name,
+                                                  const CompileContext& ctx) const {
+    const auto key = std::make_pair(type, name);
+    if (auto it = assets_.find(key); it != assets_.end()) {
+        if (!it->second) ctx.Error("the clip \"" + name + "\" has errors");
+        return it->second;
+    }
+    const auto* info = ComponentRegistry::Get().FindAsset(type);
+    if (!info) {
+        ctx.Error("internal: no loader for this kind of asset");
+        return nullptr;
+    }
+    if (!Scene::IsSceneName(name)) {
+        ctx.Error("\"" + name + "\" is not a plain " + info->kind + " name");
+        return nullptr;
+    }
+    auto asset = info->load(*this, name, ctx);
+    assets_[key] = asset;
+    return asset;
+}
+
+ContentErrors ContentLibrary::CheckAll() const {
+    ContentErrors all;
+    for (auto& n : List("prefabs", ".json")) Template(n, all);
+    for (auto& n : List("scenes", ".json")) SceneByName(n, all);
+    // A broken template is reported by itself and again by every user: list each error once.
+    ContentErrors unique;
+    std::set<std::string> seen;
+    for (auto& e : all)
+        if (seen.insert(e.ToString()).second) unique.push_back(e);
+    return unique;
+}
+
+bool ContentLibrary::ApplyField(Component& c, const std::string& field, const Json& value, const ContentLibrary* lib,
+                                ContentErrors& errors) {
+    const ComponentType* type = ComponentRegistry::Get().Find(c.typeName());
+    if (!type) {
+        errors.push_back({"", "", "component type \"" + c.typeName() + "\" is not registered"});
+        return false;
+    }
+    const FieldInfo* f = type->FindField(field);
+    if (!f) {
+        errors.push_back({"", "", "unknown field \"" + field + "\" of " + type->name});
+        return false;
+    }
+    CompileContext ctx{lib, "--set", "/" + field, &errors};
+    FieldApplier apply = f->compile(value, ctx);
+    if (!apply) return false;
+    apply(c, SceneResolver(c.scene()));
+    return true;
+}
+
+// ---------------------------------------------------------------- hooks used by the codecs
+
+TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name, const CompileContext& ctx) {
+    ContentErrors errors;
+    TemplateRef t = lib.Template(name, errors);
+    if (!t) ctx.Error(errors.empty() ? "unknown template \"" + name + "\""
+                                     : "the template \"" + name + "\" has errors: " + errors.front().ToString());
+    return t;
+}
+
+std::shared_ptr<const void> LibraryAsset(const ContentLibrary& lib, std::type_index type, const std::string& name,
+                                         const CompileContext& ctx) {
+    return lib.Asset(type, name, ctx);
+}
+
+}  // namespace horde

@@ -1,0 +1,74 @@
+#pragma once
+// The content of one content folder: scenes, templates and assets, parsed once and kept.
+//
+//   content/scenes/<name>.json    {"objects": [ object... ]}
+//   content/prefabs/<name>.json   one object (its name defaults to the template's)
+//   object: name, tag, active, position, rotation (Euler degrees), scale,
+//           components: [{"type": "Type", field: value...}], children: [object...]
+//   or an instance: {"prefab": "crate", name/tag/active/position/rotation/scale,
+//           "override": {"Type": {fields}, "child/path:Type": {fields}},
+//           "components": [...more], "children": [...more]}
+//
+// Every error names the file and the JSON pointer; a scene or template with errors is never
+// built.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <typeindex>
+
+#include "ContentError.h"
+#include "Registry.h"
+
+namespace horde {
+
+class CompiledTree;
+
+class ContentLibrary {
+public:
+    explicit ContentLibrary(std::filesystem::path root);
+    ~ContentLibrary();
+    const std::filesystem::path& root() const { return root_; }
+
+    // A template by name; null with errors when it is missing or broken.
+    TemplateRef Template(const std::string& name, ContentErrors& errors) const;
+    // A scene by name; null with errors when it is missing or broken.
+    TemplateRef SceneByName(const std::string& name, ContentErrors& errors) const;
+    // For Scene::SetSceneSource.
+    Scene::SceneSource SceneSource() const;
+
+    // Names of the files in a content subfolder with an extension ("scenes", ".json").
+    std::vector<std::string> List(const std::string& folder, const std::string& extension) const;
+    // Reads and parses a JSON file of the content; parse errors carry line and column.
+    std::optional<Json> ReadJson(const std::string& relativePath, ContentErrors& errors) const;
+    // Reads a text file of the content; nullopt with an error when it cannot be read.
+    std::optional<std::string> ReadText(const std::string& relativePath, ContentErrors& errors) const;
+    // "content/scenes/Level_01.json": how errors name a file.
+    std::string DisplayPath(const std::string& relativePath) const;
+
+    // Validates every scene and template (and the assets they name). Empty when all is well.
+    ContentErrors CheckAll() const;
+
+    // Asset cache behind {"clip": "name"} fields.
+    std::shared_ptr<const void> Asset(std::type_index type, const std::string& name, const CompileContext& ctx) const;
+
+    // Compiles one component's fields from JSON into `c` now (for `--set` on a running scene).
+    static bool ApplyField(Component& c, const std::string& field, const Json& value, const ContentLibrary* lib,
+                           ContentErrors& errors);
+
+private:
+    std::shared_ptr<const CompiledTree> Load(const std::string& folder, const std::string& name, bool isScene,
+                                             ContentErrors& errors) const;
+    std::filesystem::path root_;
+    struct Entry {
+        std::shared_ptr<const CompiledTree> tree;
+        ContentErrors errors;
+    };
+    mutable std::map<std::string, Entry> trees_;  // "prefabs/crate", "scenes/Level_01"
+    mutable std::set<std::string> loading_;       // guards against templates that contain themselves
+    mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+};
+
+}  // namespace horde
