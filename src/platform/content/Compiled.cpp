@@ -3,8 +3,10 @@
 namespace horde {
 
 Object* SceneResolver::Resolve(const RefSpec& spec, Object& from) const {
-    if (spec.path.empty()) return &from;
-    if (spec.path.front() == '/') return scene_.FindByPath(spec.path);
+    if (spec.path.empty())
+        return &from;
+    if (spec.path.front() == '/')
+        return scene_.FindByPath(spec.path);
     Transform* t = from.transform().Find(spec.path);
     return t ? &t->gameObject() : nullptr;
 }
@@ -15,7 +17,8 @@ using Made = std::vector<std::pair<Component*, const CompiledComponent*>>;
 Object& BuildNode(Scene& scene, const CompiledNode& node, Object* parent, Made& made) {
     Object& o = scene.CreateUnborn(node.name, parent);
     o.SetTag(node.tag);
-    if (!node.active) o.SetActive(false);
+    if (!node.active)
+        o.SetActive(false);
     Transform& t = o.transform();
     t.localPosition = node.position;
     t.localRotation = node.rotation;
@@ -24,7 +27,8 @@ Object& BuildNode(Scene& scene, const CompiledNode& node, Object* parent, Made& 
         Component& c = o.AddComponent(cc.type->create(), cc.type->hooks, cc.type->name);
         made.emplace_back(&c, &cc);
     }
-    for (const CompiledNode& child : node.children) BuildNode(scene, child, &o, made);
+    for (const CompiledNode& child : node.children)
+        BuildNode(scene, child, &o, made);
     return o;
 }
 }  // namespace
@@ -33,12 +37,15 @@ std::vector<Object*> CompiledTree::Build(Scene& scene, Object* parent) const {
     Made made;
     std::vector<Object*> roots;
     roots.reserve(roots_.size());
-    for (const CompiledNode& n : roots_) roots.push_back(&BuildNode(scene, n, parent, made));
+    for (const CompiledNode& n : roots_)
+        roots.push_back(&BuildNode(scene, n, parent, made));
     const SceneResolver resolver(scene);
     for (auto& [c, cc] : made)
-        for (const FieldApplier& apply : cc->values) apply(*c, resolver);
+        for (const FieldApplier& apply : cc->values)
+            apply(*c, resolver);
     for (auto& [c, cc] : made)
-        for (const FieldApplier& apply : cc->refs) apply(*c, resolver);
+        for (const FieldApplier& apply : cc->refs)
+            apply(*c, resolver);
     return roots;
 }
 

@@ -32,13 +32,14 @@ struct CompiledNode {
 };
 
 class CompiledTree : public Template {
-public:
-    CompiledTree(std::string name, std::vector<CompiledNode> roots) : name_(std::move(name)), roots_(std::move(roots)) {}
+  public:
+    CompiledTree(std::string name, std::vector<CompiledNode> roots)
+        : name_(std::move(name)), roots_(std::move(roots)) {}
     const std::string& name() const override { return name_; }
     std::vector<Object*> Build(Scene& scene, Object* parent) const override;
     const std::vector<CompiledNode>& roots() const { return roots_; }
 
-private:
+  private:
     std::string name_;
     std::vector<CompiledNode> roots_;
 };
@@ -46,11 +47,11 @@ private:
 // Resolves content references in a scene: "" is the object itself, "/A/B" starts at the
 // scene root, anything else is relative to the object ("..", "child/grandchild").
 class SceneResolver : public RefResolver {
-public:
+  public:
     explicit SceneResolver(Scene& s) : scene_(s) {}
     Object* Resolve(const RefSpec& spec, Object& from) const override;
 
-private:
+  private:
     Scene& scene_;
 };
 

@@ -20,7 +20,8 @@ struct FileCompiler {
 
     bool Failed() const { return root.errors->size() > errorsAtStart; }
 
-    void Node(const Json& j, const CompileContext& ctx, CompiledNode& out, const std::string& defaultName);
+    void Node(const Json& j, const CompileContext& ctx, CompiledNode& out,
+              const std::string& defaultName);
     bool Component(const Json& j, const CompileContext& ctx, CompiledComponent& out);
     void Fields(const Json& j, const CompileContext& ctx, CompiledComponent& out, bool skipType);
     void Override(const Json& j, const CompileContext& ctx, CompiledNode& node);
@@ -29,28 +30,37 @@ struct FileCompiler {
 };
 
 bool ReadName(const Json& j, const CompileContext& ctx, std::string& out) {
-    if (!j.is_string()) return ctx.Error("expected a string, got " + JsonTypeName(j)), false;
+    if (!j.is_string())
+        return ctx.Error("expected a string, got " + JsonTypeName(j)), false;
     out = j.get<std::string>();
     return true;
 }
 
-bool ReadVec3(const Json& j, const CompileContext& ctx, Vec3& out) { return ReadFloats(j, &out.x, 3, 3, ctx); }
+bool ReadVec3(const Json& j, const CompileContext& ctx, Vec3& out) {
+    return ReadFloats(j, &out.x, 3, 3, ctx);
+}
 
-void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& out, const std::string& defaultName) {
-    if (!j.is_object()) return ctx.Error("expected an object, got " + JsonTypeName(j));
+void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& out,
+                        const std::string& defaultName) {
+    if (!j.is_object())
+        return ctx.Error("expected an object, got " + JsonTypeName(j));
     out.name = defaultName;
     if (j.contains("prefab")) {
         std::string name;
-        if (!ReadName(j["prefab"], ctx.At("prefab"), name)) return;
-        auto t = std::static_pointer_cast<const CompiledTree>(LibraryTemplate(lib, name, ctx.At("prefab")));
-        if (!t) return;
+        if (!ReadName(j["prefab"], ctx.At("prefab"), name))
+            return;
+        auto t = std::static_pointer_cast<const CompiledTree>(
+            LibraryTemplate(lib, name, ctx.At("prefab")));
+        if (!t)
+            return;
         out = t->roots().front();
     } else if (j.contains("override")) {
         ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
     }
     for (auto& [key, v] : j.items()) {
         const CompileContext at = ctx.At(key);
-        if (key == "prefab") continue;
+        if (key == "prefab")
+            continue;
         if (key == "name") {
             ReadName(v, at, out.name);
         } else if (key == "tag") {
@@ -64,7 +74,8 @@ void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& 
             ReadVec3(v, at, out.position);
         } else if (key == "rotation") {
             Vec3 e{};
-            if (ReadVec3(v, at, e)) out.rotation = FromEuler(e);
+            if (ReadVec3(v, at, e))
+                out.rotation = FromEuler(e);
         } else if (key == "scale") {
             ReadVec3(v, at, out.scale);
         } else if (key == "components") {
@@ -74,7 +85,8 @@ void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& 
             }
             for (size_t i = 0; i < v.size(); ++i) {
                 CompiledComponent c;
-                if (Component(v[i], at.At(i), c)) out.components.push_back(std::move(c));
+                if (Component(v[i], at.At(i), c))
+                    out.components.push_back(std::move(c));
             }
         } else if (key == "children") {
             if (!v.is_array()) {
@@ -87,31 +99,38 @@ void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& 
                 out.children.push_back(std::move(child));
             }
         } else if (key == "override") {
-            if (j.contains("prefab")) Override(v, at, out);
+            if (j.contains("prefab"))
+                Override(v, at, out);
         } else {
             at.Error("unknown key \"" + key +
-                     "\" (an object has name, tag, active, position, rotation, scale, components, children, prefab, "
+                     "\" (an object has name, tag, active, position, rotation, scale, components, "
+                     "children, prefab, "
                      "override)");
         }
     }
 }
 
 bool FileCompiler::Component(const Json& j, const CompileContext& ctx, CompiledComponent& out) {
-    if (!j.is_object()) return ctx.Error("expected a component object, got " + JsonTypeName(j)), false;
+    if (!j.is_object())
+        return ctx.Error("expected a component object, got " + JsonTypeName(j)), false;
     if (!j.contains("type") || !j["type"].is_string())
         return ctx.Error("a component needs \"type\": \"TypeName\""), false;
     const std::string typeName = j["type"].get<std::string>();
     out.type = ComponentRegistry::Get().Find(typeName);
-    if (!out.type) return ctx.At("type").Error("unknown component type \"" + typeName + "\""), false;
+    if (!out.type)
+        return ctx.At("type").Error("unknown component type \"" + typeName + "\""), false;
     out.where = ctx;
     Fields(j, ctx, out, true);
     return true;
 }
 
-void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComponent& out, bool skipType) {
-    if (!j.is_object()) return ctx.Error("expected an object of fields, got " + JsonTypeName(j));
+void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComponent& out,
+                          bool skipType) {
+    if (!j.is_object())
+        return ctx.Error("expected an object of fields, got " + JsonTypeName(j));
     for (auto& [key, v] : j.items()) {
-        if (skipType && key == "type") continue;
+        if (skipType && key == "type")
+            continue;
         const CompileContext at = ctx.At(key);
         const FieldInfo* f = out.type->FindField(key);
         if (!f) {
@@ -119,11 +138,13 @@ void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComp
             continue;
         }
         FieldApplier apply = f->compile(v, at);
-        if (!apply) continue;
+        if (!apply)
+            continue;
         if (f->isReference) {
             out.refs.push_back(std::move(apply));
             if (f->refs)
-                for (RefSpec& s : f->refs(v)) out.refUses.push_back({std::move(s), at});
+                for (RefSpec& s : f->refs(v))
+                    out.refUses.push_back({std::move(s), at});
         } else {
             out.values.push_back(std::move(apply));
         }
@@ -149,7 +170,9 @@ CompiledNode* FindChild(CompiledNode& node, std::string_view path) {
 
 void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNode& node) {
     if (!j.is_object())
-        return ctx.Error("expected an object {\"Type\": {fields}, \"child/path:Type\": {fields}}, got " + JsonTypeName(j));
+        return ctx.Error(
+            "expected an object {\"Type\": {fields}, \"child/path:Type\": {fields}}, got " +
+            JsonTypeName(j));
     for (auto& [key, v] : j.items()) {
         const CompileContext at = ctx.At(key);
         const size_t colon = key.rfind(':');
@@ -160,10 +183,12 @@ void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNo
             at.Error("the template has no child \"" + path + "\"");
             continue;
         }
-        auto it = std::find_if(target->components.begin(), target->components.end(),
-                               [&](const CompiledComponent& c) { return c.type->name == typeName; });
+        auto it =
+            std::find_if(target->components.begin(), target->components.end(),
+                         [&](const CompiledComponent& c) { return c.type->name == typeName; });
         if (it == target->components.end()) {
-            at.Error("the template has no component " + typeName + (path.empty() ? "" : " on \"" + path + "\""));
+            at.Error("the template has no component " + typeName +
+                     (path.empty() ? "" : " on \"" + path + "\""));
             continue;
         }
         it->where = at;
@@ -177,12 +202,16 @@ void FileCompiler::Validate(const CompiledNode& node) const {
         Object* Resolve(const RefSpec&, Object&) const override { return nullptr; }
     } none;
     for (const CompiledComponent& cc : node.components) {
-        if (cc.type->validators.empty()) continue;
+        if (cc.type->validators.empty())
+            continue;
         auto scratch = cc.type->create();
-        for (const FieldApplier& apply : cc.values) apply(*scratch, none);
-        for (auto& check : cc.type->validators) check(*scratch, cc.where);
+        for (const FieldApplier& apply : cc.values)
+            apply(*scratch, none);
+        for (auto& check : cc.type->validators)
+            check(*scratch, cc.where);
     }
-    for (const CompiledNode& c : node.children) Validate(c);
+    for (const CompiledNode& c : node.children)
+        Validate(c);
 }
 
 // Every reference must name an object (and component) that the tree will hold.
@@ -198,7 +227,8 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
             std::vector<const CompiledNode*> at;
             std::string_view rest = path;
             if (!rest.empty() && rest.front() == '/') {
-                if (!fc.isScene) return *unknown = true, nullptr;
+                if (!fc.isScene)
+                    return *unknown = true, nullptr;
                 rest.remove_prefix(1);
             } else {
                 at = chain;
@@ -206,12 +236,16 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
             while (!rest.empty()) {
                 const size_t slash = rest.find('/');
                 const std::string_view part = rest.substr(0, slash);
-                rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-                if (part.empty() || part == ".") continue;
+                rest =
+                    slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+                if (part.empty() || part == ".")
+                    continue;
                 if (part == "..") {
-                    if (at.empty()) return fc.isScene ? nullptr : (*unknown = true, nullptr);
+                    if (at.empty())
+                        return fc.isScene ? nullptr : (*unknown = true, nullptr);
                     at.pop_back();
-                    if (at.empty() && !fc.isScene) return *unknown = true, nullptr;
+                    if (at.empty() && !fc.isScene)
+                        return *unknown = true, nullptr;
                     continue;
                 }
                 const std::vector<CompiledNode>& kids = at.empty() ? roots : at.back()->children;
@@ -221,7 +255,8 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
                         next = &k;
                         break;
                     }
-                if (!next) return nullptr;
+                if (!next)
+                    return nullptr;
                 at.push_back(next);
             }
             return at.empty() ? nullptr : at.back();
@@ -233,22 +268,27 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
                 for (const auto& use : cc.refUses) {
                     bool unknown = false;
                     const CompiledNode* target = Resolve(use.spec.path, &unknown);
-                    if (unknown) continue;
+                    if (unknown)
+                        continue;
                     if (!target) {
                         use.where.Error("dangling reference: no object \"" + use.spec.path + "\"");
                         continue;
                     }
                     if (!use.spec.component.empty() &&
                         std::none_of(target->components.begin(), target->components.end(),
-                                     [&](const CompiledComponent& c) { return c.type->name == use.spec.component; }))
-                        use.where.Error("dangling reference: \"" + use.spec.path + "\" has no component " +
-                                        use.spec.component);
+                                     [&](const CompiledComponent& c) {
+                                         return c.type->name == use.spec.component;
+                                     }))
+                        use.where.Error("dangling reference: \"" + use.spec.path +
+                                        "\" has no component " + use.spec.component);
                 }
-            for (const CompiledNode& c : n.children) Walk(c);
+            for (const CompiledNode& c : n.children)
+                Walk(c);
             chain.pop_back();
         }
     } walker{*this, roots, {}};
-    for (const CompiledNode& r : roots) walker.Walk(r);
+    for (const CompiledNode& r : roots)
+        walker.Walk(r);
 }
 
 std::pair<int, int> LineColumn(const std::string& text, size_t byte) {
@@ -275,7 +315,8 @@ std::string ContentLibrary::DisplayPath(const std::string& relativePath) const {
     return (root_ / relativePath).lexically_normal().string();
 }
 
-std::optional<std::string> ContentLibrary::ReadText(const std::string& relativePath, ContentErrors& errors) const {
+std::optional<std::string> ContentLibrary::ReadText(const std::string& relativePath,
+                                                    ContentErrors& errors) const {
     std::ifstream in(root_ / relativePath, std::ios::binary);
     if (!in) {
         errors.push_back({DisplayPath(relativePath), "", "cannot read the file"});
@@ -286,31 +327,38 @@ std::optional<std::string> ContentLibrary::ReadText(const std::string& relativeP
     return s.str();
 }
 
-std::optional<Json> ContentLibrary::ReadJson(const std::string& relativePath, ContentErrors& errors) const {
+std::optional<Json> ContentLibrary::ReadJson(const std::string& relativePath,
+                                             ContentErrors& errors) const {
     auto text = ReadText(relativePath, errors);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     try {
         return Json::parse(*text);
     } catch (const Json::parse_error& e) {
         auto [line, col] = LineColumn(*text, e.byte > 0 ? e.byte - 1 : 0);
         std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        errors.push_back({DisplayPath(relativePath), "", fmt::format("invalid JSON at line {}, column {}: {}", line, col, what)});
+        if (auto p = what.find("syntax error"); p != std::string::npos)
+            what = what.substr(p);
+        errors.push_back({DisplayPath(relativePath), "",
+                          fmt::format("invalid JSON at line {}, column {}: {}", line, col, what)});
         return std::nullopt;
     }
 }
 
-std::vector<std::string> ContentLibrary::List(const std::string& folder, const std::string& extension) const {
+std::vector<std::string> ContentLibrary::List(const std::string& folder,
+                                              const std::string& extension) const {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(root_ / folder, ec))
-        if (e.is_regular_file() && e.path().extension() == extension) names.push_back(e.path().stem().string());
+        if (e.is_regular_file() && e.path().extension() == extension)
+            names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& folder, const std::string& name,
-                                                         bool isScene, ContentErrors& errors) const {
+std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& folder,
+                                                         const std::string& name, bool isScene,
+                                                         ContentErrors& errors) const {
     const std::string key = folder + "/" + name;
     if (auto it = trees_.find(key); it != trees_.end()) {
         errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
@@ -318,7 +366,8 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
     }
     const std::string rel = key + ".json";
     if (!Scene::IsSceneName(name)) {
-        errors.push_back({DisplayPath(folder), "", "\"" + name + "\" is not a plain name (no path allowed)"});
+        errors.push_back(
+            {DisplayPath(folder), "", "\"" + name + "\" is not a plain name (no path allowed)"});
         return nullptr;
     }
     if (loading_.count(key)) {
@@ -336,7 +385,8 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
                 fc.root.Error("a scene is {\"objects\": [...]}");
             } else {
                 for (auto& [k, v] : j->items())
-                    if (k != "objects") fc.root.At(k).Error("unknown key \"" + k + "\" (a scene has objects)");
+                    if (k != "objects")
+                        fc.root.At(k).Error("unknown key \"" + k + "\" (a scene has objects)");
                 const Json& objs = (*j)["objects"];
                 for (size_t i = 0; i < objs.size(); ++i) {
                     CompiledNode n;
@@ -350,10 +400,12 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
             roots.push_back(std::move(n));
         }
         if (!fc.Failed()) {
-            for (auto& r : roots) fc.Validate(r);
+            for (auto& r : roots)
+                fc.Validate(r);
             fc.CheckRefs(roots);
         }
-        if (!fc.Failed()) tree = std::make_shared<CompiledTree>(name, std::move(roots));
+        if (!fc.Failed())
+            tree = std::make_shared<CompiledTree>(name, std::move(roots));
     }
     loading_.erase(key);
     errors.insert(errors.end(), own.begin(), own.end());
@@ -373,7 +425,8 @@ Scene::SceneSource ContentLibrary::SceneSource() const {
     return [this](std::string_view name, std::vector<std::string>& out) -> TemplateRef {
         ContentErrors errors;
         TemplateRef t = SceneByName(std::string(name), errors);
-        for (auto& e : errors) out.push_back(e.ToString());
+        for (auto& e : errors)
+            out.push_back(e.ToString());
         return t;
     };
 }
@@ -382,7 +435,8 @@ std::shared_ptr<const void> ContentLibrary::Asset(std::type_index type, const st
                                                   const CompileContext& ctx) const {
     const auto key = std::make_pair(type, name);
     if (auto it = assets_.find(key); it != assets_.end()) {
-        if (!it->second) ctx.Error("the clip \"" + name + "\" has errors");
+        if (!it->second)
+            ctx.Error("the clip \"" + name + "\" has errors");
         return it->second;
     }
     const auto* info = ComponentRegistry::Get().FindAsset(type);
@@ -401,18 +455,21 @@ std::shared_ptr<const void> ContentLibrary::Asset(std::type_index type, const st
 
 ContentErrors ContentLibrary::CheckAll() const {
     ContentErrors all;
-    for (auto& n : List("prefabs", ".json")) Template(n, all);
-    for (auto& n : List("scenes", ".json")) SceneByName(n, all);
+    for (auto& n : List("prefabs", ".json"))
+        Template(n, all);
+    for (auto& n : List("scenes", ".json"))
+        SceneByName(n, all);
     // A broken template is reported by itself and again by every user: list each error once.
     ContentErrors unique;
     std::set<std::string> seen;
     for (auto& e : all)
-        if (seen.insert(e.ToString()).second) unique.push_back(e);
+        if (seen.insert(e.ToString()).second)
+            unique.push_back(e);
     return unique;
 }
 
-bool ContentLibrary::ApplyField(Component& c, const std::string& field, const Json& value, const ContentLibrary* lib,
-                                ContentErrors& errors) {
+bool ContentLibrary::ApplyField(Component& c, const std::string& field, const Json& value,
+                                const ContentLibrary* lib, ContentErrors& errors) {
     const ComponentType* type = ComponentRegistry::Get().Find(c.typeName());
     if (!type) {
         errors.push_back({"", "", "component type \"" + c.typeName() + "\" is not registered"});
@@ -425,23 +482,27 @@ bool ContentLibrary::ApplyField(Component& c, const std::string& field, const Js
     }
     CompileContext ctx{lib, "--set", "/" + field, &errors};
     FieldApplier apply = f->compile(value, ctx);
-    if (!apply) return false;
+    if (!apply)
+        return false;
     apply(c, SceneResolver(c.scene()));
     return true;
 }
 
 // ---------------------------------------------------------------- hooks used by the codecs
 
-TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name, const CompileContext& ctx) {
+TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name,
+                            const CompileContext& ctx) {
     ContentErrors errors;
     TemplateRef t = lib.Template(name, errors);
-    if (!t) ctx.Error(errors.empty() ? "unknown template \"" + name + "\""
-                                     : "the template \"" + name + "\" has errors: " + errors.front().ToString());
+    if (!t)
+        ctx.Error(errors.empty()
+                      ? "unknown template \"" + name + "\""
+                      : "the template \"" + name + "\" has errors: " + errors.front().ToString());
     return t;
 }
 
-std::shared_ptr<const void> LibraryAsset(const ContentLibrary& lib, std::type_index type, const std::string& name,
-                                         const CompileContext& ctx) {
+std::shared_ptr<const void> LibraryAsset(const ContentLibrary& lib, std::type_index type,
+                                         const std::string& name, const CompileContext& ctx) {
     return lib.Asset(type, name, ctx);
 }
 

@@ -27,7 +27,7 @@ namespace horde {
 class CompiledTree;
 
 class ContentLibrary {
-public:
+  public:
     explicit ContentLibrary(std::filesystem::path root);
     ~ContentLibrary();
     const std::filesystem::path& root() const { return root_; }
@@ -44,7 +44,8 @@ public:
     // Reads and parses a JSON file of the content; parse errors carry line and column.
     std::optional<Json> ReadJson(const std::string& relativePath, ContentErrors& errors) const;
     // Reads a text file of the content; nullopt with an error when it cannot be read.
-    std::optional<std::string> ReadText(const std::string& relativePath, ContentErrors& errors) const;
+    std::optional<std::string> ReadText(const std::string& relativePath,
+                                        ContentErrors& errors) const;
     // "content/scenes/Level_01.json": how errors name a file.
     std::string DisplayPath(const std::string& relativePath) const;
 
@@ -52,22 +53,23 @@ public:
     ContentErrors CheckAll() const;
 
     // Asset cache behind {"clip": "name"} fields.
-    std::shared_ptr<const void> Asset(std::type_index type, const std::string& name, const CompileContext& ctx) const;
+    std::shared_ptr<const void> Asset(std::type_index type, const std::string& name,
+                                      const CompileContext& ctx) const;
 
     // Compiles one component's fields from JSON into `c` now (for `--set` on a running scene).
-    static bool ApplyField(Component& c, const std::string& field, const Json& value, const ContentLibrary* lib,
-                           ContentErrors& errors);
+    static bool ApplyField(Component& c, const std::string& field, const Json& value,
+                           const ContentLibrary* lib, ContentErrors& errors);
 
-private:
-    std::shared_ptr<const CompiledTree> Load(const std::string& folder, const std::string& name, bool isScene,
-                                             ContentErrors& errors) const;
+  private:
+    std::shared_ptr<const CompiledTree> Load(const std::string& folder, const std::string& name,
+                                             bool isScene, ContentErrors& errors) const;
     std::filesystem::path root_;
     struct Entry {
         std::shared_ptr<const CompiledTree> tree;
         ContentErrors errors;
     };
     mutable std::map<std::string, Entry> trees_;  // "prefabs/crate", "scenes/Level_01"
-    mutable std::set<std::string> loading_;       // guards against templates that contain themselves
+    mutable std::set<std::string> loading_;  // guards against templates that contain themselves
     mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
 };
 

@@ -26,7 +26,8 @@ std::string PointerAppend(const std::string& pointer, const std::string& token) 
 }
 
 void CompileContext::Error(std::string message) const {
-    if (errors) errors->push_back({file, pointer, std::move(message)});
+    if (errors)
+        errors->push_back({file, pointer, std::move(message)});
 }
 
 CompileContext CompileContext::At(const std::string& token) const {
@@ -43,23 +44,32 @@ CompileContext CompileContext::At(size_t index) const {
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a flag";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a flag";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "something else";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
 // ---------------------------------------------------------------- codecs
 
-bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, const CompileContext& ctx) {
-    const std::string want = minCount == maxCount ? fmt::format("an array of {} numbers", minCount)
-                                                  : fmt::format("an array of {} to {} numbers", minCount, maxCount);
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
+                const CompileContext& ctx) {
+    const std::string want = minCount == maxCount
+                                 ? fmt::format("an array of {} numbers", minCount)
+                                 : fmt::format("an array of {} to {} numbers", minCount, maxCount);
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         ctx.Error("expected " + want + ", got " + (j.is_array() ? j.dump() : JsonTypeName(j)));
         return false;
@@ -99,7 +109,8 @@ bool ReadEnum(const Json& j, std::type_index type, long long& out, const Compile
         return false;
     }
     std::string names;
-    for (auto& m : info->members) names += (names.empty() ? "" : ", ") + m.first;
+    for (auto& m : info->members)
+        names += (names.empty() ? "" : ", ") + m.first;
     ctx.Error(fmt::format("unknown member {} of {} (members: {})", j.dump(), info->name, names));
     return false;
 }
@@ -107,14 +118,16 @@ bool ReadEnum(const Json& j, std::type_index type, long long& out, const Compile
 Json WriteEnum(std::type_index type, long long value) {
     if (const auto* info = ComponentRegistry::Get().FindEnum(type))
         for (auto& [n, v] : info->members)
-            if (v == value) return n;
+            if (v == value)
+                return n;
     return value;
 }
 
 bool ReadRefSpec(const Json& j, bool wantComponent, RefSpec& out, const CompileContext& ctx) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-        ctx.Error(std::string("expected a reference {\"ref\": \"path\"") + (wantComponent ? ", \"component\": \"Type\"}" : "}") +
-                  ", got " + (j.is_object() ? j.dump() : JsonTypeName(j)));
+        ctx.Error(std::string("expected a reference {\"ref\": \"path\"") +
+                  (wantComponent ? ", \"component\": \"Type\"}" : "}") + ", got " +
+                  (j.is_object() ? j.dump() : JsonTypeName(j)));
         return false;
     }
     out.path = j["ref"].get<std::string>();
@@ -139,37 +152,47 @@ bool ReadRefSpec(const Json& j, bool wantComponent, RefSpec& out, const CompileC
 }
 
 Json WriteRef(const Object* target, const Component* component) {
-    if (!target) return nullptr;
-    if (!component) return Json{{"ref", target->Path()}};
+    if (!target)
+        return nullptr;
+    if (!component)
+        return Json{{"ref", target->Path()}};
     return Json{{"ref", target->Path()}, {"component", component->typeName()}};
 }
 
-Component* FindComponentForRef(Object& o, const std::string& typeName, const std::function<bool(Component*)>& isT) {
+Component* FindComponentForRef(Object& o, const std::string& typeName,
+                               const std::function<bool(Component*)>& isT) {
     for (auto& c : o.components())
-        if ((typeName.empty() || c->typeName() == typeName) && isT(c.get()) && !c->destroyed()) return c.get();
+        if ((typeName.empty() || c->typeName() == typeName) && isT(c.get()) && !c->destroyed())
+            return c.get();
     return nullptr;
 }
 
 Setter<TemplateRef> Codec<TemplateRef>::Compile(const Json& j, const CompileContext& ctx) {
-    if (j.is_null()) return AssignSetter(TemplateRef());
+    if (j.is_null())
+        return AssignSetter(TemplateRef());
     if (!j.is_object() || !j.contains("prefab") || !j["prefab"].is_string() || j.size() != 1) {
-        ctx.Error("expected a template {\"prefab\": \"name\"}, got " + (j.is_object() ? j.dump() : JsonTypeName(j)));
+        ctx.Error("expected a template {\"prefab\": \"name\"}, got " +
+                  (j.is_object() ? j.dump() : JsonTypeName(j)));
         return nullptr;
     }
-    if (!ctx.library) return AssignSetter(TemplateRef());
+    if (!ctx.library)
+        return AssignSetter(TemplateRef());
     TemplateRef t = LibraryTemplate(*ctx.library, j["prefab"].get<std::string>(), ctx.At("prefab"));
-    if (!t) return nullptr;
+    if (!t)
+        return nullptr;
     return AssignSetter(std::move(t));
 }
 
 Json Codec<TemplateRef>::Write(const TemplateRef& v) {
-    if (!v) return nullptr;
+    if (!v)
+        return nullptr;
     return Json{{"prefab", v->name()}};
 }
 
 bool ReadAssetName(const Json& j, std::string& out, const CompileContext& ctx) {
     if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string() || j.size() != 1) {
-        ctx.Error("expected a clip {\"clip\": \"name\"}, got " + (j.is_object() ? j.dump() : JsonTypeName(j)));
+        ctx.Error("expected a clip {\"clip\": \"name\"}, got " +
+                  (j.is_object() ? j.dump() : JsonTypeName(j)));
         return false;
     }
     out = j["clip"].get<std::string>();
@@ -190,13 +213,15 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
 
 const ComponentType* ComponentRegistry::Find(std::type_index type) const {
     for (auto& [n, t] : types_)
-        if (t->type == type) return t.get();
+        if (t->type == type)
+            return t.get();
     return nullptr;
 }
 
 std::vector<const ComponentType*> ComponentRegistry::Types() const {
     std::vector<const ComponentType*> out;
-    for (auto& [n, t] : types_) out.push_back(t.get());
+    for (auto& [n, t] : types_)
+        out.push_back(t.get());
     return out;
 }
 
@@ -212,7 +237,8 @@ const ComponentRegistry::AssetInfo* ComponentRegistry::FindAsset(std::type_index
 
 const FieldInfo* ComponentType::FindField(std::string_view n) const {
     for (auto& f : fields)
-        if (f.name == n) return &f;
+        if (f.name == n)
+            return &f;
     return nullptr;
 }
 
@@ -221,7 +247,8 @@ void AddEnabledField(ComponentType& type) {
     f.name = "enabled";
     f.compile = [](const Json& j, const CompileContext& ctx) -> FieldApplier {
         auto s = Codec<bool>::Compile(j, ctx);
-        if (!s) return nullptr;
+        if (!s)
+            return nullptr;
         const bool on = j.get<bool>();
         return [on](Component& c, const RefResolver&) { c.SetEnabled(on); };
     };

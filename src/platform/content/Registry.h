@@ -53,7 +53,7 @@ struct RefSpec {
 
 // Resolves references while a tree is built (or, for --set, in the running scene).
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     // The object a path names, seen from `from`; null when it does not exist.
     virtual Object* Resolve(const RefSpec& spec, Object& from) const = 0;
@@ -89,7 +89,7 @@ template <class M, class = void>
 struct Codec;  // specialised below and in Registry.inl
 
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& Get();
 
     template <class T>
@@ -106,7 +106,8 @@ public:
     template <class E>
     void RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> members) {
         EnumInfo info{std::move(name), {}};
-        for (auto& [n, v] : members) info.members.emplace_back(n, static_cast<long long>(v));
+        for (auto& [n, v] : members)
+            info.members.emplace_back(n, static_cast<long long>(v));
         enums_[typeid(E)] = std::move(info);
     }
     struct EnumInfo {
@@ -117,23 +118,25 @@ public:
 
     // Assets named in content as {"clip": "name"}; the loader runs once per name and library.
     template <class A>
-    using AssetLoader = std::function<std::shared_ptr<const A>(const ContentLibrary&, const std::string& name,
-                                                               const CompileContext& ctx)>;
+    using AssetLoader = std::function<std::shared_ptr<const A>(
+        const ContentLibrary&, const std::string& name, const CompileContext& ctx)>;
     template <class A>
     void RegisterAsset(std::string kind, AssetLoader<A> loader) {
-        assets_[typeid(A)] = AssetInfo{std::move(kind), [loader](const ContentLibrary& lib, const std::string& n,
-                                                                 const CompileContext& ctx) {
-                                           return std::static_pointer_cast<const void>(loader(lib, n, ctx));
-                                       }};
+        assets_[typeid(A)] = AssetInfo{
+            std::move(kind),
+            [loader](const ContentLibrary& lib, const std::string& n, const CompileContext& ctx) {
+                return std::static_pointer_cast<const void>(loader(lib, n, ctx));
+            }};
     }
     struct AssetInfo {
         std::string kind;
-        std::function<std::shared_ptr<const void>(const ContentLibrary&, const std::string&, const CompileContext&)>
+        std::function<std::shared_ptr<const void>(const ContentLibrary&, const std::string&,
+                                                  const CompileContext&)>
             load;
     };
     const AssetInfo* FindAsset(std::type_index type) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
     std::map<std::type_index, EnumInfo> enums_;
     std::map<std::type_index, AssetInfo> assets_;

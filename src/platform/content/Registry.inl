@@ -5,9 +5,10 @@
 namespace horde {
 
 // Implemented by ContentLibrary (Library.cpp): templates and assets by name, parsed once.
-TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name, const CompileContext& ctx);
-std::shared_ptr<const void> LibraryAsset(const ContentLibrary& lib, std::type_index type, const std::string& name,
-                                         const CompileContext& ctx);
+TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name,
+                            const CompileContext& ctx);
+std::shared_ptr<const void> LibraryAsset(const ContentLibrary& lib, std::type_index type,
+                                         const std::string& name, const CompileContext& ctx);
 
 template <class M>
 using Setter = std::function<void(M&, Object* self, const RefResolver&)>;  // self may be null
@@ -24,7 +25,8 @@ std::string JsonTypeName(const Json& j);
 template <>
 struct Codec<bool> {
     static Setter<bool> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_boolean()) return ctx.Error("expected true or false, got " + JsonTypeName(j)), nullptr;
+        if (!j.is_boolean())
+            return ctx.Error("expected true or false, got " + JsonTypeName(j)), nullptr;
         return AssignSetter(j.get<bool>());
     }
     static Json Write(const bool& v) { return v; }
@@ -33,14 +35,16 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static Setter<int> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_number()) return ctx.Error("expected an integer, got " + JsonTypeName(j)), nullptr;
+        if (!j.is_number())
+            return ctx.Error("expected an integer, got " + JsonTypeName(j)), nullptr;
         if (!j.is_number_integer()) {
             const double d = j.get<double>();
             if (d != static_cast<double>(static_cast<long long>(d)))
                 return ctx.Error("expected an integer, got " + j.dump()), nullptr;
         }
         const double d = j.get<double>();
-        if (d < -2147483648.0 || d > 2147483647.0) return ctx.Error("integer out of range: " + j.dump()), nullptr;
+        if (d < -2147483648.0 || d > 2147483647.0)
+            return ctx.Error("integer out of range: " + j.dump()), nullptr;
         return AssignSetter(static_cast<int>(d));
     }
     static Json Write(const int& v) { return v; }
@@ -49,7 +53,8 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static Setter<float> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_number()) return ctx.Error("expected a number, got " + JsonTypeName(j)), nullptr;
+        if (!j.is_number())
+            return ctx.Error("expected a number, got " + JsonTypeName(j)), nullptr;
         return AssignSetter(j.get<float>());
     }
     static Json Write(const float& v) { return v; }
@@ -58,19 +63,22 @@ struct Codec<float> {
 template <>
 struct Codec<std::string> {
     static Setter<std::string> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_string()) return ctx.Error("expected a string, got " + JsonTypeName(j)), nullptr;
+        if (!j.is_string())
+            return ctx.Error("expected a string, got " + JsonTypeName(j)), nullptr;
         return AssignSetter(j.get<std::string>());
     }
     static Json Write(const std::string& v) { return v; }
 };
 
-bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, const CompileContext& ctx);
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
+                const CompileContext& ctx);
 
 template <>
 struct Codec<Vec2> {
     static Setter<Vec2> Compile(const Json& j, const CompileContext& ctx) {
         Vec2 v{};
-        if (!ReadFloats(j, &v.x, 2, 2, ctx)) return nullptr;
+        if (!ReadFloats(j, &v.x, 2, 2, ctx))
+            return nullptr;
         return AssignSetter(v);
     }
     static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
@@ -80,7 +88,8 @@ template <>
 struct Codec<Vec3> {
     static Setter<Vec3> Compile(const Json& j, const CompileContext& ctx) {
         Vec3 v{};
-        if (!ReadFloats(j, &v.x, 3, 3, ctx)) return nullptr;
+        if (!ReadFloats(j, &v.x, 3, 3, ctx))
+            return nullptr;
         return AssignSetter(v);
     }
     static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
@@ -90,7 +99,8 @@ template <>
 struct Codec<Vec4> {
     static Setter<Vec4> Compile(const Json& j, const CompileContext& ctx) {
         Vec4 v{};
-        if (!ReadFloats(j, &v.x, 4, 4, ctx)) return nullptr;
+        if (!ReadFloats(j, &v.x, 4, 4, ctx))
+            return nullptr;
         return AssignSetter(v);
     }
     static Json Write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
@@ -100,7 +110,8 @@ template <>
 struct Codec<Quat> {  // Euler degrees in content
     static Setter<Quat> Compile(const Json& j, const CompileContext& ctx) {
         Vec3 e{};
-        if (!ReadFloats(j, &e.x, 3, 3, ctx)) return nullptr;
+        if (!ReadFloats(j, &e.x, 3, 3, ctx))
+            return nullptr;
         return AssignSetter(FromEuler(e));
     }
     static Json Write(const Quat& q) { return Codec<Vec3>::Write(ToEuler(q)); }
@@ -110,7 +121,8 @@ template <>
 struct Codec<Color> {
     static Setter<Color> Compile(const Json& j, const CompileContext& ctx) {
         Color c;
-        if (!ReadFloats(j, &c.r, 3, 4, ctx)) return nullptr;
+        if (!ReadFloats(j, &c.r, 3, 4, ctx))
+            return nullptr;
         return AssignSetter(c);
     }
     static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
@@ -125,7 +137,8 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Setter<E> Compile(const Json& j, const CompileContext& ctx) {
         long long v = 0;
-        if (!ReadEnum(j, typeid(E), v, ctx)) return nullptr;
+        if (!ReadEnum(j, typeid(E), v, ctx))
+            return nullptr;
         return AssignSetter(static_cast<E>(v));
     }
     static Json Write(const E& v) { return WriteEnum(typeid(E), static_cast<long long>(v)); }
@@ -135,26 +148,31 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 bool ReadRefSpec(const Json& j, bool wantComponent, RefSpec& out, const CompileContext& ctx);
 Json WriteRef(const Object* target, const Component* component);
-Component* FindComponentForRef(Object& o, const std::string& typeName, const std::function<bool(Component*)>& isT);
+Component* FindComponentForRef(Object& o, const std::string& typeName,
+                               const std::function<bool(Component*)>& isT);
 
 template <class T>
 struct Codec<Ref<T>> {
     static constexpr bool kObjectLike = std::is_same_v<T, Object> || std::is_same_v<T, Transform>;
     static Setter<Ref<T>> Compile(const Json& j, const CompileContext& ctx) {
-        if (j.is_null()) return AssignSetter(Ref<T>());
+        if (j.is_null())
+            return AssignSetter(Ref<T>());
         RefSpec spec;
-        if (!ReadRefSpec(j, !kObjectLike, spec, ctx)) return nullptr;
+        if (!ReadRefSpec(j, !kObjectLike, spec, ctx))
+            return nullptr;
         return [spec](Ref<T>& m, Object* self, const RefResolver& r) {
             m = Ref<T>();
             Object* o = self ? r.Resolve(spec, *self) : nullptr;
-            if (!o) return;
+            if (!o)
+                return;
             if constexpr (std::is_same_v<T, Object>) {
                 m = Ref<T>(o);
             } else if constexpr (std::is_same_v<T, Transform>) {
                 m = Ref<T>(&o->transform());
             } else {
-                Component* c = FindComponentForRef(*o, spec.component,
-                                                   [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+                Component* c = FindComponentForRef(*o, spec.component, [](Component* c) {
+                    return dynamic_cast<T*>(c) != nullptr;
+                });
                 m = Ref<T>(c ? dynamic_cast<T*>(c) : nullptr);
             }
         };
@@ -170,7 +188,8 @@ struct Codec<Ref<T>> {
     static void Refs(const Json& j, std::vector<RefSpec>& out) {
         RefSpec spec;
         CompileContext quiet;
-        if (!j.is_null() && ReadRefSpec(j, !kObjectLike, spec, quiet)) out.push_back(spec);
+        if (!j.is_null() && ReadRefSpec(j, !kObjectLike, spec, quiet))
+            out.push_back(spec);
     }
 };
 
@@ -187,16 +206,22 @@ bool ReadAssetName(const Json& j, std::string& out, const CompileContext& ctx);
 template <class A>
 struct Codec<std::shared_ptr<const A>, std::enable_if_t<!std::is_same_v<A, Template>>> {
     static Setter<std::shared_ptr<const A>> Compile(const Json& j, const CompileContext& ctx) {
-        if (j.is_null()) return AssignSetter(std::shared_ptr<const A>());
+        if (j.is_null())
+            return AssignSetter(std::shared_ptr<const A>());
         std::string name;
-        if (!ReadAssetName(j, name, ctx)) return nullptr;
-        if (!ctx.library) return AssignSetter(std::shared_ptr<const A>());
-        auto asset = std::static_pointer_cast<const A>(LibraryAsset(*ctx.library, typeid(A), name, ctx));
-        if (!asset) return nullptr;
+        if (!ReadAssetName(j, name, ctx))
+            return nullptr;
+        if (!ctx.library)
+            return AssignSetter(std::shared_ptr<const A>());
+        auto asset =
+            std::static_pointer_cast<const A>(LibraryAsset(*ctx.library, typeid(A), name, ctx));
+        if (!asset)
+            return nullptr;
         return AssignSetter(std::move(asset));
     }
     static Json Write(const std::shared_ptr<const A>& v) {
-        if (!v) return nullptr;
+        if (!v)
+            return nullptr;
         return Json{{"clip", v->name}};
     }
 };
@@ -211,10 +236,12 @@ struct SceneName {
 template <>
 struct Codec<SceneName> {
     static Setter<SceneName> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_string()) return ctx.Error("expected a scene name, got " + JsonTypeName(j)), nullptr;
+        if (!j.is_string())
+            return ctx.Error("expected a scene name, got " + JsonTypeName(j)), nullptr;
         SceneName n{j.get<std::string>()};
         if (!Scene::IsSceneName(n.value))
-            return ctx.Error("\"" + n.value + "\" is not a scene name (a plain name, no path)"), nullptr;
+            return ctx.Error("\"" + n.value + "\" is not a scene name (a plain name, no path)"),
+                   nullptr;
         return AssignSetter(std::move(n));
     }
     static Json Write(const SceneName& v) { return v.value; }
@@ -225,7 +252,8 @@ struct Codec<SceneName> {
 template <class M>
 struct Codec<std::vector<M>> {
     static Setter<std::vector<M>> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_array()) return ctx.Error("expected an array, got " + JsonTypeName(j)), nullptr;
+        if (!j.is_array())
+            return ctx.Error("expected an array, got " + JsonTypeName(j)), nullptr;
         std::vector<Setter<M>> items;
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
@@ -233,32 +261,38 @@ struct Codec<std::vector<M>> {
             ok = ok && s;
             items.push_back(std::move(s));
         }
-        if (!ok) return nullptr;
+        if (!ok)
+            return nullptr;
         return [items = std::move(items)](std::vector<M>& m, Object* self, const RefResolver& r) {
             m.assign(items.size(), M{});
-            for (size_t i = 0; i < items.size(); ++i) items[i](m[i], self, r);
+            for (size_t i = 0; i < items.size(); ++i)
+                items[i](m[i], self, r);
         };
     }
     static Json Write(const std::vector<M>& v) {
         Json out = Json::array();
-        for (const M& e : v) out.push_back(Codec<M>::Write(e));
+        for (const M& e : v)
+            out.push_back(Codec<M>::Write(e));
         return out;
     }
     static void Refs(const Json& j, std::vector<RefSpec>& out) {
         if constexpr (requires { Codec<M>::Refs(j, out); })
             if (j.is_array())
-                for (const Json& e : j) Codec<M>::Refs(e, out);
+                for (const Json& e : j)
+                    Codec<M>::Refs(e, out);
     }
 };
 
 template <class M>
-constexpr bool kHasRefs = requires(const Json& j, std::vector<RefSpec>& out) { Codec<M>::Refs(j, out); };
+constexpr bool kHasRefs = requires(const Json& j, std::vector<RefSpec>& out) {
+    Codec<M>::Refs(j, out);
+};
 
 // ---- the type builder
 
 template <class T>
 class ComponentRegistry::TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(ComponentType& t) : type_(t) {}
 
     template <class M>
@@ -268,13 +302,16 @@ public:
         f.isReference = kHasRefs<M>;
         f.compile = [member](const Json& j, const CompileContext& ctx) -> FieldApplier {
             Setter<M> s = Codec<M>::Compile(j, ctx);
-            if (!s) return nullptr;
+            if (!s)
+                return nullptr;
             return [member, s = std::move(s)](Component& c, const RefResolver& r) {
                 T& t = static_cast<T&>(c);
                 s(t.*member, c.owner(), r);
             };
         };
-        f.get = [member](const Component& c) { return Codec<M>::Write(static_cast<const T&>(c).*member); };
+        f.get = [member](const Component& c) {
+            return Codec<M>::Write(static_cast<const T&>(c).*member);
+        };
         if constexpr (kHasRefs<M>)
             f.refs = [](const Json& j) {
                 std::vector<RefSpec> out;
@@ -296,7 +333,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ComponentType& type_;
 };
 
@@ -305,8 +342,8 @@ void AddEnabledField(ComponentType& type);
 template <class T>
 ComponentRegistry::TypeBuilder<T> ComponentRegistry::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto t = std::make_unique<ComponentType>(ComponentType{name, typeid(T), [] { return std::make_unique<T>(); },
-                                                           DetectHooks<T>(), {}, {}});
+    auto t = std::make_unique<ComponentType>(ComponentType{
+        name, typeid(T), [] { return std::make_unique<T>(); }, DetectHooks<T>(), {}, {}});
     AddEnabledField(*t);
     ComponentType& ref = *t;
     types_[name] = std::move(t);

@@ -10,13 +10,19 @@ Component::~Component() {
     life_->object = nullptr;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
-    if (object_ && object_->live_) object_->scene().SyncHooks(*this);
+    if (object_ && object_->live_)
+        object_->scene().SyncHooks(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -35,6 +41,8 @@ void Component::StartRoutine(std::function<float()> step, float delay) {
     scene().scheduler().Routine(life_, delay, std::move(step));
 }
 
-void Component::CancelInvokes() { scene().scheduler().Cancel(life_.get()); }
+void Component::CancelInvokes() {
+    scene().scheduler().Cancel(life_.get());
+}
 
 }  // namespace horde

@@ -26,7 +26,7 @@ namespace horde {
 class Object;
 class Transform;
 class Scene;
-class Collider;   // physics
+class Collider;    // physics
 struct Collision;  // physics
 
 enum HookBits : uint32_t {
@@ -42,7 +42,7 @@ enum HookBits : uint32_t {
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -94,7 +94,7 @@ public:
 
     const std::shared_ptr<detail::Life>& life() const { return life_; }
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
@@ -112,14 +112,22 @@ private:
 template <class T>
 constexpr uint32_t DetectHooks() {
     uint32_t m = 0;
-    if (!std::is_same_v<decltype(&T::Awake), void (Component::*)()>) m |= kHookAwake;
-    if (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) m |= kHookOnEnable;
-    if (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kHookStart;
-    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
-    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
-    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
-    if (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) m |= kHookOnDisable;
-    if (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) m |= kHookOnDestroy;
+    if (!std::is_same_v<decltype(&T::Awake), void (Component::*)()>)
+        m |= kHookAwake;
+    if (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>)
+        m |= kHookOnEnable;
+    if (!std::is_same_v<decltype(&T::Start), void (Component::*)()>)
+        m |= kHookStart;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        m |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        m |= kHookLateUpdate;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        m |= kHookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>)
+        m |= kHookOnDisable;
+    if (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>)
+        m |= kHookOnDestroy;
     return m;
 }
 

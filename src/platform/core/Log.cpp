@@ -26,13 +26,17 @@ const bool kReset = ProcessState::RegisterReset([] { State().sinks.clear(); });
 
 void Log::Write(std::string_view line) {
     auto& s = State();
-    if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (s.echo)
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     // Copy: a sink may remove itself while being called.
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(line);
+    for (auto& [id, sink] : sinks)
+        sink(line);
 }
 
-void Log::SetEcho(bool on) { State().echo = on; }
+void Log::SetEcho(bool on) {
+    State().echo = on;
+}
 
 int Log::AddSink(Sink sink) {
     auto& s = State();
@@ -45,8 +49,11 @@ void Log::RemoveSink(int id) {
     v.erase(std::remove_if(v.begin(), v.end(), [id](auto& p) { return p.first == id; }), v.end());
 }
 
-LogCapture::LogCapture() : id_(Log::AddSink([this](std::string_view l) { lines_.emplace_back(l); })) {}
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::LogCapture()
+    : id_(Log::AddSink([this](std::string_view l) { lines_.emplace_back(l); })) {}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(),

@@ -12,7 +12,7 @@
 namespace horde {
 
 class Log {
-public:
+  public:
     static void Write(std::string_view line);
     template <class... A>
     static void Writef(fmt::format_string<A...> f, A&&... args) {
@@ -26,7 +26,7 @@ public:
 
 // Collects every line written while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -36,7 +36,7 @@ public:
     size_t Count(std::string_view line) const;   // lines equal to line
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     int id_;
 };

@@ -24,17 +24,20 @@ Vec3 ToEuler(Quat q) {
     }
     auto wrap = [](float deg) {
         deg = std::fmod(deg, 360.0f);
-        if (deg < 0) deg += 360.0f;
+        if (deg < 0)
+            deg += 360.0f;
         return deg >= 360.0f ? 0.0f : deg;
     };
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
-    if (glm::length2(forward) < 1e-12f) return Identity();
+    if (glm::length2(forward) < 1e-12f)
+        return Identity();
     const Vec3 f = glm::normalize(forward);
     Vec3 r = glm::cross(up, f);
-    if (glm::length2(r) < 1e-12f) r = glm::cross(std::abs(f.y) < 0.99f ? kUp : kForward, f);
+    if (glm::length2(r) < 1e-12f)
+        r = glm::cross(std::abs(f.y) < 0.99f ? kUp : kForward, f);
     r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);  // columns: right, up, forward
@@ -48,25 +51,29 @@ float Angle(Quat a, Quat b) {
 
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle <= 1e-4f || angle <= maxDegrees) return to;
+    if (angle <= 1e-4f || angle <= maxDegrees)
+        return to;
     return glm::slerp(from, to, std::max(0.0f, maxDegrees) / angle);
 }
 
 float AngleBetween(Vec3 a, Vec3 b) {
     const float la = glm::length(a), lb = glm::length(b);
-    if (la < 1e-9f || lb < 1e-9f) return 0;
+    if (la < 1e-9f || lb < 1e-9f)
+        return 0;
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
 }
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
+    if (std::abs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
     const Vec3 d = target - current;
     const float len = glm::length(d);
-    if (len <= maxDelta || len < 1e-9f) return target;
+    if (len <= maxDelta || len < 1e-9f)
+        return target;
     return current + d / len * maxDelta;
 }
 

@@ -25,7 +25,9 @@ inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kRight{1, 0, 0};
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+    return Quat(1, 0, 0, 0);
+}
 Quat FromEuler(Vec3 degrees);
 Vec3 ToEuler(Quat q);  // degrees, each in [0, 360)
 // A rotation whose forward is `forward` and whose up is as close to `up` as possible.

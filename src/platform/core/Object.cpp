@@ -9,38 +9,46 @@ Object::Object(Scene& scene, uint64_t id, std::string name)
     life_->object = this;
 }
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
 Object* Object::parent() const {
     return transform_.parent_ ? &transform_.parent_->gameObject() : nullptr;
 }
 
 void Object::SetActive(bool on) {
-    if (activeSelf_ == on) return;
+    if (activeSelf_ == on)
+        return;
     activeSelf_ = on;
     const Object* p = parent();
     RefreshActive(p ? p->activeInHierarchy_ : true);
-    if (live_) scene_->SyncHooks(*this);
+    if (live_)
+        scene_->SyncHooks(*this);
 }
 
 void Object::RefreshActive(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
-    for (Transform* c : transform_.children_) c->gameObject().RefreshActive(activeInHierarchy_);
+    for (Transform* c : transform_.children_)
+        c->gameObject().RefreshActive(activeInHierarchy_);
 }
 
 std::string Object::Path() const {
     std::string path;
-    for (const Object* o = this; o; o = o->parent()) path.insert(0, "/" + o->name_);
+    for (const Object* o = this; o; o = o->parent())
+        path.insert(0, "/" + o->name_);
     return path;
 }
 
 Component* Object::GetComponentByTypeName(std::string_view typeName) const {
     for (auto& c : components_)
-        if (c->typeName_ == typeName && !c->pendingDestroy_) return c.get();
+        if (c->typeName_ == typeName && !c->pendingDestroy_)
+            return c.get();
     return nullptr;
 }
 
-Component& Object::AddComponent(std::unique_ptr<Component> c, uint32_t hooks, std::string typeName) {
+Component& Object::AddComponent(std::unique_ptr<Component> c, uint32_t hooks,
+                                std::string typeName) {
     Component& ref = *c;
     Attach(std::move(c), hooks, std::move(typeName));
     return ref;
@@ -51,10 +59,12 @@ void Object::Attach(std::unique_ptr<Component> c, uint32_t hooks, std::string ty
     c->life_->object = this;
     c->life_->component = c.get();
     c->hooks_ = hooks;
-    if (!typeName.empty()) c->typeName_ = std::move(typeName);
+    if (!typeName.empty())
+        c->typeName_ = std::move(typeName);
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (live_) scene_->SyncHooks(ref);
+    if (live_)
+        scene_->SyncHooks(ref);
 }
 
 }  // namespace horde

@@ -15,7 +15,7 @@ namespace horde {
 class Scene;
 
 class Object {
-public:
+  public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -55,26 +55,32 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_)
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_)
+                out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (Transform* c : transform_.children())
-            if (auto* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = c->gameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !activeInHierarchy_)
+            return;
         GetComponents(out);
         for (Transform* c : transform_.children())
             c->gameObject().GetComponentsInChildren(out, includeInactive);
@@ -83,14 +89,15 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Object* o = this; o; o = o->parent())
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (auto* t = o->GetComponent<T>())
+                return t;
         return nullptr;
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     Object(Scene& scene, uint64_t id, std::string name);
@@ -106,7 +113,7 @@ private:
     std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool live_ = false;      // hooks run (false while a template or scene is being built)
+    bool live_ = false;  // hooks run (false while a template or scene is being built)
     bool keepOnLoad_ = false;
     double destroyAt_ = -1;  // game time of the requested destruction; -1: none
 };
@@ -127,7 +134,8 @@ T* Component::GetComponentInParent() const {
 // Ref<T> needs the complete types.
 template <class T>
 Ref<T>::Ref(T* target) {
-    if (!target) return;
+    if (!target)
+        return;
     if constexpr (std::is_same_v<T, Transform>)
         life_ = target->gameObject().life();
     else
@@ -136,13 +144,15 @@ Ref<T>::Ref(T* target) {
 
 template <class T>
 T* Ref<T>::get() const {
-    if (!life_) return nullptr;
+    if (!life_)
+        return nullptr;
     if constexpr (std::is_same_v<T, Object>) {
         return life_->object;
     } else if constexpr (std::is_same_v<T, Transform>) {
         return life_->object ? &life_->object->transform() : nullptr;
     } else {
-        static_assert(std::is_base_of_v<Component, T>, "Ref<T>: T is an Object, a Transform or a Component");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "Ref<T>: T is an Object, a Transform or a Component");
         return static_cast<T*>(life_->component);
     }
 }

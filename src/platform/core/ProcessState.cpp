@@ -16,7 +16,8 @@ bool ProcessState::RegisterReset(std::function<void()> reset) {
 }
 
 void ProcessState::ResetAll() {
-    for (auto& r : Resets()) r();
+    for (auto& r : Resets())
+        r();
 }
 
 }  // namespace horde

@@ -6,7 +6,7 @@
 namespace horde {
 
 class ProcessState {
-public:
+  public:
     // Returns true so it can initialise a static: `static const bool r = RegisterReset(...)`.
     static bool RegisterReset(std::function<void()> reset);
     // Runs every registered reset, in registration order.

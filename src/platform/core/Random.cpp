@@ -14,30 +14,41 @@ std::mt19937& Engine() {
 const bool kReset = ProcessState::RegisterReset([] { Engine().seed(kDefaultSeed); });
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Engine().seed(seed); }
-uint32_t Random::NextBits() { return static_cast<uint32_t>(Engine()()); }
+void Random::InitState(uint32_t seed) {
+    Engine().seed(seed);
+}
+uint32_t Random::NextBits() {
+    return static_cast<uint32_t>(Engine()());
+}
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
     return static_cast<int>(min + static_cast<int64_t>((NextBits() * span) >> 32));
 }
 
-float Random::value() { return static_cast<float>(NextBits() / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(NextBits() / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {
         Vec3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (glm::length2(p) <= 1.0f) return p;
+        if (glm::length2(p) <= 1.0f)
+            return p;
     }
 }
 
 Vec2 Random::insideUnitCircle() {
     for (;;) {
         Vec2 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (glm::length2(p) <= 1.0f) return p;
+        if (glm::length2(p) <= 1.0f)
+            return p;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace horde {
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     // Integer in [min, max); min when the range is empty.
     static int Range(int min, int max);

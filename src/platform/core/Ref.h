@@ -21,7 +21,7 @@ struct Life {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From a live target (null gives a null Ref).
@@ -42,7 +42,7 @@ public:
     }
     const std::shared_ptr<detail::Life>& life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<detail::Life> life_;
 };
 

@@ -17,23 +17,30 @@ void PreOrder(Object& o, F&& f) {
     f(o);
     // Copy: hooks may add children while we walk.
     auto children = o.transform().children();
-    for (Transform* c : children) PreOrder(c->gameObject(), f);
+    for (Transform* c : children)
+        PreOrder(c->gameObject(), f);
 }
 }  // namespace
 
-Scene::Scene() : previousCurrent_(gCurrent) { gCurrent = this; }
+Scene::Scene() : previousCurrent_(gCurrent) {
+    gCurrent = this;
+}
 
 Scene::~Scene() {
     auto roots = roots_;
     for (Object* r : roots)
-        if (!r->destroyed()) DestroyNow(*r);
+        if (!r->destroyed())
+            DestroyNow(*r);
     Compact();
     objects_.clear();
     systems_.clear();
-    if (gCurrent == this) gCurrent = previousCurrent_;
+    if (gCurrent == this)
+        gCurrent = previousCurrent_;
 }
 
-Scene* Scene::Current() { return gCurrent; }
+Scene* Scene::Current() {
+    return gCurrent;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -65,14 +72,17 @@ void Scene::Birth(const std::vector<Object*>& roots) {
     for (Object* r : roots)
         PreOrder(*r, [this](Object& o) {
             for (size_t i = 0; i < o.components_.size(); ++i)
-                if (o.activeInHierarchy_) Awaken(*o.components_[i]);
+                if (o.activeInHierarchy_)
+                    Awaken(*o.components_[i]);
         });
-    for (Object* r : roots) SyncHooks(*r);
+    for (Object* r : roots)
+        SyncHooks(*r);
 }
 
 Object* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, Object* parent) {
     std::vector<Object*> roots = t.Build(*this, parent);
-    if (roots.empty()) return nullptr;
+    if (roots.empty())
+        return nullptr;
     Object* root = roots.front();
     root->transform_.SetPosition(position);
     root->transform_.SetRotation(rotation);
@@ -93,55 +103,69 @@ void Scene::Reparent(Object& o, Object* parent) {
     else
         roots_.push_back(&o);
     o.RefreshActive(parent ? parent->activeInHierarchy_ : true);
-    if (o.live_) SyncHooks(o);
+    if (o.live_)
+        SyncHooks(o);
 }
 
 void Scene::Destroy(Object& o, float delay) {
-    if (o.destroyed()) return;
+    if (o.destroyed())
+        return;
     const double at = gameTime_ + std::max(0.0f, delay);
-    if (o.destroyAt_ < 0 || at < o.destroyAt_) o.destroyAt_ = at;
+    if (o.destroyAt_ < 0 || at < o.destroyAt_)
+        o.destroyAt_ = at;
     anyDestroyRequested_ = true;
 }
 
 void Scene::Destroy(Component& c) {
-    if (c.pendingDestroy_ || c.destroyed()) return;
+    if (c.pendingDestroy_ || c.destroyed())
+        return;
     c.pendingDestroy_ = true;
     pendingComponentDestroys_.push_back(&c);
     anyDestroyRequested_ = true;
 }
 
-void Scene::DontDestroyOnLoad(Object& o) { o.transform_.root().gameObject().keepOnLoad_ = true; }
+void Scene::DontDestroyOnLoad(Object& o) {
+    o.transform_.root().gameObject().keepOnLoad_ = true;
+}
 
 Object* Scene::Find(std::string_view name) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed() && o->name_ == name) return o.get();
+        if (o->activeInHierarchy_ && !o->destroyed() && o->name_ == name)
+            return o.get();
     return nullptr;
 }
 
 Object* Scene::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag) return o.get();
+        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag)
+            return o.get();
     return nullptr;
 }
 
 std::vector<Object*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> out;
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag) out.push_back(o.get());
+        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag)
+            out.push_back(o.get());
     return out;
 }
 
 Object* Scene::FindByPath(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    if (first.empty()) return nullptr;
+    if (first.empty())
+        return nullptr;
     for (Object* r : roots_) {
-        if (r->destroyed() || r->name_ != first) continue;
-        if (slash == std::string_view::npos) return r;
+        if (r->destroyed() || r->name_ != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return r;
         if (Transform* t = r->transform_.Find(path.substr(slash + 1))) {
             // Find treats "." and ".." as steps; a path from the root never climbs above it.
-            if (t->IsChildOf(r->transform_)) return &t->gameObject();
+            if (t->IsChildOf(r->transform_))
+                return &t->gameObject();
         }
     }
     return nullptr;
@@ -150,38 +174,48 @@ Object* Scene::FindByPath(std::string_view path) const {
 // ---------------------------------------------------------------- hooks
 
 void Scene::Awaken(Component& c) {
-    if (c.awoken_ || c.pendingDestroy_) return;
+    if (c.awoken_ || c.pendingDestroy_)
+        return;
     c.awoken_ = true;
     if (c.hooks_ & (kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate))
         behaviours_.push_back(&c);
-    if (c.hooks_ & kHookAwake) c.Awake();
+    if (c.hooks_ & kHookAwake)
+        c.Awake();
 }
 
 void Scene::SyncEnabled(Component& c) {
-    if (c.destroyed() || !c.awoken_) return;
+    if (c.destroyed() || !c.awoken_)
+        return;
     const bool should = c.isActiveAndEnabled();
     if (should && !c.enabledCalled_) {
         c.enabledCalled_ = true;
-        if (c.hooks_ & kHookOnEnable) c.OnEnable();
+        if (c.hooks_ & kHookOnEnable)
+            c.OnEnable();
     } else if (!should && c.enabledCalled_) {
         c.enabledCalled_ = false;
-        if (c.hooks_ & kHookOnDisable) c.OnDisable();
+        if (c.hooks_ & kHookOnDisable)
+            c.OnDisable();
     }
 }
 
 void Scene::SyncHooks(Object& root) {
-    if (!root.live_) return;
+    if (!root.live_)
+        return;
     PreOrder(root, [this](Object& o) {
-        if (!o.activeInHierarchy_) return;
-        for (size_t i = 0; i < o.components_.size(); ++i) Awaken(*o.components_[i]);
+        if (!o.activeInHierarchy_)
+            return;
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            Awaken(*o.components_[i]);
     });
     PreOrder(root, [this](Object& o) {
-        for (size_t i = 0; i < o.components_.size(); ++i) SyncEnabled(*o.components_[i]);
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            SyncEnabled(*o.components_[i]);
     });
 }
 
 void Scene::SyncHooks(Component& c) {
-    if (c.object_->activeInHierarchy_) Awaken(c);
+    if (c.object_->activeInHierarchy_)
+        Awaken(c);
     SyncEnabled(c);
 }
 
@@ -196,9 +230,11 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
 }
 
 bool Scene::Runs(const Component* c) const {
-    if (c->destroyed() || !c->isActiveAndEnabled()) return false;
+    if (c->destroyed() || !c->isActiveAndEnabled())
+        return false;
     for (const Object* o = &c->gameObject(); o; o = o->parent())
-        if (o->destroyAt_ >= 0 && o->destroyAt_ <= gameTime_) return false;  // goes this frame
+        if (o->destroyAt_ >= 0 && o->destroyAt_ <= gameTime_)
+            return false;  // goes this frame
     return true;
 }
 
@@ -206,9 +242,11 @@ void Scene::RunFixedStep() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if ((c->hooks_ & kHookFixedUpdate) && c->started_ && Runs(c)) c->FixedUpdate();
+        if ((c->hooks_ & kHookFixedUpdate) && c->started_ && Runs(c))
+            c->FixedUpdate();
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(Time::fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->FixedStep(Time::fixedDeltaTime);
 }
 
 void Scene::RunUpdates() {
@@ -217,17 +255,21 @@ void Scene::RunUpdates() {
         Component* c = behaviours_[i];
         if (!c->started_ && Runs(c)) {
             c->started_ = true;
-            if (c->hooks_ & kHookStart) c->Start();
+            if (c->hooks_ & kHookStart)
+                c->Start();
         }
     }
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if ((c->hooks_ & kHookUpdate) && c->started_ && Runs(c)) c->Update();
+        if ((c->hooks_ & kHookUpdate) && c->started_ && Runs(c))
+            c->Update();
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Update(Time::deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->Update(Time::deltaTime);
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if ((c->hooks_ & kHookLateUpdate) && c->started_ && Runs(c)) c->LateUpdate();
+        if ((c->hooks_ & kHookLateUpdate) && c->started_ && Runs(c))
+            c->LateUpdate();
     }
 }
 
@@ -242,14 +284,16 @@ void Scene::Frame(float dt) {
     Time::time = static_cast<float>(gameTime_);
     ++Time::frameCount;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->BeginFrame();
 
     fixedAccumulator_ += Time::deltaTime;
     const float frameDelta = Time::deltaTime;
     int steps = 0;
     while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
-        if (steps++ >= kMaxFixedStepsPerFrame) continue;
+        if (steps++ >= kMaxFixedStepsPerFrame)
+            continue;
         Time::fixedTime += Time::fixedDeltaTime;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedStep = true;
@@ -266,7 +310,8 @@ void Scene::Frame(float dt) {
         hasPendingLoad_ = false;
         LoadNow(pendingLoad_);
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->EndFrame();
 }
 
 // ---------------------------------------------------------------- destruction
@@ -274,17 +319,20 @@ void Scene::Frame(float dt) {
 void Scene::DestroyNow(Object& root) {
     std::vector<Object*> doomed;
     PreOrder(root, [&](Object& o) {
-        if (!o.destroyed()) doomed.push_back(&o);
+        if (!o.destroyed())
+            doomed.push_back(&o);
     });
     for (Object* o : doomed)
         for (auto& c : o->components_)
             if (c->enabledCalled_ && !c->destroyed()) {
                 c->enabledCalled_ = false;
-                if (c->hooks_ & kHookOnDisable) c->OnDisable();
+                if (c->hooks_ & kHookOnDisable)
+                    c->OnDisable();
             }
     for (Object* o : doomed)
         for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyed() && (c->hooks_ & kHookOnDestroy)) c->OnDestroy();
+            if (c->awoken_ && !c->destroyed() && (c->hooks_ & kHookOnDestroy))
+                c->OnDestroy();
     for (Object* o : doomed) {
         for (auto& c : o->components_) {
             c->life_->component = nullptr;
@@ -300,12 +348,15 @@ void Scene::DestroyNow(Object& root) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
-    if (c.destroyed()) return;
+    if (c.destroyed())
+        return;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
-        if (c.hooks_ & kHookOnDisable) c.OnDisable();
+        if (c.hooks_ & kHookOnDisable)
+            c.OnDisable();
     }
-    if (c.awoken_ && (c.hooks_ & kHookOnDestroy)) c.OnDestroy();
+    if (c.awoken_ && (c.hooks_ & kHookOnDestroy))
+        c.OnDestroy();
     c.life_->component = nullptr;
     c.life_->object = nullptr;
 }
@@ -316,20 +367,25 @@ void Scene::RunDestroys() {
         anyDestroyRequested_ = false;
         auto comps = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
-        for (Component* c : comps) DestroyComponentNow(*c);
+        for (Component* c : comps)
+            DestroyComponentNow(*c);
         std::vector<Object*> due;
         bool later = false;
         for (auto& o : objects_) {
-            if (o->destroyed() || o->destroyAt_ < 0) continue;
+            if (o->destroyed() || o->destroyAt_ < 0)
+                continue;
             if (o->destroyAt_ <= gameTime_ + 1e-9)
                 due.push_back(o.get());
             else
                 later = true;
         }
         for (Object* o : due)
-            if (!o->destroyed()) DestroyNow(*o);
-        if (later) anyDestroyRequested_ = true;
-        if (due.empty() && comps.empty()) break;
+            if (!o->destroyed())
+                DestroyNow(*o);
+        if (later)
+            anyDestroyRequested_ = true;
+        if (due.empty() && comps.empty())
+            break;
     }
     Compact();
 }
@@ -337,8 +393,10 @@ void Scene::RunDestroys() {
 void Scene::Compact() {
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed(); });
     for (auto& o : objects_) {
-        if (o->destroyed()) continue;
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
+        if (o->destroyed())
+            continue;
+        std::erase_if(o->components_,
+                      [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
     }
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
 }
@@ -346,8 +404,10 @@ void Scene::Compact() {
 // ---------------------------------------------------------------- scene loading
 
 bool Scene::IsSceneName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
 bool Scene::RequestLoad(std::string_view name) {
@@ -363,15 +423,18 @@ bool Scene::RequestLoad(std::string_view name) {
 bool Scene::LoadNow(std::string_view name, std::vector<std::string>* errorsOut) {
     std::vector<std::string> errors;
     auto fail = [&] {
-        for (auto& e : errors) Log::Write(e);
-        if (errorsOut) *errorsOut = std::move(errors);
+        for (auto& e : errors)
+            Log::Write(e);
+        if (errorsOut)
+            *errorsOut = std::move(errors);
         return false;
     };
     if (inFrame_) {  // never tear the world down under a running hook
         return RequestLoad(name);
     }
     if (!IsSceneName(name)) {
-        errors.push_back(fmt::format("LoadScene: \"{}\" is not a scene name (a plain name, no path)", name));
+        errors.push_back(
+            fmt::format("LoadScene: \"{}\" is not a scene name (a plain name, no path)", name));
         return fail();
     }
     if (!source_) {
@@ -379,15 +442,18 @@ bool Scene::LoadNow(std::string_view name, std::vector<std::string>* errorsOut) 
         return fail();
     }
     TemplateRef scene = source_(name, errors);
-    if (!scene || !errors.empty()) return fail();
+    if (!scene || !errors.empty())
+        return fail();
 
     auto roots = roots_;
     for (Object* r : roots)
-        if (!r->keepOnLoad_ && !r->destroyed()) DestroyNow(*r);
+        if (!r->keepOnLoad_ && !r->destroyed())
+            DestroyNow(*r);
     Compact();
     sceneName_ = std::string(name);
     Birth(scene->Build(*this, nullptr));
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneLoaded();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->OnSceneLoaded();
     return true;
 }
 

@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "Object.h"
-#include "Scheduler.h"
 #include "SceneSystem.h"
+#include "Scheduler.h"
 #include "Template.h"
 
 namespace horde {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -56,14 +56,16 @@ public:
     T* FindObjectOfType() const {
         for (auto& o : objects_)
             if (o->activeInHierarchy_ && !o->destroyed())
-                if (auto* t = o->GetComponent<T>()) return t;
+                if (auto* t = o->GetComponent<T>())
+                    return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (auto& o : objects_)
-            if (o->activeInHierarchy_ && !o->destroyed()) o->GetComponents(out);
+            if (o->activeInHierarchy_ && !o->destroyed())
+                o->GetComponents(out);
         return out;
     }
     // "/Root/Child" from the scene root, inactive objects included; null when absent.
@@ -77,7 +79,8 @@ public:
 
     // ---- scene loading
     // Resolves a scene name to its parsed content; errors are written to `errors`.
-    using SceneSource = std::function<TemplateRef(std::string_view name, std::vector<std::string>& errors)>;
+    using SceneSource =
+        std::function<TemplateRef(std::string_view name, std::vector<std::string>& errors)>;
     void SetSceneSource(SceneSource source) { source_ = std::move(source); }
     // Asks for a load at the end of this frame. A name with a path separator, a dot-dot or
     // nothing in it is refused (false, with a log line) and changes nothing.
@@ -92,7 +95,8 @@ public:
     template <class S>
     S& GetSystem() {
         for (auto& e : systems_)
-            if (e.type == typeid(S)) return static_cast<S&>(*e.system);
+            if (e.type == typeid(S))
+                return static_cast<S&>(*e.system);
         auto s = std::make_unique<S>();
         S& ref = *s;
         AddSystem(typeid(S), std::move(s));
@@ -101,7 +105,8 @@ public:
     template <class S>
     S* FindSystem() const {
         for (auto& e : systems_)
-            if (e.type == typeid(S)) return static_cast<S*>(e.system.get());
+            if (e.type == typeid(S))
+                return static_cast<S*>(e.system.get());
         return nullptr;
     }
 
@@ -111,7 +116,7 @@ public:
     // An object that is not yet live: content builders add components, then call Birth.
     Object& CreateUnborn(std::string name, Object* parent);
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend class Transform;

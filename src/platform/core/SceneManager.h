@@ -7,7 +7,7 @@
 namespace horde {
 
 class SceneManager {
-public:
+  public:
     // False (and nothing changes) for a name that is not a plain name or when no scene runs.
     static bool LoadScene(std::string_view name);
     static std::string GetActiveSceneName();

@@ -7,7 +7,9 @@
 
 namespace horde {
 
-double Scheduler::Now(Clock c) { return c == Clock::Game ? Time::time : Time::unscaledTime; }
+double Scheduler::Now(Clock c) {
+    return c == Clock::Game ? Time::time : Time::unscaledTime;
+}
 
 void Scheduler::Push(std::shared_ptr<Task> t) {
     t->seq = nextSeq_++;
@@ -53,7 +55,8 @@ void Scheduler::Cancel(const detail::Life* owner) {
 }
 
 void Scheduler::Clear() {
-    for (Heap& h : heaps_) h.clear();
+    for (Heap& h : heaps_)
+        h.clear();
 }
 
 void Scheduler::RunDue() {
@@ -66,7 +69,8 @@ void Scheduler::RunDue(Clock clock) {
     std::vector<std::shared_ptr<Task>> waiting;
     Heap& h = heap(clock);
     while (!h.empty()) {
-        if (h.front()->due > Now(clock)) break;
+        if (h.front()->due > Now(clock))
+            break;
         std::pop_heap(h.begin(), h.end(), Later{});
         auto t = std::move(h.back());
         h.pop_back();
@@ -75,10 +79,12 @@ void Scheduler::RunDue(Clock clock) {
             continue;
         }
         auto owner = t->owner.lock();
-        if (!owner || (!owner->object && !owner->component)) continue;
+        if (!owner || (!owner->object && !owner->component))
+            continue;
         if (t->routine) {
             const Object* o = owner->component ? &owner->component->gameObject() : owner->object;
-            if (!o->activeInHierarchy()) continue;
+            if (!o->activeInHierarchy())
+                continue;
         }
         const float next = t->step();
         if (next >= 0) {

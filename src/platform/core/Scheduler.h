@@ -14,7 +14,7 @@ namespace horde {
 enum class Clock { Game, Real };  // Game stops while the time scale is 0
 
 class Scheduler {
-public:
+  public:
     // fn runs once after delay seconds.
     void After(std::shared_ptr<detail::Life> owner, float delay, std::function<void()> fn,
                Clock clock = Clock::Game);
@@ -32,7 +32,7 @@ public:
     size_t pending() const { return heaps_[0].size() + heaps_[1].size(); }
     void Clear();
 
-private:
+  private:
     struct Task {
         double due;
         uint64_t seq;

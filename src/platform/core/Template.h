@@ -11,7 +11,7 @@ class Object;
 class Scene;
 
 class Template {
-public:
+  public:
     virtual ~Template() = default;
     virtual const std::string& name() const = 0;
     // Builds the objects under `parent` (null: as scene roots) without running any hook and

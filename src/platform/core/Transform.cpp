@@ -12,7 +12,8 @@ namespace {
 // Component-wise division that leaves a component alone where the divisor is (almost) zero.
 Vec3 SafeDiv(Vec3 a, Vec3 b) {
     for (int i = 0; i < 3; ++i)
-        if (std::abs(b[i]) > 1e-9f) a[i] /= b[i];
+        if (std::abs(b[i]) > 1e-9f)
+            a[i] /= b[i];
     return a;
 }
 }  // namespace
@@ -27,7 +28,8 @@ Transform* Transform::Find(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
+        if (part.empty() || part == ".")
+            continue;
         if (part == "..") {
             t = t->parent_;
             continue;
@@ -45,13 +47,16 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
-    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    if (parent == parent_)
+        return;
+    if (parent && parent->IsChildOf(*this))
+        return;  // would make a cycle
     const Vec3 p = position();
     const Quat r = rotation();
     const Vec3 s = lossyScale();
@@ -64,7 +69,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 Vec3 Transform::position() const {
-    if (!parent_) return localPosition;
+    if (!parent_)
+        return localPosition;
     return parent_->TransformPoint(localPosition);
 }
 
@@ -74,7 +80,8 @@ void Transform::SetPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     Quat r = localRotation;
-    for (const Transform* t = parent_; t; t = t->parent_) r = t->localRotation * r;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        r = t->localRotation * r;
     return r;
 }
 
@@ -84,7 +91,8 @@ void Transform::SetRotation(Quat world) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale;
-    for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s *= t->localScale;
     return s;
 }
 
@@ -106,11 +114,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return SafeDiv(d, localScale);
 }
 
-void Transform::LookAt(Vec3 target, Vec3 up) { SetRotation(LookRotation(target - position(), up)); }
+void Transform::LookAt(Vec3 target, Vec3 up) {
+    SetRotation(LookRotation(target - position(), up));
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 

@@ -11,7 +11,7 @@ namespace horde {
 class Object;
 
 class Transform {
-public:
+  public:
     Vec3 localPosition{0, 0, 0};
     Quat localRotation = Identity();
     Vec3 localScale{1, 1, 1};
@@ -57,7 +57,7 @@ public:
 
     bool IsChildOf(const Transform& other) const;  // itself counts
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     explicit Transform(Object* o) : object_(o) {}

@@ -9,7 +9,7 @@ using namespace horde::testing;
 namespace {
 
 class ContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterTestTypes(); }
     TempContent content;
 };
@@ -89,7 +89,8 @@ TEST_F(ContentTest, TemplatesWithOverridesResolveInsideEachCopy) {
     EXPECT_EQ(scene.FindByPath("/Big/Lid")->GetComponent<Gadget>()->label, "heavy");
     EXPECT_EQ(scene.FindByPath("/crate/Lid")->GetComponent<Gadget>()->label, "lid");
     EXPECT_EQ(big->GetComponent<Gadget>()->target.get(), scene.FindByPath("/Big/Lid"));
-    EXPECT_EQ(plain->GetComponent<Gadget>()->buddy.get(), scene.FindByPath("/crate/Lid")->GetComponent<Gadget>());
+    EXPECT_EQ(plain->GetComponent<Gadget>()->buddy.get(),
+              scene.FindByPath("/crate/Lid")->GetComponent<Gadget>());
     EXPECT_EQ(big->transform().position().z, 30);
 }
 
@@ -103,22 +104,26 @@ struct BadCase {
 TEST_F(ContentTest, EveryErrorNamesFileAndPointer) {
     const BadCase cases[] = {
         {"bad JSON", R"({"objects": [ {"name": "A",, } ]})", "", "invalid JSON at line 1"},
-        {"unknown component", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
-         "unknown component type \"Nope\""},
+        {"unknown component", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+         "/objects/0/components/0/type", "unknown component type \"Nope\""},
         {"unknown field", R"({"objects": [{"components": [{"type": "Gadget", "cuont": 1}]}]})",
          "/objects/0/components/0/cuont", "unknown field \"cuont\" of Gadget"},
         {"wrong type", R"({"objects": [{"components": [{"type": "Gadget", "speed": "fast"}]}]})",
          "/objects/0/components/0/speed", "expected a number"},
-        {"integer with a fraction", R"({"objects": [{"components": [{"type": "Gadget", "count": 1.5}]}]})",
+        {"integer with a fraction",
+         R"({"objects": [{"components": [{"type": "Gadget", "count": 1.5}]}]})",
          "/objects/0/components/0/count", "expected an integer"},
-        {"dangling reference", R"({"objects": [{"components": [{"type": "Gadget", "target": {"ref": "/Gone"}}]}]})",
+        {"dangling reference",
+         R"({"objects": [{"components": [{"type": "Gadget", "target": {"ref": "/Gone"}}]}]})",
          "/objects/0/components/0/target", "dangling reference"},
         {"reference to a missing component",
          R"({"objects": [{"name": "A"}, {"components": [{"type": "Gadget", "buddy": {"ref": "/A", "component": "Gadget"}}]}]})",
          "/objects/1/components/0/buddy", "has no component Gadget"},
-        {"unknown enum member", R"({"objects": [{"components": [{"type": "Gadget", "mood": "Sleepy"}]}]})",
+        {"unknown enum member",
+         R"({"objects": [{"components": [{"type": "Gadget", "mood": "Sleepy"}]}]})",
          "/objects/0/components/0/mood", "unknown member \"Sleepy\" of Mood"},
-        {"scene name with a path separator", R"({"objects": [{"components": [{"type": "Gadget", "next": "../Level_01"}]}]})",
+        {"scene name with a path separator",
+         R"({"objects": [{"components": [{"type": "Gadget", "next": "../Level_01"}]}]})",
          "/objects/0/components/0/next", "is not a scene name"},
         {"unknown template", R"({"objects": [{"prefab": "ghost"}]})", "/objects/0/prefab", "ghost"},
         {"failed validation", R"({"objects": [{"components": [{"type": "Gadget", "speed": -1}]}]})",
@@ -133,13 +138,16 @@ TEST_F(ContentTest, EveryErrorNamesFileAndPointer) {
         ASSERT_FALSE(errors.empty()) << c.what;
         EXPECT_EQ(errors.front().file, (content.dir() / "scenes/Bad.json").string()) << c.what;
         EXPECT_EQ(errors.front().pointer, c.pointer) << c.what;
-        EXPECT_NE(errors.front().message.find(c.message), std::string::npos) << c.what << ": " << errors.front().message;
+        EXPECT_NE(errors.front().message.find(c.message), std::string::npos)
+            << c.what << ": " << errors.front().message;
     }
 }
 
 TEST_F(ContentTest, BrokenSceneNeverStartsAndCheckListsEveryError) {
     content.Write("scenes/Good.json", R"({"objects": [{"name": "Keep"}]})");
-    content.Write("scenes/Broken.json", R"({"objects": [{"components": [{"type": "Gadget", "count": "x", "speed": "y"}]}]})");
+    content.Write(
+        "scenes/Broken.json",
+        R"({"objects": [{"components": [{"type": "Gadget", "count": "x", "speed": "y"}]}]})");
     content.Write("prefabs/self.json", R"({"children": [{"prefab": "self"}]})");
     ContentLibrary lib(content.dir());
     Scene scene;
@@ -150,9 +158,12 @@ TEST_F(ContentTest, BrokenSceneNeverStartsAndCheckListsEveryError) {
     const ContentErrors all = lib.CheckAll();
     ASSERT_GE(all.size(), 3u);
     std::string joined;
-    for (auto& e : all) joined += e.ToString() + "\n";
-    EXPECT_NE(joined.find("Broken.json: /objects/0/components/0/count"), std::string::npos) << joined;
-    EXPECT_NE(joined.find("Broken.json: /objects/0/components/0/speed"), std::string::npos) << joined;
+    for (auto& e : all)
+        joined += e.ToString() + "\n";
+    EXPECT_NE(joined.find("Broken.json: /objects/0/components/0/count"), std::string::npos)
+        << joined;
+    EXPECT_NE(joined.find("Broken.json: /objects/0/components/0/speed"), std::string::npos)
+        << joined;
     EXPECT_NE(joined.find("contains itself"), std::string::npos) << joined;
     ContentErrors errors;
     EXPECT_EQ(lib.SceneByName("../scenes/Good", errors), nullptr);
@@ -162,8 +173,8 @@ TEST_F(ContentTest, SetFieldOnARunningComponent) {
     Scene scene;
     Object& o = scene.CreateObject("o");
     Object& t = scene.CreateObject("t");
-    auto& g = static_cast<Gadget&>(
-        o.AddComponent(ComponentRegistry::Get().Find("Gadget")->create(), DetectHooks<Gadget>(), "Gadget"));
+    auto& g = static_cast<Gadget&>(o.AddComponent(ComponentRegistry::Get().Find("Gadget")->create(),
+                                                  DetectHooks<Gadget>(), "Gadget"));
     ContentErrors errors;
     EXPECT_TRUE(ContentLibrary::ApplyField(g, "mood", "Angry", nullptr, errors));
     EXPECT_TRUE(ContentLibrary::ApplyField(g, "target", Json{{"ref", "/t"}}, nullptr, errors));

@@ -50,12 +50,13 @@ inline void RegisterTestTypes() {
         .Field("spawn", &Gadget::spawn)
         .Field("next", &Gadget::next)
         .Validate([](const Gadget& g, const CompileContext& ctx) {
-            if (g.speed < 0) ctx.At("speed").Error("must not be negative");
+            if (g.speed < 0)
+                ctx.At("speed").Error("must not be negative");
         });
 }
 
 class TempContent {
-public:
+  public:
     TempContent() {
         static int n = 0;
         dir_ = std::filesystem::temp_directory_path() /
@@ -69,7 +70,7 @@ public:
     }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

@@ -10,7 +10,7 @@ std::vector<std::string>* gTrace = nullptr;
 
 // Records every hook it receives as "name:Hook".
 class Recorder : public Component {
-public:
+  public:
     std::string id;
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -20,14 +20,15 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* hook) {
-        if (gTrace) gTrace->push_back(id + ":" + hook);
+        if (gTrace)
+            gTrace->push_back(id + ":" + hook);
     }
 };
 
 class Traced : public testing::Test {
-protected:
+  protected:
     void SetUp() override { gTrace = &trace; }
     void TearDown() override { gTrace = nullptr; }
     std::vector<std::string> trace;
@@ -36,7 +37,7 @@ protected:
 
 // A template made in code: a root with one child, each with a Recorder.
 class PairTemplate : public Template {
-public:
+  public:
     explicit PairTemplate(std::string n) : name_(std::move(n)) {}
     const std::string& name() const override { return name_; }
     std::vector<Object*> Build(Scene& s, Object* parent) const override {
@@ -47,21 +48,24 @@ public:
         return {&root};
     }
 
-private:
+  private:
     std::string name_;
 };
 
 TEST_F(Traced, LifecycleRunsInDocumentedOrder) {
     PairTemplate t("A");
     scene.Instantiate(t, {0, 0, 0}, Identity());
-    EXPECT_EQ(trace, (std::vector<std::string>{"A:Awake", "AChild:Awake", "A:OnEnable", "AChild:OnEnable"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:Awake", "AChild:Awake", "A:OnEnable",
+                                               "AChild:OnEnable"}));
     trace.clear();
     scene.Frame(1 / 60.0f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"A:Start", "AChild:Start", "A:Update", "AChild:Update",
-                                               "A:LateUpdate", "AChild:LateUpdate"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"A:Start", "AChild:Start", "A:Update", "AChild:Update",
+                                        "A:LateUpdate", "AChild:LateUpdate"}));
     trace.clear();
     scene.Frame(1 / 60.0f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"A:Update", "AChild:Update", "A:LateUpdate", "AChild:LateUpdate"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:Update", "AChild:Update", "A:LateUpdate",
+                                               "AChild:LateUpdate"}));
     trace.clear();
     Object* a = scene.FindByPath("/A");
     ASSERT_NE(a, nullptr);
@@ -69,7 +73,8 @@ TEST_F(Traced, LifecycleRunsInDocumentedOrder) {
     EXPECT_TRUE(trace.empty()) << "destruction waits for the end of the frame";
     scene.Frame(1 / 60.0f);
     // The doomed objects get no more updates in the frame of their destruction.
-    EXPECT_EQ(trace, (std::vector<std::string>{"A:OnDisable", "AChild:OnDisable", "A:OnDestroy", "AChild:OnDestroy"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:OnDisable", "AChild:OnDisable", "A:OnDestroy",
+                                               "AChild:OnDestroy"}));
     EXPECT_EQ(scene.objectCount(), 0u);
 }
 
@@ -95,9 +100,11 @@ TEST_F(Traced, RefsTurnNullAfterDestroyAndDelaysAreHonoured) {
     Ref<Transform> refB(&b.transform());
     Ref<Recorder> rec(&b.AddComponent<Recorder>());
     scene.Destroy(a, 0.5f);
-    for (int i = 0; i < 20; ++i) scene.Frame(0.02f);  // 0.4 s
+    for (int i = 0; i < 20; ++i)
+        scene.Frame(0.02f);  // 0.4 s
     EXPECT_TRUE(refA && refB && rec);
-    for (int i = 0; i < 6; ++i) scene.Frame(0.02f);  // 0.52 s
+    for (int i = 0; i < 6; ++i)
+        scene.Frame(0.02f);  // 0.52 s
     EXPECT_FALSE(refA);
     EXPECT_FALSE(refB);
     EXPECT_EQ(rec.get(), nullptr);
@@ -172,7 +179,7 @@ TEST(TransformTest, WorldValuesFollowParents) {
 
 // A run-wide object: the first stays for the whole run, later copies remove themselves.
 class RunWide : public Component {
-public:
+  public:
     static inline RunWide* instance = nullptr;
     static inline bool created = false;
     void Awake() override {
@@ -191,7 +198,7 @@ const bool kRunWideReset = ProcessState::RegisterReset([] {
 });
 
 class LevelTemplate : public Template {
-public:
+  public:
     explicit LevelTemplate(std::string n) : name_(std::move(n)) {}
     const std::string& name() const override { return name_; }
     std::vector<Object*> Build(Scene& s, Object*) const override {
@@ -201,19 +208,20 @@ public:
         return {&keeper, &local};
     }
 
-private:
+  private:
     std::string name_;
 };
 
 TEST(SceneLoading, LoadReplacesAllButKeptObjectsAndRunWideStaysSingle) {
     Scene scene;
-    scene.SetSceneSource([](std::string_view name, std::vector<std::string>& errors) -> TemplateRef {
-        if (name == "Broken") {
-            errors.push_back("content/scenes/Broken.json: /objects/0: bad");
-            return nullptr;
-        }
-        return std::make_shared<LevelTemplate>(std::string(name));
-    });
+    scene.SetSceneSource(
+        [](std::string_view name, std::vector<std::string>& errors) -> TemplateRef {
+            if (name == "Broken") {
+                errors.push_back("content/scenes/Broken.json: /objects/0: bad");
+                return nullptr;
+            }
+            return std::make_shared<LevelTemplate>(std::string(name));
+        });
     ASSERT_TRUE(scene.LoadNow("One"));
     RunWide* first = RunWide::instance;
     ASSERT_NE(first, nullptr);

@@ -14,15 +14,18 @@ TEST(Scheduler, DelaysRepeatsAndTimeScaleZeroFreezesGameTimers) {
     int once = 0, every = 0, real = 0;
     h.Invoke([&] { ++once; }, 0.5f);
     h.InvokeRepeating([&] { ++every; }, 0.1f, 0.1f);
-    scene.scheduler().After(h.life(), 0.5f, [&] { ++real; }, Clock::Real);
+    scene.scheduler().After(
+        h.life(), 0.5f, [&] { ++real; }, Clock::Real);
     Time::timeScale = 0;
-    for (int i = 0; i < 60; ++i) scene.Frame(1 / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        scene.Frame(1 / 60.0f);
     EXPECT_EQ(once, 0);
     EXPECT_EQ(every, 0);
     EXPECT_EQ(real, 1) << "real-time calls keep running while paused";
     EXPECT_FLOAT_EQ(Time::time, 0);
     Time::timeScale = 1;
-    for (int i = 0; i < 31; ++i) scene.Frame(1 / 60.0f);  // a little over 0.5 s
+    for (int i = 0; i < 31; ++i)
+        scene.Frame(1 / 60.0f);  // a little over 0.5 s
     EXPECT_EQ(once, 1);
     EXPECT_EQ(every, 5);
 }
@@ -36,11 +39,13 @@ TEST(Scheduler, RoutinesEndWithTheirObject) {
         ++runs;
         return 0.1f;
     });
-    for (int i = 0; i < 30; ++i) scene.Frame(1 / 60.0f);  // 0.5 s: runs at 0, 0.1 ... 0.5
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(1 / 60.0f);  // 0.5 s: runs at 0, 0.1 ... 0.5
     const int before = runs;
     EXPECT_GE(before, 5);
     scene.Destroy(o);
-    for (int i = 0; i < 30; ++i) scene.Frame(1 / 60.0f);
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(1 / 60.0f);
     EXPECT_EQ(runs, before);
     EXPECT_EQ(scene.scheduler().pending(), 0u);
 }
@@ -62,7 +67,8 @@ TEST(Scheduler, CancelAndDeactivation) {
         ++steps;
         return 0.05f;
     });
-    for (int i = 0; i < 10; ++i) scene.Frame(0.02f);
+    for (int i = 0; i < 10; ++i)
+        scene.Frame(0.02f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(steps, 1) << "a routine ends when its object is inactive";
 }
@@ -76,10 +82,12 @@ TEST(Scheduler, PhysicsStepsFollowGameTime) {
     auto& s = scene.CreateObject("s").AddComponent<Stepper>();
     scene.Frame(0.001f);  // starts it
     s.steps = 0;
-    for (int i = 0; i < 60; ++i) scene.Frame(1 / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        scene.Frame(1 / 60.0f);
     EXPECT_NEAR(s.steps, 50, 1);
     Time::timeScale = 0;
-    for (int i = 0; i < 60; ++i) scene.Frame(1 / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        scene.Frame(1 / 60.0f);
     EXPECT_NEAR(s.steps, 50, 1);
 }
 

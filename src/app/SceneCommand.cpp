@@ -1,0 +1,48 @@
+#include <iostream>
+
+#include "Commands.h"
+#include "Paths.h"
+#include "SceneRun.h"
+
+namespace horde {
+
+void AddSceneCommand(CLI::App& app) {
+    auto o = std::make_shared<SceneRunOptions>();
+    auto content = std::make_shared<std::string>();
+    auto* cmd = app.add_subcommand(
+        "scene",
+        "Run one scene headless on fixed 1/60 s frames and print the dumped state as JSON");
+    cmd->add_option("name", o->scene, "Scene name (a plain name, from content/scenes/)")
+        ->required();
+    cmd->add_option("--content", *content, "Content folder (default: the game's own)");
+    cmd->add_option("--data-dir", o->dataDir,
+                    "Application-data folder (default: $HORDE_DATA_DIR or ~/.local/share/horde)");
+    cmd->add_option("--seed", o->seed, "Random seed (default 1)");
+    cmd->add_option("--seconds", o->seconds, "Game seconds to run (default: one frame)")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--frames", o->frames, "Frames to run (wins over --seconds)")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--set", o->sets,
+                    "PATH:Component.field=VALUE, applied after loading, before the first frame");
+    cmd->add_option("--click", o->clicks, "PATH@T: click the object at PATH after T seconds");
+    cmd->add_option("--until", o->until, "PATH:Component.field==VALUE: stop as soon as it holds");
+    cmd->add_option("--dump", o->dumps, "PATH[:Component[.field]]: print this at the end");
+    cmd->footer(
+        "Paths run from the scene root (/Level/Horde), components by type name, fields by designer "
+        "name.\n"
+        "VALUE is JSON (42, true, [0,1,2], \"text\") or a bare word (an enum member such as "
+        "LEVEL_START).\n"
+        "Exit codes: 0 ran, 1 the scene does not load, 2 bad arguments (unknown path, component or "
+        "field).");
+    cmd->callback([o, content] {
+        o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
+        const SceneRunResult r = RunScene(*o);
+        if (r.exitCode) {
+            std::cerr << "horde scene: " << r.error << "\n";
+            throw CLI::RuntimeError(r.exitCode);
+        }
+        std::cout << r.dump.dump(2) << "\n";
+    });
+}
+
+}  // namespace horde

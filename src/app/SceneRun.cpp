@@ -1,0 +1,269 @@
+#include "SceneRun.h"
+
+#include <cmath>
+
+#include "Paths.h"
+#include "Types.h"
+
+namespace horde {
+
+bool ParseFieldPath(const std::string& text, FieldPath& out, std::string& error) {
+    out = {};
+    const size_t colon = text.find(':');
+    out.object = text.substr(0, colon);
+    if (out.object.empty() || out.object.front() != '/') {
+        error = "\"" + text + "\": an object path starts at the scene root, like /Level/Horde";
+        return false;
+    }
+    if (colon == std::string::npos)
+        return true;
+    const std::string rest = text.substr(colon + 1);
+    const size_t dot = rest.find('.');
+    out.component = rest.substr(0, dot);
+    if (dot != std::string::npos)
+        out.field = rest.substr(dot + 1);
+    if (out.component.empty() || (dot != std::string::npos && out.field.empty())) {
+        error = "\"" + text + "\": expected PATH:Component.field";
+        return false;
+    }
+    return true;
+}
+
+Json ParseValue(const std::string& text) {
+    Json j = Json::parse(text, nullptr, false);
+    return j.is_discarded() ? Json(text) : j;
+}
+
+namespace {
+
+struct Located {
+    Object* object = nullptr;
+    Component* component = nullptr;
+    const FieldInfo* field = nullptr;
+};
+
+// Finds what a path names in the running scene; the error says which part is unknown.
+bool Locate(Scene& scene, const FieldPath& p, Located& out, std::string& error) {
+    out = {};
+    out.object = scene.FindByPath(p.object);
+    if (!out.object) {
+        error = "no object at " + p.object;
+        return false;
+    }
+    if (p.component.empty())
+        return true;
+    const ComponentType* type = ComponentRegistry::Get().Find(p.component);
+    if (!type) {
+        error = "unknown component type " + p.component;
+        return false;
+    }
+    out.component = out.object->GetComponentByTypeName(p.component);
+    if (!out.component) {
+        error = p.object + " has no " + p.component;
+        return false;
+    }
+    if (p.field.empty())
+        return true;
+    out.field = type->FindField(p.field);
+    if (!out.field) {
+        error = "unknown field " + p.field + " of " + p.component;
+        return false;
+    }
+    return true;
+}
+
+Json DumpObject(const Object& o) {
+    Json comps = Json::array();
+    for (auto& c : o.components())
+        comps.push_back(c->typeName().empty() ? "(unregistered)" : c->typeName());
+    const Vec3 p = o.transform().position();
+    return Json{{"name", o.name()},
+                {"tag", o.tag()},
+                {"active", o.activeInHierarchy()},
+                {"position", {p.x, p.y, p.z}},
+                {"components", comps}};
+}
+
+Json DumpComponent(const Component& c) {
+    Json out = Json::object();
+    if (const ComponentType* type = ComponentRegistry::Get().Find(c.typeName()))
+        for (const FieldInfo& f : type->fields)
+            out[f.name] = f.get(c);
+    return out;
+}
+
+Json Dump(const Located& l) {
+    if (l.field)
+        return l.field->get(*l.component);
+    if (l.component)
+        return DumpComponent(*l.component);
+    return DumpObject(*l.object);
+}
+
+// A click as a player's press and release on the object.
+void Click(Object& o) {
+    std::vector<Component*> targets;
+    for (auto& c : o.components())
+        targets.push_back(c.get());
+    std::vector<Ref<Component>> refs;
+    for (Component* c : targets)
+        refs.emplace_back(c);
+    for (auto& r : refs)
+        if (auto* c = r.get(); c && c->isActiveAndEnabled())
+            c->OnPress(true);
+    for (auto& r : refs)
+        if (auto* c = r.get(); c && c->isActiveAndEnabled())
+            c->OnPress(false);
+    for (auto& r : refs)
+        if (auto* c = r.get(); c && c->isActiveAndEnabled())
+            c->OnClick();
+}
+
+struct Fail {
+    SceneRunResult& r;
+    SceneRunResult& operator()(int code, std::string message) {
+        r.exitCode = code;
+        r.error = std::move(message);
+        return r;
+    }
+};
+
+}  // namespace
+
+SceneRunResult RunScene(const SceneRunOptions& o) {
+    SceneRunResult result;
+    Fail fail{result};
+    RegisterAllTypes();
+    UseDataDir(o.dataDir);
+    Time::Reset();
+    Random::InitState(o.seed);
+
+    // Parse every argument before loading anything, so a typo costs nothing.
+    struct Set {
+        FieldPath path;
+        Json value;
+    };
+    std::vector<Set> sets;
+    for (const std::string& s : o.sets) {
+        const size_t eq = s.find('=');
+        Set set;
+        std::string error;
+        if (eq == std::string::npos)
+            return fail(2, "--set " + s + ": expected PATH:Component.field=VALUE");
+        if (!ParseFieldPath(s.substr(0, eq), set.path, error))
+            return fail(2, "--set " + error);
+        if (set.path.field.empty())
+            return fail(2, "--set " + s + ": expected PATH:Component.field=VALUE");
+        set.value = ParseValue(s.substr(eq + 1));
+        sets.push_back(std::move(set));
+    }
+    struct ClickAt {
+        std::string path;
+        float time;
+        bool done = false;
+    };
+    std::vector<ClickAt> clicks;
+    for (const std::string& c : o.clicks) {
+        const size_t at = c.rfind('@');
+        char* end = nullptr;
+        const float t = at == std::string::npos ? 0 : std::strtof(c.c_str() + at + 1, &end);
+        if (at == std::string::npos || !end || *end || !std::isfinite(t) || t < 0 ||
+            c.front() != '/')
+            return fail(2, "--click " + c + ": expected PATH@SECONDS, like /Menu/Play@1.5");
+        clicks.push_back({c.substr(0, at), t});
+    }
+    FieldPath untilPath;
+    Json untilValue;
+    if (!o.until.empty()) {
+        const size_t eq = o.until.find("==");
+        std::string error;
+        if (eq == std::string::npos)
+            return fail(2, "--until " + o.until + ": expected PATH:Component.field==VALUE");
+        if (!ParseFieldPath(o.until.substr(0, eq), untilPath, error))
+            return fail(2, "--until " + error);
+        if (untilPath.field.empty())
+            return fail(2, "--until " + o.until + ": expected PATH:Component.field==VALUE");
+        untilValue = ParseValue(o.until.substr(eq + 2));
+    }
+    std::vector<FieldPath> dumps;
+    for (const std::string& d : o.dumps) {
+        FieldPath p;
+        std::string error;
+        if (!ParseFieldPath(d, p, error))
+            return fail(2, "--dump " + error);
+        dumps.push_back(p);
+    }
+
+    ContentLibrary lib(o.content);
+    Scene scene;
+    scene.SetSceneSource(lib.SceneSource());
+    std::vector<std::string> errors;
+    if (!scene.LoadNow(o.scene, &errors)) {
+        std::string all;
+        for (auto& e : errors)
+            all += (all.empty() ? "" : "\n") + e;
+        return fail(1, all.empty() ? "the scene " + o.scene + " does not load" : all);
+    }
+
+    for (const Set& s : sets) {
+        Located l;
+        std::string error;
+        if (!Locate(scene, s.path, l, error))
+            return fail(2, "--set: " + error);
+        Json value = s.value;
+        if (l.field->isReference && value.is_string())
+            value = Json{{"ref", value}};
+        ContentErrors errs;
+        if (!ContentLibrary::ApplyField(*l.component, s.path.field, value, &lib, errs))
+            return fail(2, "--set " + s.path.object + ":" + s.path.component + "." + s.path.field +
+                               ": " + (errs.empty() ? "cannot be set" : errs.front().message));
+    }
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        Located l;
+        std::string error;
+        if (!Locate(scene, dumps[i], l, error))
+            return fail(2, "--dump " + o.dumps[i] + ": " + error);
+    }
+    if (!o.until.empty()) {
+        Located l;
+        std::string error;
+        if (!Locate(scene, untilPath, l, error))
+            return fail(2, "--until: " + error);
+    }
+
+    int frames = 1;
+    if (o.frames >= 0)
+        frames = o.frames;
+    else if (o.seconds >= 0)
+        frames = static_cast<int>(std::ceil(o.seconds / o.frameTime - 1e-4));
+    for (int f = 0; f < frames; ++f) {
+        for (ClickAt& c : clicks) {
+            if (c.done || Time::unscaledTime + 1e-6f < c.time)
+                continue;
+            c.done = true;
+            if (Object* target = scene.FindByPath(c.path))
+                Click(*target);
+            else
+                Log::Writef("click: no object at {}", c.path);
+        }
+        scene.Frame(o.frameTime);
+        ++result.framesRun;
+        if (!o.until.empty()) {
+            Located l;
+            std::string error;
+            if (Locate(scene, untilPath, l, error) && Dump(l) == untilValue) {
+                result.untilMet = true;
+                break;
+            }
+        }
+    }
+
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        Located l;
+        std::string error;
+        result.dump[o.dumps[i]] = Locate(scene, dumps[i], l, error) ? Dump(l) : Json(nullptr);
+    }
+    return result;
+}
+
+}  // namespace horde

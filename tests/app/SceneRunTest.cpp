@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/SceneRun.h"
+#include "platform/content/Library.h"
+#include "platform/content/TestContent.h"
+
+using namespace horde;
+
+namespace {
+
+// Counts its frames; `limit` stops it.
+struct Ticker : Component {
+    int ticks = 0;
+    int limit = 1000000;
+    bool done = false;
+    void Update() override {
+        if (ticks < limit)
+            ++ticks;
+        done = ticks >= limit;
+    }
+};
+
+class SceneRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ComponentRegistry::Get()
+            .Register<Ticker>("Ticker")
+            .Field("ticks", &Ticker::ticks)
+            .Field("limit", &Ticker::limit)
+            .Field("done", &Ticker::done);
+        content.Write("scenes/Tiny.json",
+                      R"({"objects": [{"name": "Level", "children": [
+                           {"name": "Clock", "position": [0, 0, 4], "components": [{"type": "Ticker"}]}]}]})");
+        o.content = content.dir();
+        o.scene = "Tiny";
+    }
+    horde::testing::TempContent content;
+    SceneRunOptions o;
+};
+
+TEST_F(SceneRunTest, DumpsFieldsComponentsAndObjects) {
+    o.frames = 30;
+    o.sets = {"/Level/Clock:Ticker.limit=100"};
+    o.dumps = {"/Level/Clock:Ticker.ticks", "/Level/Clock:Ticker", "/Level/Clock"};
+    const SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/Level/Clock:Ticker.ticks"], 30);
+    EXPECT_EQ(r.dump["/Level/Clock:Ticker"]["limit"], 100);
+    EXPECT_EQ(r.dump["/Level/Clock"]["position"], Json::array({0.0, 0.0, 4.0}));
+    EXPECT_EQ(r.dump["/Level/Clock"]["components"], Json::array({"Ticker"}));
+}
+
+TEST_F(SceneRunTest, UntilStopsEarly) {
+    o.seconds = 600;
+    o.sets = {"/Level/Clock:Ticker.limit=12"};
+    o.until = "/Level/Clock:Ticker.done==true";
+    o.dumps = {"/Level/Clock:Ticker.ticks"};
+    const SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_TRUE(r.untilMet);
+    EXPECT_EQ(r.framesRun, 12);
+    EXPECT_EQ(r.dump["/Level/Clock:Ticker.ticks"], 12);
+}
+
+TEST_F(SceneRunTest, UnknownPathsComponentsAndFieldsExitTwo) {
+    const struct {
+        std::vector<std::string> dumps, sets;
+        std::string expect;
+    } cases[] = {
+        {{"/Level/Nobody"}, {}, "no object at /Level/Nobody"},
+        {{"/Level/Clock:Nope"}, {}, "unknown component type Nope"},
+        {{"/Level/Clock:Ticker.nope"}, {}, "unknown field nope of Ticker"},
+        {{"Level/Clock"}, {}, "starts at the scene root"},
+        {{}, {"/Level/Clock:Ticker.limit=many"}, "expected an integer"},
+        {{}, {"/Level/Clock:Ticker=3"}, "expected PATH:Component.field=VALUE"},
+    };
+    for (auto& c : cases) {
+        o.dumps = c.dumps;
+        o.sets = c.sets;
+        const SceneRunResult r = RunScene(o);
+        EXPECT_EQ(r.exitCode, 2) << c.expect;
+        EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
+    }
+    o.dumps = {};
+    o.sets = {};
+    o.scene = "Missing";
+    EXPECT_EQ(RunScene(o).exitCode, 1);
+    o.scene = "../Tiny";
+    EXPECT_EQ(RunScene(o).exitCode, 1);
+}
+
+}  // namespace
