@@ -13,6 +13,14 @@ Object::~Object() {
     life_->object = nullptr;
 }
 
+void Object::SetTag(std::string t) {
+    if (t == tag_)
+        return;
+    scene_->Untag(*this);
+    tag_ = std::move(t);
+    scene_->Tag(*this);
+}
+
 Object* Object::parent() const {
     return transform_.parent_ ? &transform_.parent_->gameObject() : nullptr;
 }

@@ -47,6 +47,7 @@ Scene* Scene::Current() {
 Object& Scene::CreateUnborn(std::string name, Object* parent) {
     objects_.push_back(std::unique_ptr<Object>(new Object(*this, nextId_++, std::move(name))));
     Object& o = *objects_.back();
+    Tag(o);
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o.transform_);
@@ -111,9 +112,10 @@ void Scene::Destroy(Object& o, float delay) {
     if (o.destroyed())
         return;
     const double at = gameTime_ + std::max(0.0f, delay);
+    if (o.destroyAt_ < 0)
+        pendingDestroys_.emplace_back(&o);
     if (o.destroyAt_ < 0 || at < o.destroyAt_)
         o.destroyAt_ = at;
-    anyDestroyRequested_ = true;
 }
 
 void Scene::Destroy(Component& c) {
@@ -121,7 +123,6 @@ void Scene::Destroy(Component& c) {
         return;
     c.pendingDestroy_ = true;
     pendingComponentDestroys_.push_back(&c);
-    anyDestroyRequested_ = true;
 }
 
 void Scene::DontDestroyOnLoad(Object& o) {
@@ -135,18 +136,38 @@ Object* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::Tag(Object& o) {
+    auto& list = tagged_[o.tag_];
+    // Ids grow with creation, so appending keeps the order unless the tag was set later.
+    auto at = std::upper_bound(list.begin(), list.end(), o.id_,
+                               [](uint64_t id, const Object* e) { return id < e->id_; });
+    list.insert(at, &o);
+}
+
+void Scene::Untag(Object& o) {
+    auto it = tagged_.find(o.tag_);
+    if (it != tagged_.end())
+        std::erase(it->second, &o);
+}
+
 Object* Scene::FindWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag)
-            return o.get();
+    auto it = tagged_.find(std::string(tag));
+    if (it == tagged_.end())
+        return nullptr;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyed())
+            return o;
     return nullptr;
 }
 
 std::vector<Object*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed() && o->tag_ == tag)
-            out.push_back(o.get());
+    auto it = tagged_.find(std::string(tag));
+    if (it == tagged_.end())
+        return out;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyed())
+            out.push_back(o);
     return out;
 }
 
@@ -317,6 +338,7 @@ void Scene::Frame(float dt) {
 // ---------------------------------------------------------------- destruction
 
 void Scene::DestroyNow(Object& root) {
+    needsCompact_ = true;
     std::vector<Object*> doomed;
     PreOrder(root, [&](Object& o) {
         if (!o.destroyed())
@@ -350,6 +372,7 @@ void Scene::DestroyNow(Object& root) {
 void Scene::DestroyComponentNow(Component& c) {
     if (c.destroyed())
         return;
+    needsCompact_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         if (c.hooks_ & kHookOnDisable)
@@ -363,34 +386,34 @@ void Scene::DestroyComponentNow(Component& c) {
 
 void Scene::RunDestroys() {
     // Destroying may ask for more destruction (OnDestroy handlers); settle it all this frame.
-    for (int round = 0; anyDestroyRequested_ && round < 16; ++round) {
-        anyDestroyRequested_ = false;
+    for (int round = 0;
+         round < 16 && (!pendingComponentDestroys_.empty() || !pendingDestroys_.empty()); ++round) {
         auto comps = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
         for (Component* c : comps)
             DestroyComponentNow(*c);
         std::vector<Object*> due;
-        bool later = false;
-        for (auto& o : objects_) {
-            if (o->destroyed() || o->destroyAt_ < 0)
-                continue;
-            if (o->destroyAt_ <= gameTime_ + 1e-9)
-                due.push_back(o.get());
-            else
-                later = true;
-        }
+        std::erase_if(pendingDestroys_, [&](const Ref<Object>& r) {
+            Object* o = r.get();
+            if (!o)
+                return true;
+            if (o->destroyAt_ > gameTime_ + 1e-9)
+                return false;
+            due.push_back(o);
+            return true;
+        });
         for (Object* o : due)
             if (!o->destroyed())
                 DestroyNow(*o);
-        if (later)
-            anyDestroyRequested_ = true;
         if (due.empty() && comps.empty())
             break;
     }
-    Compact();
+    if (needsCompact_)
+        Compact();
 }
 
 void Scene::Compact() {
+    needsCompact_ = false;
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed(); });
     for (auto& o : objects_) {
         if (o->destroyed())
@@ -398,6 +421,9 @@ void Scene::Compact() {
         std::erase_if(o->components_,
                       [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
     }
+    for (auto& o : objects_)
+        if (o->destroyed())
+            Untag(*o);
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "Object.h"
@@ -126,6 +127,10 @@ class Scene {
     };
     void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> s);
     void Reparent(Object& o, Object* parent);
+    // The tag index keeps each tag's objects in creation order, so a horde of thousands asking
+    // for the one "MainTarget" does not scan every object.
+    void Tag(Object& o);
+    void Untag(Object& o);
     void Register(Component& c);
     // Runs the Awake, OnEnable and OnDisable calls that the current active and enabled flags
     // call for: Awake for every newly active component of the subtree first, then the rest.
@@ -144,15 +149,17 @@ class Scene {
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Object*> roots_;
+    std::unordered_map<std::string, std::vector<Object*>> tagged_;
     std::vector<Component*> behaviours_;  // live components with per-frame hooks, in order
     std::vector<Component*> pendingComponentDestroys_;
+    std::vector<Ref<Object>> pendingDestroys_;  // objects with a destroy time, in request order
+    bool needsCompact_ = false;
     std::vector<SystemEntry> systems_;
     Scheduler scheduler_;
     SceneSource source_;
     std::string sceneName_;
     std::string pendingLoad_;
     bool hasPendingLoad_ = false;
-    bool anyDestroyRequested_ = false;
     bool inFrame_ = false;
     double gameTime_ = 0, realTime_ = 0;
     double fixedAccumulator_ = 0;

@@ -136,6 +136,15 @@ TEST(SceneLookups, FindSkipsInactiveObjectsAndPathsSeeThemAll) {
     EXPECT_EQ(scene.FindByPath("/Level/Nope"), nullptr);
     EXPECT_EQ(scene.FindByPath("/Level/.."), nullptr);
     EXPECT_EQ(horde.Path(), "/Level/Horde");
+    // Tagging an older object later still finds it first: the answer is creation order.
+    level.SetTag("Enemy");
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &level);
+    horde.SetTag("Player");
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Enemy"), std::vector<Object*>{&level});
+    scene.Destroy(level);
+    scene.Frame(0.02f);
+    EXPECT_EQ(scene.FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
 }
 
 struct Marker : Component {};
