@@ -1,0 +1,56 @@
+#pragma once
+// A clip: keyframed curves on the local position, rotation and scale of an object and its
+// named children. Clips are shared, immutable assets: every character that plays "run" reads
+// the same clip; what differs per character lives in its AnimationState and binding.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace horde {
+
+enum class WrapMode { Loop, Once };
+enum class AnimatedProperty { Position, Rotation, Scale };
+
+// One animated property of one transform, linearly interpolated between keys (rotations by
+// slerp, along the shorter arc: keys more than 180 degrees apart need a key in between).
+// Before the first key it holds the first value, after the last key the last value.
+struct AnimationCurve {
+    std::string path;  // below the animated object: "" is the object itself, "Body/ArmL"
+    AnimatedProperty property = AnimatedProperty::Position;
+    std::vector<float> times;  // seconds, non-decreasing
+    // Position and scale: x, y, z (w unused). Rotation: a unit quaternion as x, y, z, w.
+    std::vector<Vec4> values;
+
+    Vec3 SampleVector(float t) const;
+    Quat SampleRotation(float t) const;
+};
+
+struct RotationKey {
+    float time;
+    Vec3 eulerDegrees;
+};
+struct VectorKey {
+    float time;
+    Vec3 value;
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    float length = 1;  // seconds of one pass
+    WrapMode wrapMode = WrapMode::Loop;
+    std::vector<AnimationCurve> curves;
+
+    // Builders for clips made in code (content files go through the clip loader). Keys must
+    // come in time order.
+    AnimationClip& AddPositionCurve(std::string path, const std::vector<VectorKey>& keys);
+    AnimationClip& AddScaleCurve(std::string path, const std::vector<VectorKey>& keys);
+    AnimationClip& AddRotationCurve(std::string path, const std::vector<RotationKey>& keys);
+};
+
+using AnimationClipRef = std::shared_ptr<const AnimationClip>;
+
+}  // namespace horde

@@ -1,0 +1,43 @@
+#pragma once
+// Which transforms an Animation's clips drive, and how the clips' weighted values become one
+// pose. Each (transform, property) pair is one slot, found once per clip by path and then
+// reused every frame; the slot remembers the value it had before any clip drove it (its rest
+// value), which fills in whatever weight the playing clips leave (a cross-fade from nothing,
+// a property that only the clip fading out animates).
+#include <cstdint>
+#include <vector>
+
+#include "AnimationClip.h"
+#include "platform/core/Object.h"
+
+namespace horde {
+
+class PoseBinding {
+public:
+    // Slot per curve of the clip (-1 where the path names no transform below `root`).
+    std::vector<int32_t> Bind(const AnimationClip& clip, Transform& root);
+
+    // Adds the clip sampled at `time` (seconds within one pass) with `weight`.
+    void Accumulate(const AnimationClip& clip, const std::vector<int32_t>& curveSlots, float time, float weight);
+    // Writes every slot that received a value since the last Write.
+    void Write();
+
+    // A driven transform was destroyed since the last Rebind: slot numbers must be renewed.
+    bool stale() const { return stale_; }
+    // Forgets the slots of destroyed transforms; every clip must be bound again.
+    void DropDeadSlots();
+    size_t slotCount() const { return slots_.size(); }
+
+private:
+    struct Slot {
+        Ref<Transform> target;
+        AnimatedProperty property;
+        Vec4 rest;        // the value before any clip drove it
+        Vec4 sum{0};      // this frame's weighted values
+        float weight = -1;  // this frame's total weight; negative: not driven this frame
+    };
+    std::vector<Slot> slots_;
+    bool stale_ = false;
+};
+
+}  // namespace horde
