@@ -14,31 +14,43 @@ Animation::~Animation() = default;
 
 AnimationState* Animation::Find(std::string_view name) {
     for (auto& s : states_)
-        if (s->name() == name) return s.get();
-    // A clip put into the designer fields after creation gets its state on first use.
+        if (s->name() == name)
+            return s.get();
+    // A clip put into the designer fields after creation gets its state on first use. A
+    // name that is simply unknown costs no more than the search.
+    if (clips.size() == syncedClipCount_ && clip.get() == syncedDefault_)
+        return nullptr;
     const size_t before = states_.size();
     SyncClips();
     for (size_t i = before; i < states_.size(); ++i)
-        if (states_[i]->name() == name) return states_[i].get();
+        if (states_[i]->name() == name)
+            return states_[i].get();
     return nullptr;
 }
 
 AnimationState& Animation::EnsureState(const AnimationClipRef& c) {
     for (auto& s : states_)
-        if (s->name() == c->name) return *s;
+        if (s->name() == c->name)
+            return *s;
     states_.push_back(std::unique_ptr<AnimationState>(new AnimationState(*this, c)));
     return *states_.back();
 }
 
 void Animation::SyncClips() {
     for (const AnimationClipRef& c : clips)
-        if (c) EnsureState(c);
-    if (clip) EnsureState(clip);
+        if (c)
+            EnsureState(c);
+    if (clip)
+        EnsureState(clip);
+    syncedClipCount_ = clips.size();
+    syncedDefault_ = clip.get();
 }
 
 void Animation::AddClip(AnimationClipRef c) {
-    if (!c) return;
-    auto same = std::find_if(clips.begin(), clips.end(), [&](const AnimationClipRef& e) { return e && e->name == c->name; });
+    if (!c)
+        return;
+    auto same = std::find_if(clips.begin(), clips.end(),
+                             [&](const AnimationClipRef& e) { return e && e->name == c->name; });
     if (same != clips.end())
         *same = c;
     else
@@ -56,37 +68,45 @@ AnimationClipRef Animation::GetClip(std::string_view name) {
     return s ? s->clip_ : nullptr;
 }
 
-AnimationState* Animation::State(std::string_view name) { return Find(name); }
+AnimationState* Animation::State(std::string_view name) {
+    return Find(name);
+}
 
 // ---------------------------------------------------------------- playing
 
 void Animation::Activate(AnimationState& s) {
-    if (s.enabled_) return;
+    if (s.enabled_)
+        return;
     s.enabled_ = true;
     s.fadedOut_ = false;
     active_.push_back(&s);
 }
 
 void Animation::Deactivate(AnimationState& s) {
-    if (!s.enabled_) return;
+    if (!s.enabled_)
+        return;
     s.enabled_ = false;
     s.fading_ = false;
     s.fadedOut_ = false;
     std::erase(active_, &s);
 }
 
-bool Animation::Play() { return clip && Play(clip->name); }
+bool Animation::Play() {
+    return clip && Play(clip->name);
+}
 
 bool Animation::Play(std::string_view name) {
     AnimationState* s = Find(name);
-    if (!s) return false;
+    if (!s)
+        return false;
     const bool resume = s == target_ && s->enabled_ && !s->finished();
     for (AnimationState* other : std::vector<AnimationState*>(active_))
         if (other != s) {
             Deactivate(*other);
             other->Rewind();
         }
-    if (!resume) s->Rewind();
+    if (!resume)
+        s->Rewind();
     Activate(*s);
     s->weight = 1;
     s->fading_ = false;
@@ -95,9 +115,11 @@ bool Animation::Play(std::string_view name) {
 }
 
 bool Animation::CrossFade(std::string_view name, float fadeLength) {
-    if (fadeLength <= 0) return Play(name);
+    if (fadeLength <= 0)
+        return Play(name);
     AnimationState* s = Find(name);
-    if (!s) return false;
+    if (!s)
+        return false;
     const bool resume = s == target_ && s->enabled_ && !s->finished();
     if (!resume) {
         // Fading back in a clip that is fading out restarts it but keeps its weight, so the
@@ -116,7 +138,8 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
         st.fadeElapsed_ = 0;
         st.fadeLength_ = fadeLength;
     };
-    for (AnimationState* other : active_) fade(*other, other == s ? 1.0f : 0.0f);
+    for (AnimationState* other : active_)
+        fade(*other, other == s ? 1.0f : 0.0f);
     target_ = s;
     return true;
 }
@@ -132,10 +155,12 @@ void Animation::Stop() {
 
 bool Animation::Stop(std::string_view name) {
     AnimationState* s = Find(name);
-    if (!s) return false;
+    if (!s)
+        return false;
     Deactivate(*s);
     s->Rewind();
-    if (target_ == s) target_ = nullptr;
+    if (target_ == s)
+        target_ = nullptr;
     return true;
 }
 
@@ -145,18 +170,21 @@ bool Animation::IsPlaying(std::string_view name) {
 }
 
 bool Animation::isPlaying() const {
-    return std::any_of(active_.begin(), active_.end(), [](const AnimationState* s) { return !s->finished(); });
+    return std::any_of(active_.begin(), active_.end(),
+                       [](const AnimationState* s) { return !s->finished(); });
 }
 
 // ---------------------------------------------------------------- sampling
 
 void Animation::Advance(float dt) {
-    if (active_.empty()) return;
+    if (active_.empty())
+        return;
     bool anyFadedOut = false;
     for (AnimationState* s : active_) {
         if (!s->finished() || s->speed < 0) {
             s->time += s->speed * dt;
-            if (s->wrapMode == WrapMode::Once) s->time = std::clamp(s->time, 0.0f, std::max(0.0f, s->length()));
+            if (s->wrapMode == WrapMode::Once)
+                s->time = std::clamp(s->time, 0.0f, std::max(0.0f, s->length()));
         }
         if (s->fading_) {
             s->fadeElapsed_ += dt;
@@ -165,7 +193,8 @@ void Animation::Advance(float dt) {
             if (u >= 1) {
                 s->fading_ = false;
                 s->weight = s->fadeTo_;
-                if (s->fadeTo_ <= 0) s->fadedOut_ = anyFadedOut = true;
+                if (s->fadeTo_ <= 0)
+                    s->fadedOut_ = anyFadedOut = true;
             }
         }
     }
@@ -179,12 +208,14 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::Sample() {
-    if (pose_.stale()) Rebind();
+    if (pose_.stale())
+        Rebind();
     Transform& root = transform();
     for (AnimationState* s : active_) {
         // A clip that has just faded out is sampled once more at weight 0, which returns the
         // transforms only it drove to their rest values.
-        if (s->weight <= 0 && !s->fadedOut_) continue;
+        if (s->weight <= 0 && !s->fadedOut_)
+            continue;
         if (!s->bound_) {
             s->curveSlots_ = pose_.Bind(*s->clip_, root);
             s->bound_ = true;
@@ -196,15 +227,19 @@ void Animation::Sample() {
 
 void Animation::Rebind() {
     pose_.DropDeadSlots();
-    for (auto& s : states_) s->bound_ = false;
+    for (auto& s : states_)
+        s->bound_ = false;
 }
 
 // ---------------------------------------------------------------- hooks
 
-void Animation::Awake() { SyncClips(); }
+void Animation::Awake() {
+    SyncClips();
+}
 
 void Animation::AutoPlay() {
-    if (playAutomatically && clip && !isPlaying()) Play(clip->name);
+    if (playAutomatically && clip && !isPlaying())
+        Play(clip->name);
 }
 
 void Animation::Start() {
@@ -214,11 +249,13 @@ void Animation::Start() {
 
 void Animation::OnEnable() {
     scene().GetSystem<AnimationSystem>().Add(*this);
-    if (started_) AutoPlay();  // re-enabled: the default clip plays again, as on the first start
+    if (started_)
+        AutoPlay();  // re-enabled: the default clip plays again, as on the first start
 }
 
 void Animation::OnDisable() {
-    if (auto* sys = scene().FindSystem<AnimationSystem>()) sys->Remove(*this);
+    if (auto* sys = scene().FindSystem<AnimationSystem>())
+        sys->Remove(*this);
 }
 
 }  // namespace horde

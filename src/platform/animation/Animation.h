@@ -29,10 +29,11 @@
 namespace horde {
 
 class Animation : public Component {
-public:
-    // Designer fields.
+  public:
+    // Designer fields. Clips added to `clips` later are found by name; to swap a clip for
+    // another of the same name, use AddClip.
     std::vector<AnimationClipRef> clips;
-    AnimationClipRef clip;  // the default clip (also playable when not in `clips`)
+    AnimationClipRef clip;          // the default clip (also playable when not in `clips`)
     bool playAutomatically = true;  // play the default clip when the object starts
 
     Animation();
@@ -68,7 +69,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class AnimationState;
     friend class AnimationSystem;
     AnimationState* Find(std::string_view name);
@@ -82,6 +83,8 @@ private:
     std::vector<AnimationState*> active_;  // the enabled states
     AnimationState* target_ = nullptr;     // the clip last asked for by Play or CrossFade
     PoseBinding pose_;
+    size_t syncedClipCount_ = 0;  // the designer fields as SyncClips last saw them
+    const AnimationClip* syncedDefault_ = nullptr;
     int systemIndex_ = -1;  // place in AnimationSystem's list while enabled
     bool started_ = false;
 };

@@ -38,7 +38,7 @@ struct VectorKey {
 };
 
 class AnimationClip {
-public:
+  public:
     std::string name;
     float length = 1;  // seconds of one pass
     WrapMode wrapMode = WrapMode::Loop;

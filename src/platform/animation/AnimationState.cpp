@@ -11,12 +11,14 @@ AnimationState::AnimationState(Animation& owner, std::shared_ptr<const Animation
 
 float AnimationState::normalizedTime() const {
     const float len = length();
-    if (len <= 0) return 1;  // nothing to play: done as soon as it starts
+    if (len <= 0)
+        return 1;  // nothing to play: done as soon as it starts
     return time / len;
 }
 
 void AnimationState::SetEnabled(bool on) {
-    if (on == enabled_) return;
+    if (on == enabled_)
+        return;
     if (on)
         owner_->Activate(*this);
     else
@@ -32,10 +34,13 @@ void AnimationState::Rewind() {
 
 float AnimationState::TimeInPass() const {
     const float len = length();
-    if (len <= 0) return 0;
-    if (wrapMode == WrapMode::Once) return std::fmin(std::fmax(time, 0.0f), len);
+    if (len <= 0)
+        return 0;
+    if (wrapMode == WrapMode::Once)
+        return std::fmin(std::fmax(time, 0.0f), len);
     float t = std::fmod(time, len);
-    if (t < 0) t += len;
+    if (t < 0)
+        t += len;
     return t;
 }
 

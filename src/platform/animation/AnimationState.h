@@ -14,7 +14,7 @@ namespace horde {
 class Animation;
 
 class AnimationState {
-public:
+  public:
     float speed = 1;   // 1 is the clip's own pace, 2 twice as fast, 0 holds it where it is
     float time = 0;    // seconds played since it started, counting repeats
     float weight = 0;  // share of the pose; Play and CrossFade drive it
@@ -36,7 +36,7 @@ public:
     // A once-clip that reached its end.
     bool finished() const { return wrapMode == WrapMode::Once && time >= length(); }
 
-private:
+  private:
     friend class Animation;
     AnimationState(Animation& owner, std::shared_ptr<const AnimationClip> clip);
     void Rewind();

@@ -6,19 +6,22 @@
 namespace horde {
 
 void AnimationSystem::Add(Animation& a) {
-    if (a.systemIndex_ >= 0) return;
+    if (a.systemIndex_ >= 0)
+        return;
     a.systemIndex_ = static_cast<int>(animations_.size());
     animations_.push_back(Ref<Animation>(&a));
 }
 
 void AnimationSystem::Remove(Animation& a) {
     const int i = a.systemIndex_;
-    if (i < 0 || static_cast<size_t>(i) >= animations_.size()) return;
+    if (i < 0 || static_cast<size_t>(i) >= animations_.size())
+        return;
     a.systemIndex_ = -1;
     animations_[static_cast<size_t>(i)] = std::move(animations_.back());
     animations_.pop_back();
     if (static_cast<size_t>(i) < animations_.size())
-        if (Animation* moved = animations_[static_cast<size_t>(i)].get()) moved->systemIndex_ = i;
+        if (Animation* moved = animations_[static_cast<size_t>(i)].get())
+            moved->systemIndex_ = i;
 }
 
 void AnimationSystem::Update(float dt) {
@@ -28,7 +31,8 @@ void AnimationSystem::Update(float dt) {
             animations_[i] = std::move(animations_.back());
             animations_.pop_back();
             if (i < animations_.size())
-                if (Animation* moved = animations_[i].get()) moved->systemIndex_ = static_cast<int>(i);
+                if (Animation* moved = animations_[i].get())
+                    moved->systemIndex_ = static_cast<int>(i);
             continue;
         }
         a->Advance(dt);

@@ -12,7 +12,7 @@ namespace horde {
 class Animation;
 
 class AnimationSystem : public SceneSystem {
-public:
+  public:
     // After the systems that move whole objects (navigation), which run at the default order.
     int order() const override { return 100; }
     void Update(float dt) override;
@@ -21,7 +21,7 @@ public:
     void Remove(Animation& a);
     size_t count() const { return animations_.size(); }
 
-private:
+  private:
     std::vector<Ref<Animation>> animations_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <limits>
 
 #include "platform/content/Library.h"
 
@@ -11,12 +12,14 @@ namespace {
 
 bool SameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 // Only keys the format knows: a misspelt "lenght" must not silently become the default.
-bool KnownKeys(const Json& j, std::initializer_list<std::string_view> keys, const CompileContext& ctx) {
+bool KnownKeys(const Json& j, std::initializer_list<std::string_view> keys,
+               const CompileContext& ctx) {
     bool ok = true;
     for (auto& [k, v] : j.items())
         if (std::find(keys.begin(), keys.end(), k) == keys.end()) {
@@ -27,14 +30,20 @@ bool KnownKeys(const Json& j, std::initializer_list<std::string_view> keys, cons
 }
 
 bool ReadPath(const Json& j, std::string& out, const CompileContext& ctx) {
-    if (!j.is_string()) return ctx.Error("expected a child path such as \"Body/ArmL\", got " + JsonTypeName(j)), false;
+    if (!j.is_string())
+        return ctx.Error("expected a child path such as \"Body/ArmL\", got " + JsonTypeName(j)),
+               false;
     out = j.get<std::string>();
     if (!out.empty() && out.front() == '/')
-        return ctx.Error("\"" + out + "\": a path below the animated object, not from the scene root"), false;
+        return ctx.Error("\"" + out +
+                         "\": a path below the animated object, not from the scene root"),
+               false;
     for (size_t start = 0; start <= out.size();) {
         const size_t end = std::min(out.find('/', start), out.size());
         if (out.compare(start, end - start, "..") == 0)
-            return ctx.Error("\"" + out + "\": a clip animates only its object and what lies below it"), false;
+            return ctx.Error("\"" + out +
+                             "\": a clip animates only its object and what lies below it"),
+                   false;
         start = end + 1;
     }
     return true;
@@ -52,35 +61,46 @@ bool ReadProperty(const Json& j, AnimatedProperty& out, const CompileContext& ct
                 out = p;
                 return true;
             }
-    ctx.Error("expected \"position\", \"rotation\" or \"scale\", got " + (j.is_string() ? j.dump() : JsonTypeName(j)));
+    ctx.Error("expected \"position\", \"rotation\" or \"scale\", got " +
+              (j.is_string() ? j.dump() : JsonTypeName(j)));
     return false;
 }
 
 bool ReadCurve(const Json& j, float length, AnimationCurve& c, const CompileContext& ctx) {
-    if (!j.is_object()) return ctx.Error("expected a curve {\"path\", \"property\", \"keys\"}, got " + JsonTypeName(j)), false;
+    if (!j.is_object())
+        return ctx.Error("expected a curve {\"path\", \"property\", \"keys\"}, got " +
+                         JsonTypeName(j)),
+               false;
     bool ok = KnownKeys(j, {"path", "property", "keys"}, ctx);
-    if (j.contains("path")) ok = ReadPath(j["path"], c.path, ctx.At("path")) && ok;
+    if (j.contains("path"))
+        ok = ReadPath(j["path"], c.path, ctx.At("path")) && ok;
     if (!j.contains("property"))
         ok = false, ctx.Error("missing \"property\" (\"position\", \"rotation\" or \"scale\")");
     else
         ok = ReadProperty(j["property"], c.property, ctx.At("property")) && ok;
-    if (!ok) return false;
+    if (!ok)
+        return false;
 
     const CompileContext at = ctx.At("keys");
-    if (!j.contains("keys")) return ctx.Error("missing \"keys\" ([[time, x, y, z], ...])"), false;
+    if (!j.contains("keys"))
+        return ctx.Error("missing \"keys\" ([[time, x, y, z], ...])"), false;
     const Json& keys = j["keys"];
     if (!keys.is_array() || keys.empty())
-        return at.Error("expected at least one key [time, x, y, z], got " + (keys.is_array() ? "none" : JsonTypeName(keys))), false;
+        return at.Error("expected at least one key [time, x, y, z], got " +
+                        (keys.is_array() ? "none" : JsonTypeName(keys))),
+               false;
     for (size_t i = 0; i < keys.size(); ++i) {
         const CompileContext k = at.At(i);
         float v[4];
-        if (!ReadFloats(keys[i], v, 4, 4, k)) return false;
+        if (!ReadFloats(keys[i], v, 4, 4, k))
+            return false;
         if (v[0] < 0 || v[0] > length) {
             k.At(0).Error(fmt::format("key time {} lies outside the clip (0 to {})", v[0], length));
             return false;
         }
         if (!c.times.empty() && v[0] < c.times.back()) {
-            k.At(0).Error(fmt::format("key time {} comes before the previous key's {}", v[0], c.times.back()));
+            k.At(0).Error(fmt::format("key time {} comes before the previous key's {}", v[0],
+                                      c.times.back()));
             return false;
         }
         c.times.push_back(v[0]);
@@ -98,22 +118,26 @@ bool ReadCurve(const Json& j, float length, AnimationCurve& c, const CompileCont
 }  // namespace
 
 std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std::string& name,
-                                                         const CompileContext& ctx) {
+                                                        const CompileContext& ctx) {
     if (!j.is_object())
-        return ctx.Error("a clip is {\"length\": seconds, \"wrap\": \"loop\", \"curves\": [...]}"), nullptr;
+        return ctx.Error("a clip is {\"length\": seconds, \"wrap\": \"loop\", \"curves\": [...]}"),
+               nullptr;
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     bool ok = KnownKeys(j, {"length", "wrap", "curves"}, ctx);
 
+    // Without a valid length, key times are checked only for order.
+    float keyLimit = std::numeric_limits<float>::infinity();
     if (!j.contains("length")) {
         ctx.Error("missing \"length\" (seconds of one pass)");
         ok = false;
     } else if (!j["length"].is_number() || !(j["length"].get<float>() > 0)) {
-        ctx.At("length").Error("expected a positive number of seconds, got " +
-                               (j["length"].is_number() ? j["length"].dump() : JsonTypeName(j["length"])));
+        ctx.At("length").Error(
+            "expected a positive number of seconds, got " +
+            (j["length"].is_number() ? j["length"].dump() : JsonTypeName(j["length"])));
         ok = false;
     } else {
-        clip->length = j["length"].get<float>();
+        clip->length = keyLimit = j["length"].get<float>();
     }
 
     if (j.contains("wrap")) {
@@ -123,7 +147,8 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std
         } else if (w.is_string() && SameWord(w.get<std::string>(), "once")) {
             clip->wrapMode = WrapMode::Once;
         } else {
-            ctx.At("wrap").Error("expected \"loop\" or \"once\", got " + (w.is_string() ? w.dump() : JsonTypeName(w)));
+            ctx.At("wrap").Error("expected \"loop\" or \"once\", got " +
+                                 (w.is_string() ? w.dump() : JsonTypeName(w)));
             ok = false;
         }
     }
@@ -133,22 +158,24 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std
         if (!curves.is_array()) {
             ctx.At("curves").Error("expected an array of curves, got " + JsonTypeName(curves));
             ok = false;
-        } else if (ok) {  // key times are checked against the length
+        } else {
             for (size_t i = 0; i < curves.size(); ++i) {
                 AnimationCurve c;
-                if (ReadCurve(curves[i], clip->length, c, ctx.At("curves").At(i)))
+                if (ReadCurve(curves[i], keyLimit, c, ctx.At("curves").At(i)))
                     clip->curves.push_back(std::move(c));
                 else
                     ok = false;
             }
         }
     }
-    if (!ok) return nullptr;
+    if (!ok)
+        return nullptr;
     return clip;
 }
 
-std::shared_ptr<const AnimationClip> LoadAnimationClip(const ContentLibrary& library, const std::string& name,
-                                                        const CompileContext& ctx) {
+std::shared_ptr<const AnimationClip> LoadAnimationClip(const ContentLibrary& library,
+                                                       const std::string& name,
+                                                       const CompileContext& ctx) {
     const std::string rel = "animations/" + name + ".json";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(library.root() / rel, ec)) {
@@ -158,9 +185,12 @@ std::shared_ptr<const AnimationClip> LoadAnimationClip(const ContentLibrary& lib
     ContentErrors own;
     std::shared_ptr<const AnimationClip> clip;
     if (auto j = library.ReadJson(rel, own))
-        clip = ParseAnimationClip(*j, name, CompileContext{&library, library.DisplayPath(rel), "", &own});
-    if (ctx.errors) ctx.errors->insert(ctx.errors->end(), own.begin(), own.end());
-    if (!clip && own.empty()) ctx.Error("the animation clip \"" + name + "\" could not be read");
+        clip = ParseAnimationClip(*j, name,
+                                  CompileContext{&library, library.DisplayPath(rel), "", &own});
+    if (ctx.errors)
+        ctx.errors->insert(ctx.errors->end(), own.begin(), own.end());
+    if (!clip && own.empty())
+        ctx.Error("the animation clip \"" + name + "\" could not be read");
     return clip;
 }
 

@@ -20,11 +20,12 @@ namespace horde {
 // Compiles a parsed clip file; null when it has errors (reported to ctx, whose file names
 // the clip file).
 std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std::string& name,
-                                                         const CompileContext& ctx);
+                                                        const CompileContext& ctx);
 
 // The asset loader behind {"clip": "name"} fields: reads animations/<name>.json of the
 // library. Errors of the file name the file; a missing file is reported where it is named.
-std::shared_ptr<const AnimationClip> LoadAnimationClip(const ContentLibrary& library, const std::string& name,
-                                                        const CompileContext& ctx);
+std::shared_ptr<const AnimationClip> LoadAnimationClip(const ContentLibrary& library,
+                                                       const std::string& name,
+                                                       const CompileContext& ctx);
 
 }  // namespace horde

@@ -43,11 +43,12 @@ std::vector<int32_t> PoseBinding::Bind(const AnimationClip& clip, Transform& roo
     return out;
 }
 
-void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_t>& curveSlots, float time,
-                             float weight) {
+void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_t>& curveSlots,
+                             float time, float weight) {
     const size_t n = std::min(clip.curves.size(), curveSlots.size());
     for (size_t i = 0; i < n; ++i) {
-        if (curveSlots[i] < 0) continue;
+        if (curveSlots[i] < 0)
+            continue;
         Slot& s = slots_[static_cast<size_t>(curveSlots[i])];
         const AnimationCurve& c = clip.curves[i];
         Vec4 v;
@@ -56,7 +57,8 @@ void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_
             v = {q.x, q.y, q.z, q.w};
             // q and -q are the same rotation; add them all on the rest value's side so they
             // reinforce instead of cancelling.
-            if (glm::dot(v, s.rest) < 0) v = -v;
+            if (glm::dot(v, s.rest) < 0)
+                v = -v;
         } else {
             v = Vec4(c.SampleVector(time), 0);
         }
@@ -71,7 +73,8 @@ void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_
 
 void PoseBinding::Write() {
     for (Slot& s : slots_) {
-        if (s.weight < 0) continue;
+        if (s.weight < 0)
+            continue;
         const float w = s.weight;
         s.weight = -1;
         Transform* t = s.target.get();

@@ -13,12 +13,13 @@
 namespace horde {
 
 class PoseBinding {
-public:
+  public:
     // Slot per curve of the clip (-1 where the path names no transform below `root`).
     std::vector<int32_t> Bind(const AnimationClip& clip, Transform& root);
 
     // Adds the clip sampled at `time` (seconds within one pass) with `weight`.
-    void Accumulate(const AnimationClip& clip, const std::vector<int32_t>& curveSlots, float time, float weight);
+    void Accumulate(const AnimationClip& clip, const std::vector<int32_t>& curveSlots, float time,
+                    float weight);
     // Writes every slot that received a value since the last Write.
     void Write();
 
@@ -28,12 +29,12 @@ public:
     void DropDeadSlots();
     size_t slotCount() const { return slots_.size(); }
 
-private:
+  private:
     struct Slot {
         Ref<Transform> target;
         AnimatedProperty property;
-        Vec4 rest;        // the value before any clip drove it
-        Vec4 sum{0};      // this frame's weighted values
+        Vec4 rest;          // the value before any clip drove it
+        Vec4 sum{0};        // this frame's weighted values
         float weight = -1;  // this frame's total weight; negative: not driven this frame
     };
     std::vector<Slot> slots_;

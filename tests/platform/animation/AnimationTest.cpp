@@ -26,12 +26,14 @@ AnimationClipRef MakeClip(std::string name, float length, WrapMode wrap,
 // A constant pose: one key.
 AnimationClipRef HoldPosition(std::string name, std::string path, Vec3 p, float length = 1,
                               WrapMode wrap = WrapMode::Loop) {
-    return MakeClip(std::move(name), length, wrap, [&](AnimationClip& c) { c.AddPositionCurve(path, {{0, p}}); });
+    return MakeClip(std::move(name), length, wrap, [&](AnimationClip& c) {
+        c.AddPositionCurve(path, {{0, p}});
+    });
 }
 
 // A small character: Zombie / Body / ArmL, with an Animation on the root.
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = &scene.CreateObject("Zombie");
         body = &scene.CreateObject("Body", root);
@@ -40,7 +42,8 @@ protected:
         anim = &root->AddComponent<Animation>();
     }
     void Step(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) scene.Frame(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
+            scene.Frame(kFrame);
     }
     Vec3 ArmPosition() const { return arm->transform().localPosition; }
     Quat ArmRotation() const { return arm->transform().localRotation; }
@@ -74,7 +77,8 @@ TEST_F(AnimationTest, LoopClipCountsRepeatsAndPassesNinetyFivePercentEveryPass) 
         ASSERT_NEAR(n, frame * kFrame / 0.8f, 1e-4f) << "frame " << frame;
         ASSERT_GT(n, previous);
         previous = n;
-        if (n - std::floor(n) >= 0.95f) passesSeenNearTheirEnd.insert(static_cast<int>(std::floor(n)));
+        if (n - std::floor(n) >= 0.95f)
+            passesSeenNearTheirEnd.insert(static_cast<int>(std::floor(n)));
         // The pose wraps: at any pass it is the pose of the time within the pass.
         const float inPass = std::fmod(frame * kFrame, 0.8f);
         const float degrees = inPass < 0.4f ? -60 * inPass / 0.4f : -60 * (0.8f - inPass) / 0.4f;
@@ -104,7 +108,8 @@ TEST_F(AnimationTest, OnceClipEndsHoldingItsLastPose) {
     float firstPastWatch = -1;
     for (int frame = 1; frame <= 60; ++frame) {
         scene.Frame(kFrame);
-        if (firstPastWatch < 0 && die->normalizedTime() > 0.95f) firstPastWatch = frame * kFrame;
+        if (firstPastWatch < 0 && die->normalizedTime() > 0.95f)
+            firstPastWatch = frame * kFrame;
     }
     EXPECT_NEAR(firstPastWatch, 0.95f * 0.5f, kFrame);
     EXPECT_GE(die->normalizedTime(), 1.0f);
@@ -163,11 +168,13 @@ TEST_F(AnimationTest, FadesFillWithTheRestPoseAndReturnToIt) {
         c.AddRotationCurve("Body/ArmL", {{0, {-90, 0, 0}}});
         c.AddPositionCurve("Body", {{0, {0, 1, 0}}});
     }));
-    anim->AddClip(MakeClip("wave", 1, WrapMode::Loop,
-                           [](AnimationClip& c) { c.AddRotationCurve("Body/ArmL", {{0, {0, 0, -90}}}); }));
+    anim->AddClip(MakeClip("wave", 1, WrapMode::Loop, [](AnimationClip& c) {
+        c.AddRotationCurve("Body/ArmL", {{0, {0, 0, -90}}});
+    }));
     // 270 degrees of yaw is the quaternion on the far side of the rest rotation.
-    anim->AddClip(MakeClip("turn", 1, WrapMode::Loop,
-                           [](AnimationClip& c) { c.AddRotationCurve("", {{0, {0, 270, 0}}}); }));
+    anim->AddClip(MakeClip("turn", 1, WrapMode::Loop, [](AnimationClip& c) {
+        c.AddRotationCurve("", {{0, {0, 270, 0}}});
+    }));
 
     // From nothing, the pose blends from the rest pose (arm straight, body at 0).
     anim->CrossFade("raise", 0.2f);
@@ -182,7 +189,8 @@ TEST_F(AnimationTest, FadesFillWithTheRestPoseAndReturnToIt) {
     anim->CrossFade("wave", 0.2f);
     Step(0.1f);
     ExpectVec(body->transform().localPosition, {0, 0.5f, 0});
-    EXPECT_NEAR(Angle(ArmRotation(), FromEuler({-90, 0, 0})), Angle(ArmRotation(), FromEuler({0, 0, -90})), 0.1f);
+    EXPECT_NEAR(Angle(ArmRotation(), FromEuler({-90, 0, 0})),
+                Angle(ArmRotation(), FromEuler({0, 0, -90})), 0.1f);
     EXPECT_GT(Angle(ArmRotation(), FromEuler({-90, 0, 0})), 30);
     Step(0.1f);
     ExpectVec(body->transform().localPosition, {0, 0, 0}, 1e-6f);
@@ -273,10 +281,12 @@ struct Player : Component {
     Ref<Transform> arm;
     Vec3 seenInLateUpdate{-1};
     void Update() override {
-        if (auto* a = anim.get(); a && !a->IsPlaying("reach")) a->Play("reach");
+        if (auto* a = anim.get(); a && !a->IsPlaying("reach"))
+            a->Play("reach");
     }
     void LateUpdate() override {
-        if (auto* t = arm.get()) seenInLateUpdate = t->localPosition;
+        if (auto* t = arm.get())
+            seenInLateUpdate = t->localPosition;
     }
 };
 

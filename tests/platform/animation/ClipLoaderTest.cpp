@@ -14,7 +14,7 @@ namespace {
 
 // A throw-away content folder.
 class ClipContent : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterAnimationTypes();
         static int n = 0;
@@ -24,8 +24,12 @@ protected:
         std::filesystem::create_directories(dir / "scenes");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    void Write(const std::string& rel, const std::string& text) const { std::ofstream(dir / rel) << text; }
-    std::string Display(const std::string& rel) const { return (dir / rel).lexically_normal().string(); }
+    void Write(const std::string& rel, const std::string& text) const {
+        std::ofstream(dir / rel) << text;
+    }
+    std::string Display(const std::string& rel) const {
+        return (dir / rel).lexically_normal().string();
+    }
 
     std::filesystem::path dir;
 };
@@ -58,7 +62,8 @@ TEST_F(ClipContent, SceneReferencesClipsByName) {
     EXPECT_EQ(fall->wrapMode, WrapMode::Once);
     EXPECT_FLOAT_EQ(fall->length, 0.5f);
 
-    for (int i = 0; i < 30; ++i) scene.Frame(1 / 60.0f);
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(1 / 60.0f);
     EXPECT_TRUE(anim->IsPlaying("wave"));
     EXPECT_LT(Angle(arm->transform().localRotation, FromEuler({-60, 0, 0})), 0.05f);
     EXPECT_NEAR(zombie->transform().localPosition.y, 1, 1e-3f);
@@ -78,25 +83,31 @@ TEST_F(ClipContent, ErrorsNameTheClipFileAndPointer) {
     const Case cases[] = {
         {R"({"wrap": "loop"})", "", "missing \"length\""},
         {R"({"length": 0})", "/length", "positive"},
+        // Every error of the file is reported, not only the first.
+        {R"({"curves": [{"property": "spin", "keys": [[0, 1,1,1]]}]})", "/curves/0/property",
+         "\"rotation\""},
         {R"({"length": "long"})", "/length", "positive"},
         {R"({"length": 1, "lenght": 2})", "/lenght", "unknown key"},
         {R"({"length": 1, "wrap": "bounce"})", "/wrap", "\"loop\" or \"once\""},
         {R"({"length": 1, "curves": {}})", "/curves", "array"},
-        {R"({"length": 1, "curves": [{"path": "A", "keys": [[0, 1,1,1]]}]})", "/curves/0", "missing \"property\""},
+        {R"({"length": 1, "curves": [{"path": "A", "keys": [[0, 1,1,1]]}]})", "/curves/0",
+         "missing \"property\""},
         {R"({"length": 1, "curves": [{"path": "A", "property": "colour", "keys": [[0, 1,1,1]]}]})",
          "/curves/0/property", "\"rotation\""},
         {R"({"length": 1, "curves": [{"path": "../Other", "property": "scale", "keys": [[0, 1,1,1]]}]})",
          "/curves/0/path", "below"},
         {R"({"length": 1, "curves": [{"path": "/Root/A", "property": "scale", "keys": [[0, 1,1,1]]}]})",
          "/curves/0/path", "scene root"},
-        {R"({"length": 1, "curves": [{"property": "scale", "keys": []}]})", "/curves/0/keys", "at least one key"},
-        {R"({"length": 1, "curves": [{"property": "scale", "keys": [[0, 1,1]]}]})", "/curves/0/keys/0", "4 numbers"},
-        {R"({"length": 1, "curves": [{"property": "scale", "keys": [[0, 1,1,"x"]]}]})", "/curves/0/keys/0/3",
-         "number"},
+        {R"({"length": 1, "curves": [{"property": "scale", "keys": []}]})", "/curves/0/keys",
+         "at least one key"},
+        {R"({"length": 1, "curves": [{"property": "scale", "keys": [[0, 1,1]]}]})",
+         "/curves/0/keys/0", "4 numbers"},
+        {R"({"length": 1, "curves": [{"property": "scale", "keys": [[0, 1,1,"x"]]}]})",
+         "/curves/0/keys/0/3", "number"},
         {R"({"length": 1, "curves": [{"property": "scale", "keys": [[0.5, 1,1,1], [0.2, 1,1,1]]}]})",
          "/curves/0/keys/1/0", "before"},
-        {R"({"length": 1, "curves": [{"property": "scale", "keys": [[1.5, 1,1,1]]}]})", "/curves/0/keys/0/0",
-         "outside"},
+        {R"({"length": 1, "curves": [{"property": "scale", "keys": [[1.5, 1,1,1]]}]})",
+         "/curves/0/keys/0/0", "outside"},
         {R"({"length": 1, "curves": [{}, {"property": "scale", "keys": [[0, 1,1,1]], "ease": 1}]})",
          "/curves/1/ease", "unknown key"},
     };
@@ -109,29 +120,39 @@ TEST_F(ClipContent, ErrorsNameTheClipFileAndPointer) {
         for (const ContentError& e : errors)
             found = found || (e.file == "content/animations/x.json" && e.pointer == c.pointer &&
                               e.message.find(c.message) != std::string::npos);
-        EXPECT_TRUE(found) << c.text << "\n  got: " << (errors.empty() ? "no error" : errors.front().ToString());
+        EXPECT_TRUE(found) << c.text << "\n  got: "
+                           << (errors.empty() ? "no error" : errors.front().ToString());
     }
 }
 
 TEST_F(ClipContent, BrokenOrMissingClipsStopTheScene) {
-    Write("animations/bad.json", R"({"length": 1, "curves": [{"property": "spin", "keys": [[0, 1,1,1]]}]})");
+    Write("animations/bad.json",
+          R"({"length": 1, "curves": [{"property": "spin", "keys": [[0, 1,1,1]]}]})");
     Write("animations/torn.json", R"({"length": 1, )");
-    Write("scenes/A.json", R"({"objects": [{"components": [{"type": "Animation", "clips": [{"clip": "bad"}]}]}]})");
-    Write("scenes/B.json", R"({"objects": [{"components": [{"type": "Animation", "clip": {"clip": "gone"}}]}]})");
-    Write("scenes/C.json", R"({"objects": [{"components": [{"type": "Animation", "clip": {"clip": "torn"}}]}]})");
-    Write("scenes/D.json", R"({"objects": [{"components": [{"type": "Animation", "clip": {"clip": "../x"}}]}]})");
+    Write("scenes/A.json",
+          R"({"objects": [{"components": [{"type": "Animation", "clips": [{"clip": "bad"}]}]}]})");
+    Write("scenes/B.json",
+          R"({"objects": [{"components": [{"type": "Animation", "clip": {"clip": "gone"}}]}]})");
+    Write("scenes/C.json",
+          R"({"objects": [{"components": [{"type": "Animation", "clip": {"clip": "torn"}}]}]})");
+    Write("scenes/D.json",
+          R"({"objects": [{"components": [{"type": "Animation", "clip": {"clip": "../x"}}]}]})");
     ContentLibrary lib(dir);
     auto firstError = [&](const std::string& scene) {
         ContentErrors errors;
         EXPECT_EQ(lib.SceneByName(scene, errors), nullptr) << scene;
         return errors.empty() ? std::string("no error") : errors.front().ToString();
     };
-    EXPECT_EQ(firstError("A"), Display("animations/bad.json") +
-                                   ": /curves/0/property: expected \"position\", \"rotation\" or \"scale\", got \"spin\"");
+    EXPECT_EQ(
+        firstError("A"),
+        Display("animations/bad.json") +
+            ": /curves/0/property: expected \"position\", \"rotation\" or \"scale\", got \"spin\"");
     EXPECT_EQ(firstError("B"),
-              Display("scenes/B.json") + ": /objects/0/components/0/clip: unknown animation clip \"gone\" (no " +
+              Display("scenes/B.json") +
+                  ": /objects/0/components/0/clip: unknown animation clip \"gone\" (no " +
                   Display("animations/gone.json") + ")");
-    EXPECT_NE(firstError("C").find(Display("animations/torn.json") + ": /: invalid JSON"), std::string::npos);
+    EXPECT_NE(firstError("C").find(Display("animations/torn.json") + ": /: invalid JSON"),
+              std::string::npos);
     EXPECT_NE(firstError("D").find("not a plain animation clip name"), std::string::npos);
 }
 
