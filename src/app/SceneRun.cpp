@@ -81,6 +81,8 @@ Json DumpObject(const Object& o) {
                 {"tag", o.tag()},
                 {"active", o.activeInHierarchy()},
                 {"position", {p.x, p.y, p.z}},
+                {"rotation", Codec<Vec3>::Write(o.transform().eulerAngles())},
+                {"localScale", Codec<Vec3>::Write(o.transform().localScale)},
                 {"components", comps}};
 }
 
