@@ -1,0 +1,32 @@
+#include "RenderWorld.h"
+
+#include "Camera.h"
+#include "Light.h"
+#include "MeshRenderer.h"
+#include "ParticleSystem.h"
+#include "platform/core/Object.h"
+
+namespace horde {
+
+Camera* RenderWorld::mainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_)
+        if (c->gameObject().CompareTag("MainCamera") && (!best || c->gameObject().id() < best->gameObject().id()))
+            best = c;
+    return best;
+}
+
+void RenderWorld::Add(MeshRenderer& r) { Insert(renderers_, r); }
+void RenderWorld::Remove(MeshRenderer& r) { Erase(renderers_, r); }
+void RenderWorld::Add(Light& l) { Insert(lights_, l); }
+void RenderWorld::Remove(Light& l) { Erase(lights_, l); }
+void RenderWorld::Add(Camera& c) { Insert(cameras_, c); }
+void RenderWorld::Remove(Camera& c) { Erase(cameras_, c); }
+void RenderWorld::Add(ParticleSystem& p) { Insert(particleSystems_, p); }
+void RenderWorld::Remove(ParticleSystem& p) { Erase(particleSystems_, p); }
+
+void RenderWorld::Update(float dt) {
+    for (ParticleSystem* p : particleSystems_) p->Simulate(dt);
+}
+
+}  // namespace horde
