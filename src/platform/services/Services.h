@@ -1,0 +1,4 @@
+#pragma once
+// The outside services a script may call, in one include.
+#include "Application.h"
+#include "Haptics.h"
