@@ -14,7 +14,7 @@ enum class LightType { Directional, Point, Spot };
 
 class Light : public Component {
 public:
-    LightType type = LightType::Point;
+    LightType lightType = LightType::Point;  // ("type" names the component in content)
     Color color;
     float intensity = 1;
     float range = 10;

@@ -132,7 +132,7 @@ void RegisterRenderTypes() {
         .Field("material", &MeshRenderer::sharedMaterial);
 
     r.Register<Light>("Light")
-        .Field("type", &Light::type)
+        .Field("lightType", &Light::lightType)
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
