@@ -275,11 +275,13 @@ struct Codec<std::vector<M>> {
             out.push_back(Codec<M>::Write(e));
         return out;
     }
-    static void Refs(const Json& j, std::vector<RefSpec>& out) {
-        if constexpr (requires { Codec<M>::Refs(j, out); })
-            if (j.is_array())
-                for (const Json& e : j)
-                    Codec<M>::Refs(e, out);
+    // Only arrays of references have references: an array of numbers is a plain value.
+    static void Refs(const Json& j, std::vector<RefSpec>& out)
+        requires requires(const Json& e, std::vector<RefSpec>& o) { Codec<M>::Refs(e, o); }
+    {
+        if (j.is_array())
+            for (const Json& e : j)
+                Codec<M>::Refs(e, out);
     }
 };
 
