@@ -1,6 +1,7 @@
 #include "Types.h"
 
 #include "platform/animation/Animation.h"
+#include "platform/render/RenderContent.h"
 
 namespace horde {
 
@@ -8,6 +9,7 @@ void RegisterAllTypes() {
     static const bool done = [] {
         // Each module registers its own types; the list grows as modules arrive.
         RegisterAnimationTypes();
+        RegisterRenderTypes();
         return true;
     }();
     (void)done;
