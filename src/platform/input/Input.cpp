@@ -56,25 +56,34 @@ struct InputState {
 
     void Apply(const Event& e) {
         switch (e.kind) {
-            case Event::Position: position = e.position; break;
+            case Event::Position:
+                position = e.position;
+                break;
             case Event::Mouse:
                 mouse[e.index].Set(0, e.down);
                 for (const auto& [name, button] : bindings)
-                    if (button == e.index) named[name].Set(kMouseBit + button, e.down);
+                    if (button == e.index)
+                        named[name].Set(kMouseBit + button, e.down);
                 break;
-            case Event::Named: named[e.name].Set(e.index, e.down); break;
+            case Event::Named:
+                named[e.name].Set(e.index, e.down);
+                break;
             case Event::ReleaseAll:
-                for (Edges& m : mouse) m.Set(0, false);
+                for (Edges& m : mouse)
+                    m.Set(0, false);
                 for (auto& [name, edges] : named)
-                    for (int bit = 0; bit < 32; ++bit) edges.Set(bit, false);
+                    for (int bit = 0; bit < 32; ++bit)
+                        edges.Set(bit, false);
                 break;
         }
     }
 
     const Edges* Named(std::string_view name) {
         auto it = named.find(name);
-        if (it != named.end()) return &it->second;
-        if (warned.insert(std::string(name)).second) Log::Writef("Input: no button named \"{}\"", name);
+        if (it != named.end())
+            return &it->second;
+        if (warned.insert(std::string(name)).second)
+            Log::Writef("Input: no button named \"{}\"", name);
         return nullptr;
     }
 };
@@ -85,14 +94,24 @@ InputState& State() {
 }
 const bool kReset = ProcessState::RegisterReset([] { State() = InputState{}; });
 
-bool IsMouseButton(int button) { return button >= 0 && button < Input::kMouseButtons; }
+bool IsMouseButton(int button) {
+    return button >= 0 && button < Input::kMouseButtons;
+}
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return IsMouseButton(button) && State().mouse[button].down; }
-bool Input::GetMouseButton(int button) { return IsMouseButton(button) && State().mouse[button].held(); }
-bool Input::GetMouseButtonUp(int button) { return IsMouseButton(button) && State().mouse[button].up; }
-Vec2 Input::mousePosition() { return State().position; }
+bool Input::GetMouseButtonDown(int button) {
+    return IsMouseButton(button) && State().mouse[button].down;
+}
+bool Input::GetMouseButton(int button) {
+    return IsMouseButton(button) && State().mouse[button].held();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return IsMouseButton(button) && State().mouse[button].up;
+}
+Vec2 Input::mousePosition() {
+    return State().position;
+}
 
 bool Input::GetButtonDown(std::string_view name) {
     const Edges* e = State().Named(name);
@@ -107,7 +126,9 @@ bool Input::GetButtonUp(std::string_view name) {
     return e && e->up;
 }
 
-void Input::FeedPointerPosition(Vec2 pixel) { State().queue.push_back({Event::Position, pixel, 0, {}, false}); }
+void Input::FeedPointerPosition(Vec2 pixel) {
+    State().queue.push_back({Event::Position, pixel, 0, {}, false});
+}
 
 void Input::FeedMouseButton(int button, bool down) {
     if (!IsMouseButton(button)) {
@@ -125,7 +146,9 @@ void Input::FeedButton(std::string_view name, bool down, int source) {
     State().queue.push_back({Event::Named, {}, source, std::string(name), down});
 }
 
-void Input::ReleaseAll() { State().queue.push_back({Event::ReleaseAll, {}, 0, {}, false}); }
+void Input::ReleaseAll() {
+    State().queue.push_back({Event::ReleaseAll, {}, 0, {}, false});
+}
 
 void Input::BindButton(std::string name, int mouseButton) {
     if (name.empty() || !IsMouseButton(mouseButton)) {
@@ -135,18 +158,22 @@ void Input::BindButton(std::string name, int mouseButton) {
     auto& s = State();
     s.named[name];
     for (const auto& b : s.bindings)
-        if (b.first == name && b.second == mouseButton) return;
+        if (b.first == name && b.second == mouseButton)
+            return;
     s.bindings.emplace_back(std::move(name), mouseButton);
 }
 
 void Input::AdvanceFrame() {
     auto& s = State();
-    for (Edges& m : s.mouse) m.down = m.up = false;
-    for (auto& [name, e] : s.named) e.down = e.up = false;
+    for (Edges& m : s.mouse)
+        m.down = m.up = false;
+    for (auto& [name, e] : s.named)
+        e.down = e.up = false;
     // Swap out first: nothing a feed does while applying can invalidate the loop.
     std::vector<Event> queue;
     queue.swap(s.queue);
-    for (const Event& e : queue) s.Apply(e);
+    for (const Event& e : queue)
+        s.Apply(e);
 }
 
 }  // namespace horde

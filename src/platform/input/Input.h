@@ -17,9 +17,9 @@
 namespace horde {
 
 class Input {
-public:
+  public:
     static constexpr int kMouseButtons = 3;  // 0 primary, 1 secondary, 2 middle
-    static constexpr int kSources = 16;       // feeders of one named button, see FeedButton
+    static constexpr int kSources = 16;      // feeders of one named button, see FeedButton
 
     // ---- reading (scripts); an unknown button reads as not pressed
     static bool GetMouseButtonDown(int button);

@@ -1,8 +1,8 @@
 #include "InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "Input.h"
@@ -11,8 +11,8 @@ namespace horde {
 
 InputScript& InputScript::Add(InputEvent e) {
     // Events added behind the ones already fed are overdue: they go out with the next feed.
-    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e.time,
-                               [](float t, const InputEvent& x) { return t < x.time; });
+    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+                               e.time, [](float t, const InputEvent& x) { return t < x.time; });
     events_.insert(at, std::move(e));
     return *this;
 }
@@ -59,9 +59,15 @@ int InputScript::FeedDue(float elapsed) {
     for (; next_ < events_.size() && events_[next_].time <= elapsed; ++next_, ++fed) {
         const InputEvent& e = events_[next_];
         switch (e.kind) {
-            case InputEvent::Kind::PointerPosition: Input::FeedPointerPosition(e.position); break;
-            case InputEvent::Kind::MouseButton: Input::FeedMouseButton(e.mouseButton, e.down); break;
-            case InputEvent::Kind::Button: Input::FeedButton(e.button, e.down); break;
+            case InputEvent::Kind::PointerPosition:
+                Input::FeedPointerPosition(e.position);
+                break;
+            case InputEvent::Kind::MouseButton:
+                Input::FeedMouseButton(e.mouseButton, e.down);
+                break;
+            case InputEvent::Kind::Button:
+                Input::FeedButton(e.button, e.down);
+                break;
         }
     }
     return fed;
@@ -72,8 +78,10 @@ int InputScript::FeedDue(float elapsed) {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -98,12 +106,15 @@ bool ParseMouseButton(std::string_view s, int& out) {
 bool ParseEvent(std::string_view item, InputScript& script) {
     const size_t at = item.rfind('@');
     const size_t colon = item.find(':');
-    if (at == std::string_view::npos || colon == std::string_view::npos || colon > at) return false;
+    if (at == std::string_view::npos || colon == std::string_view::npos || colon > at)
+        return false;
     float time = 0;
-    if (!ParseFloat(item.substr(at + 1), time) || time < 0) return false;
+    if (!ParseFloat(item.substr(at + 1), time) || time < 0)
+        return false;
     const std::string_view kind = Trim(item.substr(0, colon));
     const std::string_view arg = Trim(item.substr(colon + 1, at - colon - 1));
-    if (arg.empty()) return false;
+    if (arg.empty())
+        return false;
     Vec2 pixel;
     int button = 0;
     if (kind == "click" && ParsePixel(arg, pixel)) {
@@ -131,7 +142,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         const size_t semi = text.find(';');
         const std::string_view item = Trim(text.substr(0, semi));
         text = semi == std::string_view::npos ? std::string_view() : text.substr(semi + 1);
-        if (item.empty()) continue;
+        if (item.empty())
+            continue;
         if (!ParseEvent(item, script)) {
             error = "bad input event \"" + std::string(item) +
                     "\" (click:X,Y@T, press:NAME@T, move:X,Y@T, down:BUTTON@T, up:BUTTON@T)";

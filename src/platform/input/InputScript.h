@@ -28,7 +28,7 @@ struct InputEvent {
 };
 
 class InputScript {
-public:
+  public:
     static constexpr float kTapSeconds = 0.05f;
 
     InputScript& MoveTo(float time, Vec2 pixel);
@@ -48,7 +48,7 @@ public:
     // Nullopt with a message naming the bad event.
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
 
-private:
+  private:
     std::vector<InputEvent> events_;  // sorted by time
     size_t next_ = 0;
 };

@@ -12,8 +12,10 @@ void InputSystem::Play(InputScript script) {
 }
 
 void InputSystem::BeginFrame() {
-    if (scene_ != Scene::Current()) return;
-    if (script_) script_->FeedDue(Time::unscaledTime - startedAt_);
+    if (scene_ != Scene::Current())
+        return;
+    if (script_)
+        script_->FeedDue(Time::unscaledTime - startedAt_);
     Input::AdvanceFrame();
 }
 

@@ -10,7 +10,7 @@
 namespace horde {
 
 class InputSystem : public SceneSystem {
-public:
+  public:
     static constexpr int kOrder = -1000;
     int order() const override { return kOrder; }
     void BeginFrame() override;
@@ -20,7 +20,7 @@ public:
     void StopScript() { script_.reset(); }
     const InputScript* script() const { return script_ ? &*script_ : nullptr; }
 
-private:
+  private:
     std::optional<InputScript> script_;
     float startedAt_ = 0;
 };

@@ -12,7 +12,8 @@ namespace horde {
 
 Camera* Camera::main() {
     Scene* s = Scene::Current();
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     const RenderWorld* w = s->FindSystem<RenderWorld>();
     return w ? w->mainCamera() : nullptr;
 }
@@ -59,10 +60,13 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-void Camera::OnEnable() { scene().GetSystem<RenderWorld>().Add(*this); }
+void Camera::OnEnable() {
+    scene().GetSystem<RenderWorld>().Add(*this);
+}
 
 void Camera::OnDisable() {
-    if (auto* w = scene().FindSystem<RenderWorld>()) w->Remove(*this);
+    if (auto* w = scene().FindSystem<RenderWorld>())
+        w->Remove(*this);
 }
 
 }  // namespace horde

@@ -5,10 +5,13 @@
 
 namespace horde {
 
-void Light::OnEnable() { scene().GetSystem<RenderWorld>().Add(*this); }
+void Light::OnEnable() {
+    scene().GetSystem<RenderWorld>().Add(*this);
+}
 
 void Light::OnDisable() {
-    if (auto* w = scene().FindSystem<RenderWorld>()) w->Remove(*this);
+    if (auto* w = scene().FindSystem<RenderWorld>())
+        w->Remove(*this);
 }
 
 }  // namespace horde

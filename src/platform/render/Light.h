@@ -13,7 +13,7 @@ namespace horde {
 enum class LightType { Directional, Point, Spot };
 
 class Light : public Component {
-public:
+  public:
     LightType lightType = LightType::Point;  // ("type" names the component in content)
     Color color;
     float intensity = 1;
@@ -23,7 +23,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
     size_t slot_ = static_cast<size_t>(-1);
 };

@@ -5,14 +5,18 @@
 namespace horde {
 
 bool Material::HasColor(std::string_view property) const {
-    if (property == kMainColor) return true;
-    return std::any_of(colors_.begin(), colors_.end(), [&](const auto& p) { return p.first == property; });
+    if (property == kMainColor)
+        return true;
+    return std::any_of(colors_.begin(), colors_.end(),
+                       [&](const auto& p) { return p.first == property; });
 }
 
 Color Material::GetColor(std::string_view property) const {
-    if (property == kMainColor) return color;
+    if (property == kMainColor)
+        return color;
     for (const auto& [n, c] : colors_)
-        if (n == property) return c;
+        if (n == property)
+            return c;
     return Color{0, 0, 0, 0};
 }
 

@@ -15,7 +15,7 @@
 namespace horde {
 
 class Material {
-public:
+  public:
     // The main colour is also the colour property "_Color".
     static constexpr std::string_view kMainColor = "_Color";
 
@@ -37,7 +37,7 @@ public:
 
     friend bool operator==(const Material&, const Material&) = default;
 
-private:
+  private:
     // A material has a few properties: a flat list beats a map in size and speed.
     std::vector<std::pair<std::string, Color>> colors_;
 };

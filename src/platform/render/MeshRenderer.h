@@ -14,7 +14,7 @@ namespace horde {
 enum class PrimitiveMesh { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
 class MeshRenderer : public Component {
-public:
+  public:
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     // The material this renderer draws with, shared with every renderer built from the same
     // content (changing it changes them all). Null draws with the default white material.
@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
     std::shared_ptr<Material> instance_;
     size_t slot_ = static_cast<size_t>(-1);

@@ -16,7 +16,8 @@ constexpr int kMaxCyclesPerStep = 64;
 }  // namespace
 
 void ParticleSystem::Play() {
-    if (playing_) return;
+    if (playing_)
+        return;
     playing_ = true;
     time_ = 0;
     pending_ = 0;
@@ -25,7 +26,8 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     pending_ = 0;
-    if (clear) Clear();
+    if (clear)
+        Clear();
 }
 
 bool ParticleSystem::isEmitting() const {
@@ -33,11 +35,13 @@ bool ParticleSystem::isEmitting() const {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count; ++i)
+        Spawn();
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (!(dt > 0)) return;
+    if (!(dt > 0))
+        return;
     const Vec3 g = kGravity * gravityModifier;
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -51,16 +55,19 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
         ++i;
     }
-    if (!playing_) return;
+    if (!playing_)
+        return;
 
     const float d = std::max(duration, kMinDuration);
     float from = time_, to = time_ + dt;
     if (looping) {
         for (int cycles = 0; to >= d; ++cycles) {
-            if (cycles < kMaxCyclesPerStep) EmitDue(from, d);
+            if (cycles < kMaxCyclesPerStep)
+                EmitDue(from, d);
             from = 0;
             to -= d;
-            if (cycles >= kMaxCyclesPerStep) to = std::fmod(to, d);
+            if (cycles >= kMaxCyclesPerStep)
+                to = std::fmod(to, d);
         }
         EmitDue(from, to);
         time_ = to;
@@ -68,7 +75,8 @@ void ParticleSystem::Simulate(float dt) {
         to = std::min(to, d);
         EmitDue(from, to);
         time_ = to;
-        if (time_ >= d && particles_.empty()) playing_ = false;
+        if (time_ >= d && particles_.empty())
+            playing_ = false;
     }
 }
 
@@ -83,12 +91,14 @@ void ParticleSystem::EmitDue(float from, float to) {
     Emit(n);
     for (const ParticleBurst& b : bursts) {
         const float t = std::max(b.time, 0.0f);
-        if (t >= from && t < to) Emit(b.count);
+        if (t >= from && t < to)
+            Emit(b.count);
     }
 }
 
 void ParticleSystem::Spawn() {
-    if (particleCount() >= maxParticles) return;
+    if (particleCount() >= maxParticles)
+        return;
     // Directions uniform on the sphere or on the cone's cap around +z.
     const float cosMax = shape == ParticleShape::Sphere
                              ? -1.0f
@@ -124,11 +134,13 @@ float ParticleSystem::NextUnit() {
 
 void ParticleSystem::OnEnable() {
     scene().GetSystem<RenderWorld>().Add(*this);
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
 void ParticleSystem::OnDisable() {
-    if (auto* w = scene().FindSystem<RenderWorld>()) w->Remove(*this);
+    if (auto* w = scene().FindSystem<RenderWorld>())
+        w->Remove(*this);
     Stop(true);
 }
 

@@ -35,7 +35,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     bool playOnAwake = true;  // plays each time it becomes active and enabled
     bool looping = true;
     float duration = 5;
@@ -77,7 +77,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
     void EmitDue(float from, float to);
     void Spawn();

@@ -8,7 +8,9 @@ int gAntiAliasing = 0;
 const bool kReset = ProcessState::RegisterReset([] { gAntiAliasing = 0; });
 }  // namespace
 
-int QualitySettings::antiAliasing() { return gAntiAliasing; }
+int QualitySettings::antiAliasing() {
+    return gAntiAliasing;
+}
 
 void QualitySettings::SetAntiAliasing(int samples) {
     if (samples <= 0)

@@ -3,7 +3,7 @@
 namespace horde {
 
 class QualitySettings {
-public:
+  public:
     // Multisample count: 0 (off), 2, 4 or 8.
     static int antiAliasing();
     // Any other value takes the next supported count up (1 -> 2, 3 -> 4, 5..7 -> 8); at or

@@ -11,22 +11,40 @@ namespace horde {
 Camera* RenderWorld::mainCamera() const {
     Camera* best = nullptr;
     for (Camera* c : cameras_)
-        if (c->gameObject().CompareTag("MainCamera") && (!best || c->gameObject().id() < best->gameObject().id()))
+        if (c->gameObject().CompareTag("MainCamera") &&
+            (!best || c->gameObject().id() < best->gameObject().id()))
             best = c;
     return best;
 }
 
-void RenderWorld::Add(MeshRenderer& r) { Insert(renderers_, r); }
-void RenderWorld::Remove(MeshRenderer& r) { Erase(renderers_, r); }
-void RenderWorld::Add(Light& l) { Insert(lights_, l); }
-void RenderWorld::Remove(Light& l) { Erase(lights_, l); }
-void RenderWorld::Add(Camera& c) { Insert(cameras_, c); }
-void RenderWorld::Remove(Camera& c) { Erase(cameras_, c); }
-void RenderWorld::Add(ParticleSystem& p) { Insert(particleSystems_, p); }
-void RenderWorld::Remove(ParticleSystem& p) { Erase(particleSystems_, p); }
+void RenderWorld::Add(MeshRenderer& r) {
+    Insert(renderers_, r);
+}
+void RenderWorld::Remove(MeshRenderer& r) {
+    Erase(renderers_, r);
+}
+void RenderWorld::Add(Light& l) {
+    Insert(lights_, l);
+}
+void RenderWorld::Remove(Light& l) {
+    Erase(lights_, l);
+}
+void RenderWorld::Add(Camera& c) {
+    Insert(cameras_, c);
+}
+void RenderWorld::Remove(Camera& c) {
+    Erase(cameras_, c);
+}
+void RenderWorld::Add(ParticleSystem& p) {
+    Insert(particleSystems_, p);
+}
+void RenderWorld::Remove(ParticleSystem& p) {
+    Erase(particleSystems_, p);
+}
 
 void RenderWorld::Update(float dt) {
-    for (ParticleSystem* p : particleSystems_) p->Simulate(dt);
+    for (ParticleSystem* p : particleSystems_)
+        p->Simulate(dt);
 }
 
 }  // namespace horde

@@ -18,7 +18,7 @@ class MeshRenderer;
 class ParticleSystem;
 
 class RenderWorld : public SceneSystem {
-public:
+  public:
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -39,19 +39,21 @@ public:
     void Add(ParticleSystem& p);
     void Remove(ParticleSystem& p);
 
-private:
+  private:
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     // Each component remembers its slot, so removal is a swap with the last entry.
     template <class T>
     static void Insert(std::vector<T*>& list, T& c) {
-        if (c.slot_ != kNoSlot) return;
+        if (c.slot_ != kNoSlot)
+            return;
         c.slot_ = list.size();
         list.push_back(&c);
     }
     template <class T>
     static void Erase(std::vector<T*>& list, T& c) {
         const size_t i = c.slot_;
-        if (i >= list.size() || list[i] != &c) return;
+        if (i >= list.size() || list[i] != &c)
+            return;
         list[i] = list.back();
         list[i]->slot_ = i;
         list.pop_back();

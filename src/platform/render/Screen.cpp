@@ -20,14 +20,26 @@ ScreenState& State() {
 const bool kReset = ProcessState::RegisterReset([] { State() = ScreenState{}; });
 }  // namespace
 
-std::string Resolution::ToString() const { return std::to_string(width) + "x" + std::to_string(height); }
+std::string Resolution::ToString() const {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 
-int Screen::width() { return State().size.width; }
-int Screen::height() { return State().size.height; }
-bool Screen::fullScreen() { return State().fullScreen; }
-const std::vector<Resolution>& Screen::resolutions() { return State().resolutions; }
+int Screen::width() {
+    return State().size.width;
+}
+int Screen::height() {
+    return State().size.height;
+}
+bool Screen::fullScreen() {
+    return State().fullScreen;
+}
+const std::vector<Resolution>& Screen::resolutions() {
+    return State().resolutions;
+}
 
-void Screen::SetFullScreen(bool on) { SetResolution(width(), height(), on); }
+void Screen::SetFullScreen(bool on) {
+    SetResolution(width(), height(), on);
+}
 
 void Screen::SetResolution(int w, int h, bool fullScreen) {
     if (w <= 0 || h <= 0) {
@@ -41,14 +53,18 @@ void Screen::SetResolution(int w, int h, bool fullScreen) {
         SetCurrent(Resolution{w, h}, fullScreen);
 }
 
-std::vector<Resolution> Screen::DefaultResolutions() { return {{1280, 720}, {1920, 1080}, {720, 1280}}; }
+std::vector<Resolution> Screen::DefaultResolutions() {
+    return {{1280, 720}, {1920, 1080}, {720, 1280}};
+}
 
 void Screen::SetSupportedResolutions(std::vector<Resolution> list) {
     std::erase_if(list, [](const Resolution& r) { return r.width <= 0 || r.height <= 0; });
     State().resolutions = list.empty() ? DefaultResolutions() : std::move(list);
 }
 
-void Screen::SetResolutionHandler(ResolutionHandler handler) { State().handler = std::move(handler); }
+void Screen::SetResolutionHandler(ResolutionHandler handler) {
+    State().handler = std::move(handler);
+}
 
 void Screen::SetCurrent(Resolution size, bool fullScreen) {
     auto& s = State();

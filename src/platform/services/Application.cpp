@@ -36,8 +36,10 @@ AppState& State() {
 const bool kReset = ProcessState::RegisterReset([] { State() = AppState{}; });
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return s.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -45,20 +47,29 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 std::string Printable(std::string_view s) {
     std::string out(s.substr(0, 200));
     for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    if (s.size() > 200) out += "...";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    if (s.size() > 200)
+        out += "...";
     return out;
 }
 
 }  // namespace
 
-void Application::Quit() { State().quit = true; }
-bool Application::quitRequested() { return State().quit; }
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::quitRequested() {
+    return State().quit;
+}
 
-std::string_view Application::version() { return HORDE_VERSION; }
+std::string_view Application::version() {
+    return HORDE_VERSION;
+}
 
 bool Application::IsOpenableAddress(std::string_view address) {
-    if (address.size() > kMaxAddressLength) return false;
+    if (address.size() > kMaxAddressLength)
+        return false;
     std::string_view rest;
     if (StartsWithNoCase(address, "https://"))
         rest = address.substr(8);
@@ -67,7 +78,8 @@ bool Application::IsOpenableAddress(std::string_view address) {
     else
         return false;
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    if (host.empty()) return false;
+    if (host.empty())
+        return false;
     return std::none_of(address.begin(), address.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u <= 0x20 || u == 0x7f;
@@ -76,7 +88,8 @@ bool Application::IsOpenableAddress(std::string_view address) {
 
 bool Application::OpenURL(std::string_view address) {
     if (!IsOpenableAddress(address)) {
-        Log::Writef("Application.OpenURL: refused \"{}\" (only http and https addresses open)", Printable(address));
+        Log::Writef("Application.OpenURL: refused \"{}\" (only http and https addresses open)",
+                    Printable(address));
         return false;
     }
     const std::string a(address);
@@ -84,6 +97,8 @@ bool Application::OpenURL(std::string_view address) {
     return opener ? opener(a) : DesktopOpen(a);
 }
 
-void Application::SetOpener(Opener opener) { State().opener = std::move(opener); }
+void Application::SetOpener(Opener opener) {
+    State().opener = std::move(opener);
+}
 
 }  // namespace horde

@@ -8,7 +8,7 @@
 namespace horde {
 
 class Application {
-public:
+  public:
     // Asks the program to end; the frame loop stops after the current frame.
     static void Quit();
     static bool quitRequested();

@@ -28,7 +28,7 @@ struct HapticEvent {
 };
 
 class Haptics {
-public:
+  public:
     static bool enabled();  // on in a fresh process
     static void SetEnabled(bool on);
 

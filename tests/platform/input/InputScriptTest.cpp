@@ -15,14 +15,15 @@ TEST(InputScript, EventsGoOutInTimeOrderTiesAsAdded) {
     s.Press(1.0f, "Fire1", 0.5f).Click(0.5f, {10, 20}).MoveTo(1.0f, {30, 40});
     ASSERT_EQ(s.events().size(), 6u);
     std::vector<std::pair<float, Kind>> order;
-    for (const InputEvent& e : s.events()) order.emplace_back(e.time, e.kind);
+    for (const InputEvent& e : s.events())
+        order.emplace_back(e.time, e.kind);
     const float up = 0.5f + InputScript::kTapSeconds;
     EXPECT_EQ(order, (std::vector<std::pair<float, Kind>>{{0.5f, Kind::PointerPosition},
-                                                           {0.5f, Kind::MouseButton},
-                                                           {up, Kind::MouseButton},
-                                                           {1.0f, Kind::Button},
-                                                           {1.0f, Kind::PointerPosition},
-                                                           {1.5f, Kind::Button}}));
+                                                          {0.5f, Kind::MouseButton},
+                                                          {up, Kind::MouseButton},
+                                                          {1.0f, Kind::Button},
+                                                          {1.0f, Kind::PointerPosition},
+                                                          {1.5f, Kind::Button}}));
     EXPECT_EQ(s.FeedDue(0.4f), 0);
     EXPECT_EQ(s.FeedDue(0.5f), 2) << "an event is due at its own time";
     Input::AdvanceFrame();
@@ -41,7 +42,8 @@ TEST(InputScript, EventsGoOutInTimeOrderTiesAsAdded) {
 
 TEST(InputScript, TextForm) {
     std::string error;
-    auto s = InputScript::Parse(" click:360,640@1.5; press:Fire1@2 ;move:1.5,2@0;down:1@3;up:Jump@4;", error);
+    auto s = InputScript::Parse(
+        " click:360,640@1.5; press:Fire1@2 ;move:1.5,2@0;down:1@3;up:Jump@4;", error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->events().size(), 8u);
     const auto& e = s->events();
@@ -65,15 +67,18 @@ TEST(InputScript, TextForm) {
 
 TEST(InputSystem, PlaysAScriptOnRealTimeFromWhenItStarts) {
     Scene scene;
-    for (int i = 0; i < 30; ++i) scene.Frame(1 / 60.0f);  // half a second before the script starts
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(1 / 60.0f);  // half a second before the script starts
     auto& input = scene.GetSystem<InputSystem>();
     input.Play(InputScript().Click(0.24f, {5, 6}));  // off the frame edges: 0.24 and 0.29 s
-    Time::timeScale = 0;  // paused: scripted input still arrives
+    Time::timeScale = 0;                             // paused: scripted input still arrives
     int pressedAt = -1, releasedAt = -1;
     for (int i = 1; i <= 30; ++i) {
         scene.Frame(1 / 60.0f);
-        if (Input::GetMouseButtonDown(0)) pressedAt = i;
-        if (Input::GetMouseButtonUp(0)) releasedAt = i;
+        if (Input::GetMouseButtonDown(0))
+            pressedAt = i;
+        if (Input::GetMouseButtonUp(0))
+            releasedAt = i;
     }
     EXPECT_EQ(pressedAt, 15);
     EXPECT_EQ(releasedAt, 18);

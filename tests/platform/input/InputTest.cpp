@@ -12,8 +12,12 @@ struct Frame {
     bool down, held, up;
 };
 
-Frame Mouse0() { return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0)}; }
-Frame Fire1() { return {Input::GetButtonDown("Fire1"), Input::GetButton("Fire1"), Input::GetButtonUp("Fire1")}; }
+Frame Mouse0() {
+    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0)};
+}
+Frame Fire1() {
+    return {Input::GetButtonDown("Fire1"), Input::GetButton("Fire1"), Input::GetButtonUp("Fire1")};
+}
 
 void ExpectFrame(Frame got, Frame want, const char* when) {
     EXPECT_EQ(got.down, want.down) << when << ": down";
@@ -67,7 +71,8 @@ TEST(Input, Fire1FollowsThePrimaryButtonAndItsOwnSources) {
     Input::FeedButton("Fire1", false, 2);
     Input::AdvanceFrame();
     ExpectFrame(Fire1(), {false, false, true}, "all let go");
-    EXPECT_FALSE(Input::GetMouseButton(1) || Input::GetButton("Fire2")) << "other buttons untouched";
+    EXPECT_FALSE(Input::GetMouseButton(1) || Input::GetButton("Fire2"))
+        << "other buttons untouched";
 }
 
 TEST(Input, NamedButtonsBindingsAndReleaseAll) {
@@ -118,7 +123,8 @@ TEST(Input, ResetForgetsEverything) {
 struct Watcher : Component {
     std::vector<int> downFrames;
     void Update() override {
-        if (Input::GetMouseButtonDown(0)) downFrames.push_back(Time::frameCount);
+        if (Input::GetMouseButtonDown(0))
+            downFrames.push_back(Time::frameCount);
     }
 };
 

@@ -16,7 +16,7 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = kEps) {
 }
 
 class CameraRays : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Screen::SetResolution(1280, 720, false); }
     Scene scene;
     Object& object = scene.CreateObject("cam");
@@ -57,7 +57,8 @@ TEST_F(CameraRays, RaysAndProjectionAgree) {
     object.transform().SetEulerAngles({25, 140, 10});
     cam.fieldOfView = 45;
     Screen::SetResolution(720, 1280, false);
-    for (Vec2 pixel : {Vec2{0, 0}, Vec2{720, 1280}, Vec2{100, 900}, Vec2{360, 640}, Vec2{700, 20}}) {
+    for (Vec2 pixel :
+         {Vec2{0, 0}, Vec2{720, 1280}, Vec2{100, 900}, Vec2{360, 640}, Vec2{700, 20}}) {
         SCOPED_TRACE(testing::Message() << pixel.x << "," << pixel.y);
         const Ray r = cam.ScreenPointToRay(pixel);
         EXPECT_NEAR(glm::length(r.direction), 1, kEps);
@@ -67,7 +68,8 @@ TEST_F(CameraRays, RaysAndProjectionAgree) {
             EXPECT_NEAR(back.y, pixel.y, 0.05f);
         }
     }
-    EXPECT_LT(cam.WorldToScreenPoint(object.transform().position() - object.transform().forward()).z, 0)
+    EXPECT_LT(
+        cam.WorldToScreenPoint(object.transform().position() - object.transform().forward()).z, 0)
         << "a point behind the camera has a negative depth";
 }
 

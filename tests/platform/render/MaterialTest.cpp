@@ -13,7 +13,8 @@ constexpr Color kTint{1, 0.8f, 0.3f, 0.5f};
 TEST(Material, NamedColoursAndTheMainColour) {
     Material m("Flash");
     EXPECT_FALSE(m.HasColor("_TintColor"));
-    EXPECT_EQ(m.GetColor("_TintColor"), (Color{0, 0, 0, 0})) << "a missing property reads as transparent black";
+    EXPECT_EQ(m.GetColor("_TintColor"), (Color{0, 0, 0, 0}))
+        << "a missing property reads as transparent black";
 
     m.SetColor("_TintColor", kTint);
     m.SetColor("_TintColor", kRed);  // the second write updates, never duplicates
@@ -30,7 +31,7 @@ TEST(Material, NamedColoursAndTheMainColour) {
 }
 
 class RendererMaterials : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         shared->SetColor("_TintColor", kTint);
         a.sharedMaterial = shared;

@@ -11,13 +11,14 @@ constexpr float kFrame = 1 / 60.0f;
 
 // An emitter on its own object; `Run` simulates it the way the frame does.
 class Emitter : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ps.rateOverTime = 0;
         ps.startLifetime = 100;  // outlives every test unless a test says otherwise
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) ps.Simulate(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
+            ps.Simulate(kFrame);
     }
     Scene scene;
     Object& object = scene.CreateObject("fx");
@@ -46,7 +47,8 @@ TEST_F(Emitter, SwitchingEmissionOffKeepsTheParticlesAlreadyEmitted) {
     EXPECT_EQ(ps.particleCount(), 0) << "they die at their lifetime";
     ps.emissionEnabled = true;
     Run(1);
-    EXPECT_NEAR(ps.particleCount(), 30, 1) << "switched back on, at the plain rate without a catch-up";
+    EXPECT_NEAR(ps.particleCount(), 30, 1)
+        << "switched back on, at the plain rate without a catch-up";
 }
 
 TEST_F(Emitter, BurstsFireOncePerCycle) {
@@ -160,7 +162,7 @@ TEST_F(Emitter, OwnRandomStreamIsRepeatableAndLeavesTheGameSequenceAlone) {
     auto& another = scene.CreateObject("another").AddComponent<ParticleSystem>();
     twin.randomSeed = 42;
     twin.Emit(50);
-    other.Emit(50);    // seeds from their objects
+    other.Emit(50);  // seeds from their objects
     another.Emit(50);
     EXPECT_EQ(twin.particles()[49].velocity, ps.particles()[49].velocity);
     EXPECT_NE(other.particles()[0].velocity, another.particles()[0].velocity);
@@ -171,11 +173,13 @@ TEST(ParticleFrames, TheSceneSimulatesActiveEmittersOnGameTime) {
     Object& o = scene.CreateObject("fx");
     auto& ps = o.AddComponent<ParticleSystem>();
     ps.rateOverTime = 60;
-    for (int i = 0; i < 30; ++i) scene.Frame(kFrame);
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(kFrame);
     EXPECT_NEAR(ps.particleCount(), 30, 1);
 
     Time::timeScale = 0;
-    for (int i = 0; i < 30; ++i) scene.Frame(kFrame);
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(kFrame);
     EXPECT_NEAR(ps.particleCount(), 30, 1) << "paused: nothing emitted";
     Time::timeScale = 1;
 
@@ -186,7 +190,8 @@ TEST(ParticleFrames, TheSceneSimulatesActiveEmittersOnGameTime) {
     o.SetActive(true);
     EXPECT_FALSE(ps.isPlaying()) << "without play on awake it waits for Play";
     ps.Play();
-    for (int i = 0; i < 30; ++i) scene.Frame(kFrame);
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(kFrame);
     EXPECT_NEAR(ps.particleCount(), 30, 1);
 }
 

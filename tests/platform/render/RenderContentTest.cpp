@@ -13,7 +13,7 @@ using namespace horde;
 namespace {
 
 class RenderContent : public testing::Test {
-protected:
+  protected:
     static std::filesystem::path MakeDir() {
         static int n = 0;
         auto dir = std::filesystem::temp_directory_path() /
@@ -24,10 +24,13 @@ protected:
     }
     void SetUp() override { RegisterRenderTypes(); }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
     // Loads "scenes/Test.json" holding one object with the given components.
     bool Load(const std::string& components, std::vector<std::string>* errors = nullptr) {
-        Write("scenes/Test.json", R"({"objects": [{"name": "O", "components": [)" + components + "]}]}");
+        Write("scenes/Test.json",
+              R"({"objects": [{"name": "O", "components": [)" + components + "]}]}");
         scene.SetSceneSource(lib.SceneSource());
         return scene.LoadNow("Test", errors);
     }
@@ -85,7 +88,8 @@ TEST_F(RenderContent, EveryComponentLoadsItsDesignerFields) {
 }
 
 TEST_F(RenderContent, CopiesOfATemplateShareOneMaterialUntilOneTakesItsOwn) {
-    Write("prefabs/zombie.json", R"({"components": [{"type": "MeshRenderer", "material": [0.2, 0.6, 0.2]}]})");
+    Write("prefabs/zombie.json",
+          R"({"components": [{"type": "MeshRenderer", "material": [0.2, 0.6, 0.2]}]})");
     ASSERT_TRUE(Load(R"({"type": "MeshRenderer", "mesh": "Sphere"})"));
     ContentErrors errors;
     TemplateRef zombie = lib.Template("zombie", errors);
@@ -94,7 +98,8 @@ TEST_F(RenderContent, CopiesOfATemplateShareOneMaterialUntilOneTakesItsOwn) {
     auto* b = scene.Instantiate(*zombie, {1, 0, 0}, Identity())->GetComponent<MeshRenderer>();
     ASSERT_TRUE(a && b && a->sharedMaterial);
     EXPECT_EQ(a->sharedMaterial, b->sharedMaterial) << "one batch for the whole horde";
-    EXPECT_EQ(a->sharedMaterial->color, (Color{0.2f, 0.6f, 0.2f, 1})) << "a colour is shorthand for a material";
+    EXPECT_EQ(a->sharedMaterial->color, (Color{0.2f, 0.6f, 0.2f, 1}))
+        << "a colour is shorthand for a material";
     EXPECT_EQ(a->mesh, PrimitiveMesh::Cube);
     EXPECT_EQ(Get<MeshRenderer>()->sharedMaterial, nullptr) << "no material written, none made";
 
@@ -105,7 +110,8 @@ TEST_F(RenderContent, CopiesOfATemplateShareOneMaterialUntilOneTakesItsOwn) {
 }
 
 TEST_F(RenderContent, DumpedMaterialReadsBackTheSame) {
-    ASSERT_TRUE(Load(R"({"type": "MeshRenderer", "material": {"name": "M", "color": [0.1, 0.2, 0.3, 0.4],
+    ASSERT_TRUE(
+        Load(R"({"type": "MeshRenderer", "material": {"name": "M", "color": [0.1, 0.2, 0.3, 0.4],
         "colors": {"_TintColor": [1, 1, 0], "_Rim": [0, 0, 1, 0.5]}}})"));
     auto* r = Get<MeshRenderer>();
     ASSERT_NE(r, nullptr);
@@ -133,38 +139,47 @@ struct BadCase {
 
 TEST_F(RenderContent, BadValuesAreReportedWhereTheyAre) {
     const BadCase cases[] = {
-        {"unknown mesh", R"({"type": "MeshRenderer", "mesh": "Teapot"})", "/mesh", "unknown member \"Teapot\""},
+        {"unknown mesh", R"({"type": "MeshRenderer", "mesh": "Teapot"})", "/mesh",
+         "unknown member \"Teapot\""},
         {"material of a wrong kind", R"({"type": "MeshRenderer", "material": "red"})", "/material",
          "expected a material"},
         {"unknown material field", R"({"type": "MeshRenderer", "material": {"colour": [1, 0, 0]}})",
          "/material/colour", "unknown material field"},
-        {"short colour", R"({"type": "MeshRenderer", "material": {"colors": {"_TintColor": [1, 0]}}})",
+        {"short colour",
+         R"({"type": "MeshRenderer", "material": {"colors": {"_TintColor": [1, 0]}}})",
          "/material/colors/_TintColor", ""},
         {"main colour twice",
          R"({"type": "MeshRenderer", "material": {"color": [1, 0, 0], "colors": {"_Color": [0, 1, 0]}}})",
          "/material/colors/_Color", "given twice"},
-        {"instancing not a flag", R"({"type": "MeshRenderer", "material": {"enableInstancing": 1}})",
+        {"instancing not a flag",
+         R"({"type": "MeshRenderer", "material": {"enableInstancing": 1}})",
          "/material/enableInstancing", "expected true or false"},
-        {"negative burst", R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": -2}]})", "/bursts/0/count",
-         "0 or more"},
-        {"burst field typo", R"({"type": "ParticleSystem", "bursts": [{"time": 0, "cuont": 2}]})", "/bursts/0/cuont",
-         "unknown burst field"},
-        {"burst after the cycle", R"({"type": "ParticleSystem", "duration": 1, "bursts": [{"time": 1.5, "count": 2}]})",
+        {"negative burst", R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": -2}]})",
+         "/bursts/0/count", "0 or more"},
+        {"burst field typo", R"({"type": "ParticleSystem", "bursts": [{"time": 0, "cuont": 2}]})",
+         "/bursts/0/cuont", "unknown burst field"},
+        {"burst after the cycle",
+         R"({"type": "ParticleSystem", "duration": 1, "bursts": [{"time": 1.5, "count": 2}]})",
          "/bursts/0/time", "never fires"},
-        {"zero lifetime", R"({"type": "ParticleSystem", "startLifetime": 0})", "/startLifetime", "above 0"},
+        {"zero lifetime", R"({"type": "ParticleSystem", "startLifetime": 0})", "/startLifetime",
+         "above 0"},
         {"unknown light type", R"({"type": "Light", "lightType": "Area"})", "/lightType", "Area"},
-        {"flat camera", R"({"type": "Camera", "fieldOfView": 0})", "/fieldOfView", "between 0 and 180"},
-        {"far before near", R"({"type": "Camera", "nearClipPlane": 5, "farClipPlane": 2})", "/farClipPlane",
-         "beyond nearClipPlane"},
+        {"flat camera", R"({"type": "Camera", "fieldOfView": 0})", "/fieldOfView",
+         "between 0 and 180"},
+        {"far before near", R"({"type": "Camera", "nearClipPlane": 5, "farClipPlane": 2})",
+         "/farClipPlane", "beyond nearClipPlane"},
     };
     for (const BadCase& c : cases) {
-        Write("scenes/Bad.json", std::string(R"({"objects": [{"components": [)") + c.component + "]}]}");
+        Write("scenes/Bad.json",
+              std::string(R"({"objects": [{"components": [)") + c.component + "]}]}");
         ContentLibrary fresh(dir);
         ContentErrors errors;
         EXPECT_EQ(fresh.SceneByName("Bad", errors), nullptr) << c.what;
         ASSERT_FALSE(errors.empty()) << c.what;
-        EXPECT_EQ(errors.front().pointer, std::string("/objects/0/components/0") + c.pointer) << c.what;
-        EXPECT_NE(errors.front().message.find(c.message), std::string::npos) << c.what << ": " << errors.front().message;
+        EXPECT_EQ(errors.front().pointer, std::string("/objects/0/components/0") + c.pointer)
+            << c.what;
+        EXPECT_NE(errors.front().message.find(c.message), std::string::npos)
+            << c.what << ": " << errors.front().message;
     }
 }
 

@@ -50,7 +50,8 @@ TEST(Screen, TheWindowAppliesRequestsAndReportsWhatItGot) {
 
 TEST(Screen, SupportedListKeepsTheGivenOrderWithoutNonsense) {
     Screen::SetSupportedResolutions({{1920, 1080}, {0, 0}, {800, 600}, {1024, -768}, {1024, 768}});
-    EXPECT_EQ(Screen::resolutions(), (std::vector<Resolution>{{1920, 1080}, {800, 600}, {1024, 768}}));
+    EXPECT_EQ(Screen::resolutions(),
+              (std::vector<Resolution>{{1920, 1080}, {800, 600}, {1024, 768}}));
     Screen::SetSupportedResolutions({});
     EXPECT_EQ(Screen::resolutions(), Screen::DefaultResolutions());
     EXPECT_EQ((Resolution{1920, 1080}).ToString(), "1920x1080");
@@ -58,7 +59,8 @@ TEST(Screen, SupportedListKeepsTheGivenOrderWithoutNonsense) {
 
 TEST(QualitySettings, AntiAliasingTakesTheNextSupportedCount) {
     EXPECT_EQ(QualitySettings::antiAliasing(), 0);
-    const std::pair<int, int> cases[] = {{-4, 0}, {0, 0}, {1, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {16, 8}};
+    const std::pair<int, int> cases[] = {{-4, 0}, {0, 0}, {1, 2}, {2, 2}, {3, 4},
+                                         {4, 4},  {5, 8}, {8, 8}, {16, 8}};
     for (auto [asked, got] : cases) {
         QualitySettings::SetAntiAliasing(asked);
         EXPECT_EQ(QualitySettings::antiAliasing(), got) << asked;

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<HapticPattern> Played() {
     std::vector<HapticPattern> out;
-    for (const HapticEvent& e : Haptics::played()) out.push_back(e.pattern);
+    for (const HapticEvent& e : Haptics::played())
+        out.push_back(e.pattern);
     return out;
 }
 
@@ -23,8 +24,8 @@ TEST(Haptics, RecordsEveryPatternInOrder) {
     Haptics::MediumImpact();
     Haptics::MediumImpact();
     using P = HapticPattern;
-    EXPECT_EQ(Played(), (std::vector<P>{P::Selection, P::Success, P::Failure, P::LightImpact, P::MediumImpact,
-                                        P::MediumImpact}));
+    EXPECT_EQ(Played(), (std::vector<P>{P::Selection, P::Success, P::Failure, P::LightImpact,
+                                        P::MediumImpact, P::MediumImpact}));
     EXPECT_FLOAT_EQ(Haptics::played().front().time, 2.5f);
     EXPECT_EQ(ToString(P::LightImpact), "LightImpact");
 }
@@ -50,22 +51,27 @@ TEST(Haptics, DeviceGetsAShapeThatMatchesThePatternWeight) {
     Haptics::LightImpact();
     Haptics::MediumImpact();
     ASSERT_EQ(shapes.size(), 2u);
-    EXPECT_LT(shapes[0].lowFrequency, shapes[1].lowFrequency) << "a medium impact is heavier than a light one";
-    for (HapticPattern p : {HapticPattern::Selection, HapticPattern::Success, HapticPattern::Failure,
-                            HapticPattern::LightImpact, HapticPattern::MediumImpact}) {
+    EXPECT_LT(shapes[0].lowFrequency, shapes[1].lowFrequency)
+        << "a medium impact is heavier than a light one";
+    for (HapticPattern p :
+         {HapticPattern::Selection, HapticPattern::Success, HapticPattern::Failure,
+          HapticPattern::LightImpact, HapticPattern::MediumImpact}) {
         const HapticShape s = Haptics::Shape(p);
         EXPECT_GT(s.milliseconds, 0) << ToString(p);
-        EXPECT_TRUE(s.lowFrequency >= 0 && s.lowFrequency <= 1 && s.highFrequency >= 0 && s.highFrequency <= 1);
+        EXPECT_TRUE(s.lowFrequency >= 0 && s.lowFrequency <= 1 && s.highFrequency >= 0 &&
+                    s.highFrequency <= 1);
     }
 }
 
 TEST(Haptics, LongRunsKeepTheLatestAndCountThemAll) {
     const size_t total = Haptics::kRecordLimit * 3 + 7;
-    for (size_t i = 0; i < total; ++i) i % 2 ? Haptics::Success() : Haptics::Failure();
+    for (size_t i = 0; i < total; ++i)
+        i % 2 ? Haptics::Success() : Haptics::Failure();
     EXPECT_EQ(Haptics::playCount(), total);
     EXPECT_LE(Haptics::played().size(), Haptics::kRecordLimit);
     EXPECT_GE(Haptics::played().size(), Haptics::kRecordLimit / 2);
-    EXPECT_EQ(Haptics::played().back().pattern, (total - 1) % 2 ? HapticPattern::Success : HapticPattern::Failure);
+    EXPECT_EQ(Haptics::played().back().pattern,
+              (total - 1) % 2 ? HapticPattern::Success : HapticPattern::Failure);
     Haptics::ClearRecord();
     EXPECT_TRUE(Played().empty());
     EXPECT_EQ(Haptics::playCount(), 0u);
