@@ -6,10 +6,16 @@
 #include <cmath>
 
 #include "Input.h"
+#include "platform/core/Log.h"
 
 namespace horde {
 
 InputScript& InputScript::Add(InputEvent e) {
+    // An event that is never due would hold back every later one.
+    if (!std::isfinite(e.time)) {
+        Log::Writef("InputScript: dropped an event without a time");
+        return *this;
+    }
     // Events added behind the ones already fed are overdue: they go out with the next feed.
     auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
                                e.time, [](float t, const InputEvent& x) { return t < x.time; });

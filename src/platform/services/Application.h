@@ -9,7 +9,7 @@ namespace horde {
 
 class Application {
   public:
-    // Asks the program to end; the frame loop stops after the current frame.
+    // Asks the program to end: its frame loop checks quitRequested() after each frame.
     static void Quit();
     static bool quitRequested();
 

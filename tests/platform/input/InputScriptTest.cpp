@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -36,6 +38,7 @@ TEST(InputScript, EventsGoOutInTimeOrderTiesAsAdded) {
     Input::AdvanceFrame();
     EXPECT_EQ(Input::mousePosition(), (Vec2{1, 1}));
     EXPECT_FALSE(s.finished());
+    s.MoveTo(std::nanf(""), {9, 9});  // never due: dropped rather than blocking the rest
     EXPECT_EQ(s.FeedDue(100), 3);
     EXPECT_TRUE(s.finished());
 }
