@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Paths.h"
+#include "platform/input/InputSystem.h"
 #include "Types.h"
 
 namespace horde {
@@ -199,6 +200,7 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
     ContentLibrary lib(o.content);
     Scene scene;
     scene.SetSceneSource(lib.SceneSource());
+    scene.GetSystem<InputSystem>();  // pointer and button edges advance every frame
     std::vector<std::string> errors;
     if (!scene.LoadNow(o.scene, &errors)) {
         std::string all;
