@@ -1,0 +1,21 @@
+#pragma once
+// Plain file access for the files the game writes itself. A file is only ever replaced whole
+// and atomically: whoever reads it, even after a crash or a power cut at any moment, finds
+// either the complete old content or the complete new one.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace horde {
+
+// Reads the whole file into `out`. False with a reason in `error` when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
+
+// Writes `bytes` to a new file in the same folder, flushes it to the device, renames it over
+// `path` and flushes the folder. The folder must exist. On failure `error` says why and `path`
+// is untouched, except when only the final flush of the folder failed: then it holds the new
+// content, which a power cut may still undo.
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+
+}  // namespace horde

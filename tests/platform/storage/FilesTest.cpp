@@ -1,0 +1,54 @@
+#include "platform/storage/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/TempDir.h"
+
+using namespace horde;
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Files, ReplaceWritesTheWholeContentAndLeavesNoTemporaryBehind) {
+    test::TempDir dir;
+    const std::string path = dir / "p.dat";
+    std::ofstream(path) << "an older and longer content";
+    const std::vector<uint8_t> bytes = {0, 1, 2, 255, 0};
+    std::string error;
+    ASSERT_TRUE(ReplaceFile(path, bytes, error)) << error;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(path, back, error)) << error;
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"p.dat"});
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_read,
+              std::filesystem::perms::owner_read);
+}
+
+TEST(Files, FailuresSayWhyAndTouchNothing) {
+    test::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(ReplaceFile(dir / "missing/p.dat", std::vector<uint8_t>{1}, error));
+    EXPECT_NE(error.find("missing/p.dat"), std::string::npos) << error;
+    EXPECT_TRUE(Names(dir.path()).empty());
+
+    std::vector<uint8_t> out{7};
+    error.clear();
+    EXPECT_FALSE(ReadWholeFile(dir / "nothing.dat", out, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(out.empty());
+    error.clear();
+    EXPECT_FALSE(ReadWholeFile(dir.path(), out, error)) << "a folder is not a file";
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
