@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/render/RenderContent.h"
+#include "profile/ProfileTypes.h"
 
 namespace horde {
 
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
         // Each module registers its own types; the list grows as modules arrive.
         RegisterAnimationTypes();
         RegisterRenderTypes();
+        RegisterProfileTypes();
         return true;
     }();
     (void)done;

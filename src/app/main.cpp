@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "ProfileCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Horde: a horde of zombies runs down a corridor, breaking what stands in its way.",
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     horde::AddCheckCommand(app);
     horde::AddSceneCommand(app);
+    horde::AddProfileCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
