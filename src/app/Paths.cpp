@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/storage/AppData.h"
+
 namespace horde {
 
 std::filesystem::path DefaultContentDir() {
@@ -17,7 +19,7 @@ std::filesystem::path DefaultContentDir() {
 
 void UseDataDir(const std::string& dir) {
     if (!dir.empty())
-        ::setenv("HORDE_DATA_DIR", dir.c_str(), 1);
+        AppData::SetFolder(dir);
 }
 
 }  // namespace horde
