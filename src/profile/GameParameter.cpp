@@ -2,6 +2,7 @@
 
 #include "ProFile.h"
 #include "ProFileNumbers.h"
+#include "platform/render/QualitySettings.h"
 
 namespace horde {
 namespace {
@@ -29,6 +30,8 @@ void GameParameter::Awake() {
     Reset();
     // The interface language stays in en_Language (LanguageCode gives its code) until the
     // widget toolkit's localisation exists to take it.
+    resolutions = Screen::resolutions();
+    QualitySettings::SetAntiAliasing(ProFile::str_ProFileData.OPTONS_iAntiAliasing);
     iDifficulty = ProFile::str_PlayerData.iDifficult;
 }
 

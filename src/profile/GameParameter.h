@@ -12,6 +12,7 @@
 
 #include "ProfileEnums.h"
 #include "platform/core/Core.h"
+#include "platform/render/Screen.h"
 
 namespace horde {
 
@@ -41,9 +42,10 @@ class GameParameter : public Component {
     int iScores = 0;       // the level's distance score
     int iCurentCoins = 0;  // coins earned in the level being played
     enumMainMenuState en_MainMenuState = GAME_START;
-    int iVideoRewardsStart = 3;    // reload value of the interstitial countdown
-    int iVideoRewardsCounter = 3;  // the countdown; an interstitial shows below 0
-    int iUpdateHut = 0;            // 1: the HUD redraws its counters on its next frame
+    int iVideoRewardsStart = 3;           // reload value of the interstitial countdown
+    int iVideoRewardsCounter = 3;         // the countdown; an interstitial shows below 0
+    int iUpdateHut = 0;                   // 1: the HUD redraws its counters on its next frame
+    std::vector<Resolution> resolutions;  // the display's, read at creation
     float fSoundVolume = 0;
     float fMusicVolume = 0;
     int iTotalEnemy = 0;         // horde members spawned for the level

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "SceneFixture.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/storage/KeyValueStore.h"
 #include "profile/ProFile.h"
 
@@ -52,6 +53,23 @@ TEST_F(GameParameterTest, TheFirstInstanceLoadsTheProfileIntoTheLevelValues) {
     EXPECT_TRUE(gp.isHelpful);
     EXPECT_EQ(gp.iUpdateHut, 1);
     EXPECT_FALSE(gp.pause || gp.isPlaying || gp.bTaskFail || gp.bTaskComplite);
+}
+
+TEST_F(GameParameterTest, CreationAppliesTheProcessWideOptionsOnce) {
+    StoreProfile([](structPlayerData&, structProFileData& o) { o.OPTONS_iAntiAliasing = 4; });
+    const std::vector<Resolution> display = {{800, 600}, {1920, 1080}};
+    Screen::SetSupportedResolutions(display);
+    GameParameter& gp = Create();
+    EXPECT_EQ(QualitySettings::antiAliasing(), 4);
+    EXPECT_EQ(gp.resolutions, display);
+
+    QualitySettings::SetAntiAliasing(0);
+    Screen::SetSupportedResolutions({{640, 480}});
+    Scene later;
+    later.CreateObject("GameParameter").AddComponent<GameParameter>();
+    EXPECT_EQ(QualitySettings::antiAliasing(), 0) << "a removed copy applies nothing";
+    EXPECT_EQ(GameParameter::instace.get(), &gp);
+    EXPECT_EQ(gp.resolutions, display);
 }
 
 TEST_F(GameParameterTest, ALaterSceneKeepsTheFirstInstanceAndRemovesItsOwn) {
