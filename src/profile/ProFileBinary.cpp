@@ -26,6 +26,7 @@ void ProFile::Ios_SaveProFile() {
 
 void ProFile::Ios_LoadProFile() {
     Initialise();
+    RemoveStaleTemporaries(sCurentPat);  // from a save that a crash cut short
     std::error_code ec;
     if (!std::filesystem::exists(sCurentPat, ec)) {
         // First start: store the defaults at once.

@@ -101,6 +101,12 @@ TEST_P(ProFileCrash, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
     // The kills must have landed while saves were going on, not only before the first.
     EXPECT_GE(progressed, 20);
     EXPECT_FALSE(std::filesystem::exists(ProfileFile() + ".damaged"));
+    if (backend == kBinary) {  // the last load swept away what killed saves left behind
+        std::vector<std::string> files;
+        for (auto& e : std::filesystem::directory_iterator(dir / "Fennoway_01"))
+            files.push_back(e.path().filename());
+        EXPECT_EQ(files, std::vector<std::string>{"ProFile.dat"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ProFileCrash, testing::Values(kBinary, kKeyValue),

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace horde {
 namespace {
@@ -64,6 +67,22 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
         if (n == 0)
             return true;
         out.insert(out.end(), buffer, buffer + n);
+    }
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = path.substr(path.rfind('/') + 1) + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool mkstempSuffix =
+            std::all_of(name.begin() + prefix.size(), name.end(),
+                        [](unsigned char c) { return std::isalnum(c) != 0; });
+        if (mkstempSuffix && entry.is_regular_file(ec))
+            std::filesystem::remove(entry.path(), ec);
     }
 }
 

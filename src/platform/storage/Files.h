@@ -18,4 +18,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 // content, which a power cut may still undo.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
+// Removes the temporaries that ReplaceFile(path) leaves when its process dies mid-write
+// (path + "." + six characters). Call it while no other process writes `path`.
+void RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace horde

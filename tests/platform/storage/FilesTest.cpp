@@ -51,4 +51,15 @@ TEST(Files, FailuresSayWhyAndTouchNothing) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(Files, OnlyTheTemporariesOfAReplacementAreStale) {
+    test::TempDir dir;
+    for (const char* name :
+         {"p.dat", "p.dat.a1B2c3", "p.dat.damaged", "p.dat.a1B2c", "q.dat.a1B2c3"})
+        std::ofstream(dir / name) << "x";
+    std::filesystem::create_directory(dir / "p.dat.zzzzzz");
+    RemoveStaleTemporaries(dir / "p.dat");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"p.dat", "p.dat.a1B2c", "p.dat.damaged",
+                                                           "p.dat.zzzzzz", "q.dat.a1B2c3"}));
+}
+
 }  // namespace
