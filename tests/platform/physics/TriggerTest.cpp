@@ -31,45 +31,52 @@ TEST_F(PhysicsTest, CapsuleMovedThroughBoxTriggerEntersOnceAndExitsOnce) {
     EXPECT_EQ(exited, 46);
 }
 
-// Every pair of shapes: 1 cm apart is no overlap, 1 cm into each other is one.
+// Every pair of shapes, with the mover on a kinematic body or moved by an agent: 1 cm apart is
+// no overlap, 1 cm into each other is one.
 TEST_F(PhysicsTest, TriggerOverlapIsExactForEveryShapePair) {
     struct Shape {
         const char* name;
         float halfX;  // reach along x from the centre
-        std::function<void(PhysicsTest&, Object&, bool trigger)> add;
+        std::function<Collider&(PhysicsTest&, Object&, bool trigger)> add;
     };
     const std::vector<Shape> shapes = {
-        {"box", 0.5f, [](PhysicsTest& t, Object& o, bool trig) { t.Box(o, {1, 1, 1}, trig); }},
-        {"sphere", 0.5f, [](PhysicsTest& t, Object& o, bool trig) { t.Sphere(o, 0.5f, trig); }},
-        {"capsule along x", 1.0f, [](PhysicsTest& t, Object& o, bool trig) { t.Capsule(o, 0.5f, 2, 0, trig); }},
-        {"capsule along z", 0.5f, [](PhysicsTest& t, Object& o, bool trig) { t.Capsule(o, 0.5f, 3, 2, trig); }},
+        {"box", 0.5f, [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Box(o, {1, 1, 1}, trig); }},
+        {"sphere", 0.5f, [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Sphere(o, 0.5f, trig); }},
+        {"capsule along x", 1.0f,
+         [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Capsule(o, 0.5f, 2, 0, trig); }},
+        {"capsule along z", 0.5f,
+         [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Capsule(o, 0.5f, 3, 2, trig); }},
     };
     float z = 0;
-    for (const Shape& trig : shapes)
-        for (const Shape& mover : shapes) {
-            SCOPED_TRACE(std::string(mover.name) + " into " + trig.name);
-            z += 10;  // each pair in its own place
-            Object& t = Make("Trigger", {0, 0, z});
-            trig.add(*this, t, true);
-            Object& m = Make("Mover", {-5, 0, z});
-            mover.add(*this, m, false);
-            Body(m, true);
-            Listen(t);
-            const float touch = trig.halfX + mover.halfX;
-            log.clear();
-            m.transform().SetPosition({-touch - 0.01f, 0, z});
-            Step();
-            EXPECT_EQ(log, Log{});
-            m.transform().SetPosition({-touch + 0.01f, 0, z});
-            Step();
-            EXPECT_EQ(log, Log{"Trigger enter Mover"});
-            m.transform().SetPosition({-touch - 0.01f, 0, z});
-            Step();
-            EXPECT_EQ(log, (Log{"Trigger enter Mover", "Trigger exit Mover"}));
-            scene.Destroy(t);
-            scene.Destroy(m);
-            Step();
-        }
+    for (bool onBody : {true, false})
+        for (const Shape& trig : shapes)
+            for (const Shape& mover : shapes) {
+                SCOPED_TRACE(std::string(mover.name) + " into " + trig.name + (onBody ? " (body)" : " (agent)"));
+                z += 10;  // each pair in its own place
+                Object& t = Make("Trigger", {0, 0, z});
+                trig.add(*this, t, true);
+                Object& m = Make("Mover", {-5, 0, z});
+                Collider& c = mover.add(*this, m, false);
+                if (onBody)
+                    Body(m, true);
+                else
+                    c.SetDrivenExternally(true);
+                Listen(t);
+                const float touch = trig.halfX + mover.halfX;
+                log.clear();
+                m.transform().SetPosition({-touch - 0.01f, 0, z});
+                Step();
+                EXPECT_EQ(log, Log{});
+                m.transform().SetPosition({-touch + 0.01f, 0, z});
+                Step();
+                EXPECT_EQ(log, Log{"Trigger enter Mover"});
+                m.transform().SetPosition({-touch - 0.01f, 0, z});
+                Step();
+                EXPECT_EQ(log, (Log{"Trigger enter Mover", "Trigger exit Mover"}));
+                scene.Destroy(t);
+                scene.Destroy(m);
+                Step();
+            }
 }
 
 TEST_F(PhysicsTest, PairsThatCannotMoveNeverReport) {
