@@ -9,28 +9,39 @@
 
 namespace horde {
 namespace {
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Object* o = &gameObject(); o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled())
+                return rb;
     return nullptr;
 }
 
-void Collider::SetDrivenExternally(bool on) { drivenExternally_ = on; }
+void Collider::SetDrivenExternally(bool on) {
+    drivenExternally_ = on;
+}
 
-bool Collider::inPhysicsWorld() const { return slot_ && (!slot_->body || slot_->body->rb->detectCollisions); }
+bool Collider::inPhysicsWorld() const {
+    return slot_ && (!slot_->body || slot_->body->rb->detectCollisions);
+}
 
-void Collider::OnEnable() { scene().GetSystem<PhysicsWorld>().impl().Add(*this); }
+void Collider::OnEnable() {
+    scene().GetSystem<PhysicsWorld>().impl().Add(*this);
+}
 
 void Collider::OnDisable() {
-    if (auto* w = scene().FindSystem<PhysicsWorld>()) w->impl().Remove(*this);
+    if (auto* w = scene().FindSystem<PhysicsWorld>())
+        w->impl().Remove(*this);
 }
 
 Collider::~Collider() {
-    if (slot_) slot_->world->Remove(*this);
+    if (slot_)
+        slot_->world->Remove(*this);
 }
 
 ColliderShape BoxCollider::Shape(Vec3 scale) const {

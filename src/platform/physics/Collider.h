@@ -27,7 +27,7 @@ struct ColliderShape {
 };
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // in the object's local space
 
@@ -52,7 +52,7 @@ public:
     void OnDisable() override;
     ~Collider() override;
 
-private:
+  private:
     friend class detail::WorldImpl;
     detail::ColliderSlot* slot_ = nullptr;
     uint32_t id_ = 0;  // given by the world on first registration; orders events
@@ -60,19 +60,19 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
     ColliderShape Shape(Vec3 scale) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     ColliderShape Shape(Vec3 scale) const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2;   // end to end, caps included
     int direction = 1;  // the long axis: 0 x, 1 y, 2 z

@@ -5,12 +5,17 @@
 
 namespace horde {
 
-void ConstantForce::OnEnable() { scene().GetSystem<PhysicsWorld>().impl().Add(*this); }
-
-void ConstantForce::OnDisable() {
-    if (auto* w = scene().FindSystem<PhysicsWorld>()) w->impl().Remove(*this);
+void ConstantForce::OnEnable() {
+    scene().GetSystem<PhysicsWorld>().impl().Add(*this);
 }
 
-void PhysicsSettings::OnEnable() { scene().GetSystem<PhysicsWorld>().SetGravity(gravity); }
+void ConstantForce::OnDisable() {
+    if (auto* w = scene().FindSystem<PhysicsWorld>())
+        w->impl().Remove(*this);
+}
+
+void PhysicsSettings::OnEnable() {
+    scene().GetSystem<PhysicsWorld>().SetGravity(gravity);
+}
 
 }  // namespace horde

@@ -13,10 +13,12 @@ Vec3 Physics::gravity() {
 }
 
 void Physics::SetGravity(Vec3 g) {
-    if (PhysicsWorld* w = world()) w->SetGravity(g);
+    if (PhysicsWorld* w = world())
+        w->SetGravity(g);
 }
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, QueryTriggers triggers) {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit,
+                      QueryTriggers triggers) {
     PhysicsWorld* w = world();
     return w && w->Raycast(origin, direction, maxDistance, hit, triggers);
 }

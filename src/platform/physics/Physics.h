@@ -15,7 +15,8 @@ struct Physics {
     static PhysicsWorld* world();
     static Vec3 gravity();
     static void SetGravity(Vec3 g);
-    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+    static bool Raycast(Vec3 origin, Vec3 direction,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
                         RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide);
     static bool Linecast(Vec3 start, Vec3 end, RaycastHit* hit = nullptr,
                          QueryTriggers triggers = QueryTriggers::Collide);

@@ -31,7 +31,7 @@ class WorldImpl;
 }
 
 class PhysicsWorld : public SceneSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -39,13 +39,16 @@ public:
     void SetGravity(Vec3 g);
 
     // The nearest collider along a ray (direction need not be unit length).
-    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+    bool Raycast(Vec3 origin, Vec3 direction,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
                  RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide);
     // The nearest collider on the segment from start to end.
-    bool Linecast(Vec3 start, Vec3 end, RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide);
+    bool Linecast(Vec3 start, Vec3 end, RaycastHit* hit = nullptr,
+                  QueryTriggers triggers = QueryTriggers::Collide);
     // Every collider touching or inside the sphere, oldest first. The pointers are for use now:
     // keep a Ref to hold on to one.
-    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, QueryTriggers triggers = QueryTriggers::Collide);
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
 
     void FixedStep(float dt) override;
 
@@ -59,7 +62,7 @@ public:
 
     detail::WorldImpl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<detail::WorldImpl> impl_;
 };
 

@@ -8,8 +8,10 @@
 namespace horde::detail {
 
 bool WorldImpl::Queryable(const btCollisionObject* o, QueryTriggers triggers) const {
-    if (o->getUserIndex() == kBodyObject) return static_cast<const BodySlot*>(o->getUserPointer())->detect;
-    if (o->getUserIndex() != kColliderObject) return false;
+    if (o->getUserIndex() == kBodyObject)
+        return static_cast<const BodySlot*>(o->getUserPointer())->detect;
+    if (o->getUserIndex() != kColliderObject)
+        return false;
     const auto* s = static_cast<const ColliderSlot*>(o->getUserPointer());
     return !(s->trigger && triggers == QueryTriggers::Ignore);
 }
@@ -22,9 +24,11 @@ bool WorldImpl::Raycast(Vec3 from, Vec3 to, RaycastHit* hit, QueryTriggers trigg
         QueryTriggers triggers = QueryTriggers::Collide;
         int child = -1;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->Queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
+            return world->Queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                    triggers);
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
             // Bullet asks only about hits nearer than the nearest so far.
             child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -34,9 +38,11 @@ bool WorldImpl::Raycast(Vec3 from, Vec3 to, RaycastHit* hit, QueryTriggers trigg
     cb.world = this;
     cb.triggers = triggers;
     world_->rayTest(ToBt(from), ToBt(to), cb);
-    if (!cb.hasHit()) return false;
+    if (!cb.hasHit())
+        return false;
     ColliderSlot* s = ColliderOf(cb.m_collisionObject, cb.child);
-    if (!s) return false;
+    if (!s)
+        return false;
     if (hit) {
         hit->point = FromBt(cb.m_hitPointWorld);
         const Vec3 n = FromBt(cb.m_hitNormalWorld);
@@ -59,14 +65,18 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vec3 center, float radius, Query
         QueryTriggers triggers = QueryTriggers::Collide;
         std::vector<ColliderSlot*> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->Queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
+            return world->Queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                    triggers);
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                                 const btCollisionObjectWrapper* w1, int, int i1) override {
-            if (cp.getDistance() > 0) return 0;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int i0, const btCollisionObjectWrapper* w1, int, int i1) override {
+            if (cp.getDistance() > 0)
+                return 0;
             const bool probeIs0 = w0->getCollisionObject() == probe;
-            const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
-            if (ColliderSlot* s = world->ColliderOf(other, probeIs0 ? i1 : i0)) found.push_back(s);
+            const btCollisionObject* other =
+                probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (ColliderSlot* s = world->ColliderOf(other, probeIs0 ? i1 : i0))
+                found.push_back(s);
             return 0;
         }
     };
@@ -79,7 +89,8 @@ std::vector<Collider*> WorldImpl::OverlapSphere(Vec3 center, float radius, Query
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     std::vector<Collider*> out;
     out.reserve(cb.found.size());
-    for (ColliderSlot* s : cb.found) out.push_back(s->collider);
+    for (ColliderSlot* s : cb.found)
+        out.push_back(s->collider);
     return out;
 }
 
@@ -118,7 +129,8 @@ void WorldImpl::Bounds(const Rigidbody& rb, Vec3& lo, Vec3& hi) const {
 
 bool WorldImpl::Sleeping(const Rigidbody& rb) const {
     const BodySlot* b = rb.slot_;
-    if (!b || !b->body || b->kinematic || b->dirty) return rb.sleepRequested_;
+    if (!b || !b->body || b->kinematic || b->dirty)
+        return rb.sleepRequested_;
     return b->body->getActivationState() == ISLAND_SLEEPING;
 }
 
@@ -139,16 +151,20 @@ void WorldImpl::Sleep(Rigidbody& rb) {
 void WorldImpl::WakeUp(Rigidbody& rb) {
     rb.sleepRequested_ = false;
     BodySlot* b = rb.slot_;
-    if (b && b->body && !b->kinematic) b->body->activate(true);
+    if (b && b->body && !b->kinematic)
+        b->body->activate(true);
 }
 
-Vec3 WorldImpl::gravity() const { return FromBt(world_->getGravity()); }
+Vec3 WorldImpl::gravity() const {
+    return FromBt(world_->getGravity());
+}
 
 void WorldImpl::SetGravity(Vec3 g) {
     world_->setGravity(ToBt(g));
     // Bullet passes the change to awake bodies only.
     for (auto& b : bodies_)
-        if (b->body && b->gravity) b->body->setGravity(ToBt(g));
+        if (b->body && b->gravity)
+            b->body->setGravity(ToBt(g));
 }
 
 PhysicsWorld::Stats WorldImpl::stats() const {

@@ -25,9 +25,9 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1;
-    float drag = 0;            // linear: each step slows the body by 1 / (1 + drag * step)
+    float drag = 0;  // linear: each step slows the body by 1 / (1 + drag * step)
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
@@ -64,7 +64,7 @@ public:
     void OnDisable() override;
     ~Rigidbody() override;
 
-private:
+  private:
     friend class detail::WorldImpl;
     detail::BodySlot* slot_ = nullptr;
     std::optional<Vec3> pendingVelocity_, pendingAngularVelocity_;

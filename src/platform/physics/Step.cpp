@@ -17,7 +17,8 @@ void EachComponent(Object& o, F&& f) {
     const size_t n = comps.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = comps[i].get();
-        if (!c->destroyed() && c->isActiveAndEnabled()) f(*c);
+        if (!c->destroyed() && c->isActiveAndEnabled())
+            f(*c);
     }
 }
 
@@ -38,7 +39,8 @@ void WorldImpl::Step(float dt) {
 void WorldImpl::CheckChanges() {
     for (auto& sp : colliders_) {
         ColliderSlot& s = *sp;
-        if (s.dirty) continue;
+        if (s.dirty)
+            continue;
         const Collider& c = *s.collider;
         const Transform& t = c.transform();
         if (c.isTrigger != s.trigger || c.drivenExternally() != s.driven || c.center != s.center ||
@@ -50,11 +52,13 @@ void WorldImpl::CheckChanges() {
     for (auto& bp : bodies_) {
         BodySlot& b = *bp;
         const Rigidbody& rb = *b.rb;
-        if (rb.isKinematic != b.kinematic || rb.detectCollisions != b.detect || ChainOf(rb.transform()) != b.chain) {
+        if (rb.isKinematic != b.kinematic || rb.detectCollisions != b.detect ||
+            ChainOf(rb.transform()) != b.chain) {
             b.dirty = true;
             bodiesDirty_ = true;
             if (rb.detectCollisions != b.detect) {
-                for (ColliderSlot* m : b.members) m->dirty = true;
+                for (ColliderSlot* m : b.members)
+                    m->dirty = true;
                 collidersDirty_ = true;
             }
         }
@@ -64,10 +68,12 @@ void WorldImpl::CheckChanges() {
 void WorldImpl::SyncBefore(float dt) {
     (void)dt;
     for (ConstantForce* f : forces_) {
-        if (!f->isActiveAndEnabled()) continue;
+        if (!f->isActiveAndEnabled())
+            continue;
         if (auto* rb = f->GetComponent<Rigidbody>()) {
             rb->AddForce(f->force);
-            if (f->relativeForce != Vec3(0)) rb->AddRelativeForce(f->relativeForce);
+            if (f->relativeForce != Vec3(0))
+                rb->AddRelativeForce(f->relativeForce);
         }
     }
 
@@ -88,7 +94,8 @@ void WorldImpl::SyncBefore(float dt) {
             rb.pendingVelocity_.reset();
             rb.pendingAngularVelocity_.reset();
             rb.pendingForce_ = rb.pendingDeltaV_ = Vec3(0);
-            if (b.foreignChildren) RefreshChildren(b, pos, rot);
+            if (b.foreignChildren)
+                RefreshChildren(b, pos, rot);
             continue;
         }
         if (pos != b.writtenPosition || rot != b.writtenRotation) {  // a script moved it
@@ -99,7 +106,8 @@ void WorldImpl::SyncBefore(float dt) {
             b.writtenRotation = rot;
         }
         if (rb.pendingVelocity_ || rb.pendingDeltaV_ != Vec3(0)) {
-            const Vec3 v = rb.pendingVelocity_.value_or(FromBt(body.getLinearVelocity())) + rb.pendingDeltaV_;
+            const Vec3 v =
+                rb.pendingVelocity_.value_or(FromBt(body.getLinearVelocity())) + rb.pendingDeltaV_;
             body.setLinearVelocity(ToBt(v));
             body.activate(true);
         }
@@ -116,16 +124,19 @@ void WorldImpl::SyncBefore(float dt) {
         rb.pendingForce_ = rb.pendingDeltaV_ = Vec3(0);
         b.stepVelocity = FromBt(body.getLinearVelocity());
 
-        if (b.foreignChildren) RefreshChildren(b, pos, rot);
+        if (b.foreignChildren)
+            RefreshChildren(b, pos, rot);
     }
 
     for (auto& sp : colliders_) {
         ColliderSlot& s = *sp;
-        if (!s.objectInWorld) continue;
+        if (!s.objectInWorld)
+            continue;
         Vec3 p;
         Quat q;
         ColliderPose(*s.collider, p, q);
-        if (p == s.lastPosition && q == s.lastRotation) continue;
+        if (p == s.lastPosition && q == s.lastRotation)
+            continue;
         s.lastPosition = p;
         s.lastRotation = q;
         s.object->setWorldTransform(ToBt(p, q));
@@ -145,19 +156,22 @@ void WorldImpl::RefreshChildren(BodySlot& b, Vec3 pos, Quat rot) {
     const Quat inv = glm::inverse(rot);
     bool changed = false;
     for (ColliderSlot* m : b.children) {
-        if (!m->foreign) continue;
+        if (!m->foreign)
+            continue;
         Vec3 p;
         Quat q;
         ColliderPose(*m->collider, p, q);
         const btTransform local = ToBt(inv * (p - pos), glm::normalize(inv * q));
-        if (local == m->childLocal) continue;
+        if (local == m->childLocal)
+            continue;
         m->childLocal = local;
         btTransform shifted = local;
         shifted.setOrigin(local.getOrigin() - ToBt(b.com));
         b.compound->updateChildTransform(m->child, shifted, false);
         changed = true;
     }
-    if (changed) b.compound->recalculateLocalAabb();
+    if (changed)
+        b.compound->recalculateLocalAabb();
 }
 
 void WorldImpl::SyncAfter() {
@@ -168,7 +182,8 @@ void WorldImpl::SyncAfter() {
             b.stepVelocity = FromBt(body.getLinearVelocity());
             continue;
         }
-        if (!body.isActive() && !b.bodyAncestor) continue;
+        if (!body.isActive() && !b.bodyAncestor)
+            continue;
         const btTransform& frame = body.getWorldTransform();
         const Quat rot = glm::normalize(FromBt(frame.getRotation()));
         const Vec3 pos = FromBt(frame.getOrigin()) - rot * b.com;
@@ -179,15 +194,18 @@ void WorldImpl::SyncAfter() {
         b.writtenRotation = t.rotation();
     }
     for (ColliderSlot* s : movedStatics_)
-        if (s->object) s->object->forceActivationState(ISLAND_SLEEPING);
+        if (s->object)
+            s->object->forceActivationState(ISLAND_SLEEPING);
     movedStatics_.clear();
 }
 
 ColliderSlot* WorldImpl::ColliderOf(const btCollisionObject* o, int childIndex) const {
-    if (o->getUserIndex() == kColliderObject) return static_cast<ColliderSlot*>(o->getUserPointer());
+    if (o->getUserIndex() == kColliderObject)
+        return static_cast<ColliderSlot*>(o->getUserPointer());
     if (o->getUserIndex() == kBodyObject) {
         auto* b = static_cast<BodySlot*>(o->getUserPointer());
-        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+            return b->children[childIndex];
     }
     return nullptr;
 }
@@ -200,19 +218,24 @@ bool WorldImpl::WantsPair(const btCollisionObject* a, const btCollisionObject* b
     auto side = [](const btCollisionObject* o, Side& s) {
         if (o->getUserIndex() == kBodyObject) {
             const auto* body = static_cast<const BodySlot*>(o->getUserPointer());
-            if (!body->detect || body->children.empty()) return false;
+            if (!body->detect || body->children.empty())
+                return false;
             s = {body, false, true, !body->kinematic};
             return true;
         }
-        if (o->getUserIndex() != kColliderObject) return false;
+        if (o->getUserIndex() != kColliderObject)
+            return false;
         const auto* c = static_cast<const ColliderSlot*>(o->getUserPointer());
         s = {c->body, c->trigger, c->body != nullptr || c->driven, false};
         return true;
     };
     Side sa, sb;
-    if (!side(a, sa) || !side(b, sb)) return false;
-    if (sa.body && sa.body == sb.body) return false;
-    if (sa.trigger || sb.trigger) return sa.movable || sb.movable;
+    if (!side(a, sa) || !side(b, sb))
+        return false;
+    if (sa.body && sa.body == sb.body)
+        return false;
+    if (sa.trigger || sb.trigger)
+        return sa.movable || sb.movable;
     return sa.dynamic || sb.dynamic;
 }
 
@@ -232,10 +255,12 @@ void WorldImpl::Gather() {
             const btManifoldPoint& pt = m->getContactPoint(j);
             const ColliderSlot* s0 = ColliderOf(m->getBody0(), pt.m_index0);
             const ColliderSlot* s1 = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!s0 || !s1 || s0 == s1) continue;
+            if (!s0 || !s1 || s0 == s1)
+                continue;
             const uint64_t key = PairKey(s0->id, s1->id);
             if (s0->trigger || s1->trigger) {
-                if (pt.getDistance() < 0) triggers.push_back(key);
+                if (pt.getDistance() < 0)
+                    triggers.push_back(key);
             } else if (pt.getDistance() <= kContactDistance) {
                 touches.push_back({key, m, j});
             }
@@ -243,19 +268,23 @@ void WorldImpl::Gather() {
     }
     std::sort(triggers.begin(), triggers.end());
     triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const Touch& a, const Touch& b) { return a.key < b.key; });
     std::vector<uint64_t> contacts;
     for (const Touch& t : touches)
-        if (contacts.empty() || contacts.back() != t.key) contacts.push_back(t.key);
+        if (contacts.empty() || contacts.back() != t.key)
+            contacts.push_back(t.key);
 
     auto collider = [this](uint32_t id) { return byId_.at(id)->collider; };
     std::vector<uint64_t> gone, came;
-    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), triggers.begin(), triggers.end(),
-                        std::back_inserter(gone));
-    std::set_difference(triggers.begin(), triggers.end(), triggerPairs_.begin(), triggerPairs_.end(),
-                        std::back_inserter(came));
-    for (uint64_t k : gone) events_.emplace_back(EventKind::TriggerExit, collider(KeyLow(k)), collider(KeyHigh(k)));
-    for (uint64_t k : came) events_.emplace_back(EventKind::TriggerEnter, collider(KeyLow(k)), collider(KeyHigh(k)));
+    std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), triggers.begin(),
+                        triggers.end(), std::back_inserter(gone));
+    std::set_difference(triggers.begin(), triggers.end(), triggerPairs_.begin(),
+                        triggerPairs_.end(), std::back_inserter(came));
+    for (uint64_t k : gone)
+        events_.emplace_back(EventKind::TriggerExit, collider(KeyLow(k)), collider(KeyHigh(k)));
+    for (uint64_t k : came)
+        events_.emplace_back(EventKind::TriggerEnter, collider(KeyLow(k)), collider(KeyHigh(k)));
 
     // New solid contacts, each side seeing the other.
     auto velocityOf = [](const ColliderSlot& s) { return s.body ? s.body->stepVelocity : Vec3(0); };
@@ -263,8 +292,10 @@ void WorldImpl::Gather() {
     size_t ti = 0;
     for (uint64_t key : contacts) {
         const size_t first = ti;
-        while (ti < touches.size() && touches[ti].key == key) ++ti;
-        if (std::binary_search(contactPairs_.begin(), contactPairs_.end(), key)) continue;
+        while (ti < touches.size() && touches[ti].key == key)
+            ++ti;
+        if (std::binary_search(contactPairs_.begin(), contactPairs_.end(), key))
+            continue;
         ColliderSlot& a = *byId_.at(KeyLow(key));
         ColliderSlot& b = *byId_.at(KeyHigh(key));
         Event e(EventKind::CollisionEnter, a.collider, b.collider);
@@ -281,9 +312,12 @@ void WorldImpl::Gather() {
             // Bullet's normal points from body 1 to body 0.
             const bool aIsBody0 = ColliderOf(touches[i].manifold->getBody0(), pt.m_index0) == &a;
             const Vec3 towardsA = FromBt(pt.m_normalWorldOnB) * (aIsBody0 ? 1.0f : -1.0f);
-            const Vec3 point = 0.5f * (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB()));
-            e.ab.contacts.push_back({point, towardsA, pt.getDistance(), Ref<Collider>(a.collider), Ref<Collider>(b.collider)});
-            e.ba.contacts.push_back({point, -towardsA, pt.getDistance(), Ref<Collider>(b.collider), Ref<Collider>(a.collider)});
+            const Vec3 point =
+                0.5f * (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB()));
+            e.ab.contacts.push_back({point, towardsA, pt.getDistance(), Ref<Collider>(a.collider),
+                                     Ref<Collider>(b.collider)});
+            e.ba.contacts.push_back({point, -towardsA, pt.getDistance(), Ref<Collider>(b.collider),
+                                     Ref<Collider>(a.collider)});
         }
         events_.push_back(std::move(e));
     }
@@ -295,7 +329,8 @@ void WorldImpl::EndOverlaps(ColliderSlot& s) {
     const uint32_t id = s.id;
     auto involves = [id](uint64_t k) { return KeyLow(k) == id || KeyHigh(k) == id; };
     for (uint64_t k : triggerPairs_) {
-        if (!involves(k)) continue;
+        if (!involves(k))
+            continue;
         const uint32_t other = KeyLow(k) == id ? KeyHigh(k) : KeyLow(k);
         Event e(EventKind::TriggerExit, byId_.at(other)->collider, s.collider);
         e.oneWay = true;
@@ -306,7 +341,8 @@ void WorldImpl::EndOverlaps(ColliderSlot& s) {
 }
 
 void WorldImpl::Deliver() {
-    if (delivering_) return;
+    if (delivering_)
+        return;
     delivering_ = true;
     // Handlers may end overlaps (disabling colliders), which queues more events behind these.
     for (size_t i = 0; i < events_.size(); ++i) {
@@ -316,7 +352,8 @@ void WorldImpl::Deliver() {
             case EventKind::TriggerEnter: {
                 const bool enter = e.kind == EventKind::TriggerEnter;
                 SendTrigger(*e.a, *e.b, enter);
-                if (!e.oneWay) SendTrigger(*e.b, *e.a, enter);
+                if (!e.oneWay)
+                    SendTrigger(*e.b, *e.a, enter);
                 break;
             }
             case EventKind::CollisionEnter:
@@ -348,13 +385,15 @@ void WorldImpl::SendTrigger(Collider& receiver, Collider& other, bool enter) {
     };
     Object* bodyObject = BodyObjectOf(receiver);
     EachComponent(receiver.gameObject(), send);
-    if (bodyObject) EachComponent(*bodyObject, send);
+    if (bodyObject)
+        EachComponent(*bodyObject, send);
 }
 
 void WorldImpl::SendCollision(Collider& receiver, const Collision& c) {
     Object* bodyObject = BodyObjectOf(receiver);
     EachComponent(receiver.gameObject(), [&](Component& comp) { comp.OnCollisionEnter(c); });
-    if (bodyObject) EachComponent(*bodyObject, [&](Component& comp) { comp.OnCollisionEnter(c); });
+    if (bodyObject)
+        EachComponent(*bodyObject, [&](Component& comp) { comp.OnCollisionEnter(c); });
 }
 
 }  // namespace horde::detail

@@ -18,14 +18,17 @@ constexpr float kMinExtent = 1e-4f;    // shapes never collapse to nothing
 
 int DepthOf(const Transform& t) {
     int d = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
 float Volume(const ColliderShape& s) {
     switch (s.kind) {
-        case ColliderShape::Kind::Box: return 8 * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-        case ColliderShape::Kind::Sphere: return 4.0f / 3 * std::numbers::pi_v<float> * s.radius * s.radius * s.radius;
+        case ColliderShape::Kind::Box:
+            return 8 * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ColliderShape::Kind::Sphere:
+            return 4.0f / 3 * std::numbers::pi_v<float> * s.radius * s.radius * s.radius;
         case ColliderShape::Kind::Capsule: {
             const float r = s.radius, cyl = std::max(0.0f, s.height - 2 * r);
             return std::numbers::pi_v<float> * r * r * (cyl + 4.0f / 3 * r);
@@ -36,7 +39,8 @@ float Volume(const ColliderShape& s) {
 
 // Bullet damps by (1 - d)^dt; our drag slows by 1 / (1 + drag * dt) per step.
 float Damping(float drag, float dt) {
-    if (drag <= 0) return 0;
+    if (drag <= 0)
+        return 0;
     return std::clamp(1 - std::pow(1 / (1 + drag * dt), 1 / dt), 0.0f, 1.0f);
 }
 
@@ -55,7 +59,9 @@ void ColliderPose(const Collider& c, Vec3& p, Quat& q) {
     q = t.rotation();
 }
 
-btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+btTransform ToBt(Vec3 p, Quat q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     return world->WantsPair(static_cast<const btCollisionObject*>(a->m_clientObject),
@@ -63,7 +69,8 @@ bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadpha
 }
 
 WorldImpl::WorldImpl() {
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static objects sleep and are woken for one step when they move (see SyncBefore).
     world_->setForceUpdateAllAabbs(false);
@@ -81,17 +88,20 @@ WorldImpl::~WorldImpl() {
         RemoveBody(*b);
         b->rb->slot_ = nullptr;
     }
-    for (ConstantForce* f : forces_) f->registered_ = false;
+    for (ConstantForce* f : forces_)
+        f->registered_ = false;
 }
 
 // ---------------------------------------------------------------- registration
 
 void WorldImpl::Add(Collider& c) {
-    if (c.slot_) return;
+    if (c.slot_)
+        return;
     auto s = std::make_unique<ColliderSlot>();
     s->world = this;
     s->collider = &c;
-    if (!c.id_) c.id_ = nextId_++;
+    if (!c.id_)
+        c.id_ = nextId_++;
     s->id = c.id_;
     c.slot_ = s.get();
     byId_[s->id] = s.get();
@@ -101,27 +111,32 @@ void WorldImpl::Add(Collider& c) {
 
 void WorldImpl::Remove(Collider& c) {
     ColliderSlot* s = c.slot_;
-    if (!s) return;
+    if (!s)
+        return;
     EndOverlaps(*s);
     Unplace(*s);
     Attach(*s, nullptr);
     c.slot_ = nullptr;
     byId_.erase(s->id);
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [s](auto& p) { return p.get() == s; });
+    auto it =
+        std::find_if(colliders_.begin(), colliders_.end(), [s](auto& p) { return p.get() == s; });
     std::iter_swap(it, colliders_.end() - 1);
     colliders_.pop_back();
     // The colliders it overlapped hear of it now, while it still exists.
-    if (!delivering_) Deliver();
+    if (!delivering_)
+        Deliver();
 }
 
 void WorldImpl::MarkDirty(Collider& c) {
-    if (!c.slot_) return;
+    if (!c.slot_)
+        return;
     c.slot_->dirty = true;
     collidersDirty_ = true;
 }
 
 void WorldImpl::Add(Rigidbody& rb) {
-    if (rb.slot_) return;
+    if (rb.slot_)
+        return;
     auto b = std::make_unique<BodySlot>();
     b->world = this;
     b->rb = &rb;
@@ -131,12 +146,14 @@ void WorldImpl::Add(Rigidbody& rb) {
     // Colliders below may now belong to this body.
     std::vector<Collider*> below;
     rb.gameObject().GetComponentsInChildren(below, true);
-    for (Collider* c : below) MarkDirty(*c);
+    for (Collider* c : below)
+        MarkDirty(*c);
 }
 
 void WorldImpl::Remove(Rigidbody& rb) {
     BodySlot* b = rb.slot_;
-    if (!b) return;
+    if (!b)
+        return;
     for (ColliderSlot* m : b->members) {
         Unplace(*m);
         m->body = nullptr;
@@ -151,13 +168,15 @@ void WorldImpl::Remove(Rigidbody& rb) {
 }
 
 void WorldImpl::Add(ConstantForce& f) {
-    if (f.registered_) return;
+    if (f.registered_)
+        return;
     f.registered_ = true;
     forces_.push_back(&f);
 }
 
 void WorldImpl::Remove(ConstantForce& f) {
-    if (!f.registered_) return;
+    if (!f.registered_)
+        return;
     f.registered_ = false;
     std::erase(forces_, &f);
 }
@@ -168,17 +187,20 @@ void WorldImpl::Flush() {
     if (collidersDirty_) {
         // A body's detect flag decides whether its colliders' own objects join the world.
         for (auto& b : bodies_)
-            if (b->dirty) b->detect = b->rb->detectCollisions;
+            if (b->dirty)
+                b->detect = b->rb->detectCollisions;
         FlushColliders();
     }
-    if (bodiesDirty_) FlushBodies();
+    if (bodiesDirty_)
+        FlushBodies();
 }
 
 void WorldImpl::FlushColliders() {
     collidersDirty_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderSlot& s = *colliders_[i];
-        if (!s.dirty) continue;
+        if (!s.dirty)
+            continue;
         s.dirty = false;
         Unplace(s);
         const Collider& c = *s.collider;
@@ -206,21 +228,26 @@ void WorldImpl::FlushBodies() {
             rebuilt = true;
         }
     if (rebuilt)
-        std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& a, auto& b) { return a->depth < b->depth; });
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](auto& a, auto& b) { return a->depth < b->depth; });
 }
 
 BodySlot* WorldImpl::ResolveBody(const Collider& c) const {
     for (const Object* o = &c.gameObject(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_) return rb->slot_;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_)
+                return rb->slot_;
     return nullptr;
 }
 
 void WorldImpl::Attach(ColliderSlot& s, BodySlot* body) {
-    if (s.body == body) return;
-    if (s.body) std::erase(s.body->members, &s);
+    if (s.body == body)
+        return;
+    if (s.body)
+        std::erase(s.body->members, &s);
     s.body = body;
-    if (body) body->members.push_back(&s);
+    if (body)
+        body->members.push_back(&s);
 }
 
 void WorldImpl::Place(ColliderSlot& s) {
@@ -263,7 +290,8 @@ void WorldImpl::RebuildShape(ColliderSlot& s) {
             break;
         case ColliderShape::Kind::Capsule: {
             const float r = std::max(sh.radius, kMinExtent);
-            const float cyl = std::max(0.0f, sh.height - 2 * r);  // Bullet's height leaves the caps out
+            const float cyl =
+                std::max(0.0f, sh.height - 2 * r);  // Bullet's height leaves the caps out
             if (sh.axis == 0)
                 s.btShape = std::make_unique<btCapsuleShapeX>(r, cyl);
             else if (sh.axis == 2)
@@ -276,7 +304,9 @@ void WorldImpl::RebuildShape(ColliderSlot& s) {
     s.btShape->setUserPointer(&s);
 }
 
-bool WorldImpl::OwnObjectWanted(const ColliderSlot& s) const { return !s.body || s.body->detect; }
+bool WorldImpl::OwnObjectWanted(const ColliderSlot& s) const {
+    return !s.body || s.body->detect;
+}
 
 void WorldImpl::AddOwnObject(ColliderSlot& s) {
     auto o = std::make_unique<btCollisionObject>();
@@ -285,8 +315,10 @@ void WorldImpl::AddOwnObject(ColliderSlot& s) {
     o->setUserIndex(kColliderObject);
     o->setFriction(kFriction);
     const bool movable = s.body || s.driven;
-    int flags = movable ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int flags =
+        movable ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (s.trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
     Vec3 p;
     Quat q;
@@ -299,27 +331,32 @@ void WorldImpl::AddOwnObject(ColliderSlot& s) {
     o->forceActivationState(movable ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     s.object = std::move(o);
     if (OwnObjectWanted(s)) {
-        world_->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        world_->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
+                                   btBroadphaseProxy::AllFilter);
         s.objectInWorld = true;
-        if (!movable) movedStatics_.push_back(&s);
+        if (!movable)
+            movedStatics_.push_back(&s);
     }
 }
 
 void WorldImpl::RemoveOwnObject(ColliderSlot& s) {
-    if (s.objectInWorld) world_->removeCollisionObject(s.object.get());
+    if (s.objectInWorld)
+        world_->removeCollisionObject(s.object.get());
     s.objectInWorld = false;
     s.object.reset();
     std::erase(movedStatics_, &s);
 }
 
 void WorldImpl::AddBody(BodySlot& b) {
-    if (b.inWorld || !b.body) return;
+    if (b.inWorld || !b.body)
+        return;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
 }
 
 void WorldImpl::RemoveBody(BodySlot& b) {
-    if (!b.inWorld) return;
+    if (!b.inWorld)
+        return;
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -339,7 +376,8 @@ void WorldImpl::RebuildBody(BodySlot& b) {
     Vec3 weighted(0);
     float volume = 0;
     for (ColliderSlot* m : b.members) {
-        if (m->placement != ColliderSlot::Placement::Child) continue;
+        if (m->placement != ColliderSlot::Placement::Child)
+            continue;
         m->child = static_cast<int>(b.children.size());
         b.children.push_back(m);
         m->foreign = &m->collider->gameObject() != &rb.gameObject();
@@ -355,13 +393,15 @@ void WorldImpl::RebuildBody(BodySlot& b) {
     }
     b.com = volume > 0 ? weighted / volume : Vec3(0);
 
-    auto compound = std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
+    auto compound = std::make_unique<btCompoundShape>(b.children.size() > 8,
+                                                      static_cast<int>(b.children.size()));
     for (ColliderSlot* m : b.children) {
         btTransform local = m->childLocal;
         local.setOrigin(local.getOrigin() - ToBt(b.com));
         compound->addChildShape(local, m->btShape.get());
     }
-    btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape_) : compound.get();
+    btCollisionShape* shape =
+        b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape_) : compound.get();
     const btTransform frame = ToBt(objPos + objRot * b.com, objRot);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
@@ -382,8 +422,10 @@ void WorldImpl::RebuildBody(BodySlot& b) {
 
     b.kinematic = rb.isKinematic;
     b.detect = rb.detectCollisions;
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.body->setCollisionFlags(flags);
     ApplyDesign(b, true);
     if (b.kinematic) {
@@ -411,7 +453,8 @@ void WorldImpl::RebuildBody(BodySlot& b) {
     b.bodyAncestor = false;
     for (const Object* o = rb.gameObject().parent(); o && !b.bodyAncestor; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* other = dynamic_cast<Rigidbody*>(comp.get()); other && other->slot_) b.bodyAncestor = true;
+            if (auto* other = dynamic_cast<Rigidbody*>(comp.get()); other && other->slot_)
+                b.bodyAncestor = true;
 
     AddBody(b);
     if (!b.kinematic && rb.sleepRequested_) {

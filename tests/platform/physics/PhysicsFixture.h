@@ -12,7 +12,7 @@ namespace horde::test {
 
 // Writes every physics message its object hears as "<object> enter|exit|hit <other object>".
 class Listener : public Component {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::vector<Collision> collisions;
     void OnTriggerEnter(Collider& other) override { Note("enter", other.gameObject().name()); }
@@ -22,14 +22,15 @@ public:
         Note("hit", c.gameObject.get() ? c.gameObject.get()->name() : "?");
     }
 
-private:
+  private:
     void Note(const char* what, const std::string& other) {
-        if (log) log->push_back(gameObject().name() + " " + what + " " + other);
+        if (log)
+            log->push_back(gameObject().name() + " " + what + " " + other);
     }
 };
 
 class PhysicsTest : public testing::Test {
-public:
+  public:
     std::vector<std::string> log;  // outlives the scene, whose teardown still sends exits
     Scene scene;
 
@@ -57,7 +58,8 @@ public:
         c.isTrigger = trigger;
         return c;
     }
-    CapsuleCollider& Capsule(Object& o, float radius, float height, int direction = 1, bool trigger = false) {
+    CapsuleCollider& Capsule(Object& o, float radius, float height, int direction = 1,
+                             bool trigger = false) {
         auto& c = o.AddComponent<CapsuleCollider>();
         c.radius = radius;
         c.height = height;
@@ -72,7 +74,8 @@ public:
     }
     // One frame of one physics step each.
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) scene.Frame(Time::fixedDeltaTime);
+        for (int i = 0; i < frames; ++i)
+            scene.Frame(Time::fixedDeltaTime);
     }
 };
 

@@ -6,7 +6,7 @@ using namespace horde::test;
 namespace {
 
 class Queries : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         Box(Make("Near", {0, 0, 5}), {2, 2, 2});
         Sphere(Make("Far", {0, 0, 10}), 1);
@@ -17,7 +17,9 @@ protected:
         Box(Make("Front", {10, 0, 1}, &cart), {1, 1, 1});
         Box(Make("Back", {10, 0, -1}, &cart), {1, 1, 1});
     }
-    static std::string NameOf(const RaycastHit& h) { return h.collider.get() ? h.collider.get()->gameObject().name() : ""; }
+    static std::string NameOf(const RaycastHit& h) {
+        return h.collider.get() ? h.collider.get()->gameObject().name() : "";
+    }
 };
 
 TEST_F(Queries, RaycastFindsTheNearestColliderWithPointNormalAndDistance) {
@@ -71,12 +73,14 @@ TEST_F(Queries, QueriesSeeTheWorldAsScriptsLeftItThisFrame) {
 TEST_F(Queries, OverlapSphereListsTheCollidersItTouchesOldestFirst) {
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->gameObject().name());
+        for (Collider* c : cs)
+            out.push_back(c->gameObject().name());
         return out;
     };
     using Names = std::vector<std::string>;
     EXPECT_EQ(names(world().OverlapSphere({0, 0, 3.5f}, 1.1f)), (Names{"Near", "Volume"}));
-    EXPECT_EQ(names(world().OverlapSphere({0, 0, 3.5f}, 1.1f, QueryTriggers::Ignore)), Names{"Near"});
+    EXPECT_EQ(names(world().OverlapSphere({0, 0, 3.5f}, 1.1f, QueryTriggers::Ignore)),
+              Names{"Near"});
     EXPECT_EQ(names(world().OverlapSphere({0, 0, 7.5f}, 1.45f)), Names{});  // 0.05 short of both
     EXPECT_EQ(names(Physics::OverlapSphere({10, 0, 0}, 1)), (Names{"Front", "Back"}));
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7.5f}, 20)).size(), 5u);

@@ -8,7 +8,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class Bodies : public PhysicsTest {
-protected:
+  protected:
     Object& Ground() {
         Object& g = Make("Ground", {0, -0.5f, 0});  // top face at y = 0
         Box(g, {20, 1, 20});
@@ -61,7 +61,8 @@ TEST_F(Bodies, AnExplosionPushesNearerBodiesHarderAndUpwards) {
         bodies.push_back(&rb);
     }
     Step();
-    for (Rigidbody* rb : bodies) rb->AddExplosionForce(10, {0, 0, 0}, 4, 1, ForceMode::Impulse);
+    for (Rigidbody* rb : bodies)
+        rb->AddExplosionForce(10, {0, 0, 0}, 4, 1, ForceMode::Impulse);
     Step();
     float last = 1e9f;
     for (int i = 0; i < 3; ++i) {
@@ -135,8 +136,8 @@ TEST_F(Bodies, ARagdollPartThrownInTheFrameItIsReleasedFlies) {
     EXPECT_EQ(rb.velocity(), Vec3(0, 0, -4));
     Step(50);
     // One second at 4 m/s, slowed by drag 0.2: 4 / (1 + 0.2 * 0.02) per step.
-    const float expected = 4 * (1 - std::pow(1 / (1 + 0.2f * 0.02f), 50.0f)) / (1 - 1 / (1 + 0.2f * 0.02f)) * 0.02f /
-                           (1 + 0.2f * 0.02f);
+    const float expected = 4 * (1 - std::pow(1 / (1 + 0.2f * 0.02f), 50.0f)) /
+                           (1 - 1 / (1 + 0.2f * 0.02f)) * 0.02f / (1 + 0.2f * 0.02f);
     EXPECT_NEAR(part.transform().position().z, -expected, 0.02f);
     EXPECT_NEAR(rb.velocity().z, -4 * std::pow(1 / (1 + 0.2f * 0.02f), 50.0f), 1e-3f);
 }
@@ -229,7 +230,9 @@ TEST_F(Bodies, SeveralCollidersMakeOneBodyAroundTheirCentreOfMass) {
     Object& right = Make("Right", {2, 3, 0}, &dumbbell);
     Sphere(right, 0.5f);
     Step();
-    EXPECT_NEAR(glm::length(rb.worldCenterOfMass() - dumbbell.transform().position() - Vec3(0.5f, 0, 0)), 0, 1e-4f);
+    EXPECT_NEAR(
+        glm::length(rb.worldCenterOfMass() - dumbbell.transform().position() - Vec3(0.5f, 0, 0)), 0,
+        1e-4f);
     Step(150);
     // Both balls rest on the ground: the body fell as one and did not spin over.
     EXPECT_NEAR(left.transform().position().y, 0.5f, 0.03f);

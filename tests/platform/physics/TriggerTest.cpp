@@ -23,10 +23,12 @@ TEST_F(PhysicsTest, CapsuleMovedThroughBoxTriggerEntersOnceAndExitsOnce) {
         zombie.transform().SetPosition({-3.05f + 0.1f * i, 0, 0});
         const size_t before = log.size();
         Step();
-        if (log.size() == before) continue;
+        if (log.size() == before)
+            continue;
         (entered < 0 ? entered : exited) = i;
     }
-    EXPECT_EQ(log, (Log{"Box enter Zombie", "Zombie enter Box", "Box exit Zombie", "Zombie exit Box"}));
+    EXPECT_EQ(log,
+              (Log{"Box enter Zombie", "Zombie enter Box", "Box exit Zombie", "Zombie exit Box"}));
     EXPECT_EQ(entered, 16);
     EXPECT_EQ(exited, 46);
 }
@@ -40,18 +42,27 @@ TEST_F(PhysicsTest, TriggerOverlapIsExactForEveryShapePair) {
         std::function<Collider&(PhysicsTest&, Object&, bool trigger)> add;
     };
     const std::vector<Shape> shapes = {
-        {"box", 0.5f, [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Box(o, {1, 1, 1}, trig); }},
-        {"sphere", 0.5f, [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Sphere(o, 0.5f, trig); }},
+        {"box", 0.5f,
+         [](PhysicsTest& t, Object& o, bool trig) -> Collider& {
+             return t.Box(o, {1, 1, 1}, trig);
+         }},
+        {"sphere", 0.5f,
+         [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Sphere(o, 0.5f, trig); }},
         {"capsule along x", 1.0f,
-         [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Capsule(o, 0.5f, 2, 0, trig); }},
+         [](PhysicsTest& t, Object& o, bool trig) -> Collider& {
+             return t.Capsule(o, 0.5f, 2, 0, trig);
+         }},
         {"capsule along z", 0.5f,
-         [](PhysicsTest& t, Object& o, bool trig) -> Collider& { return t.Capsule(o, 0.5f, 3, 2, trig); }},
+         [](PhysicsTest& t, Object& o, bool trig) -> Collider& {
+             return t.Capsule(o, 0.5f, 3, 2, trig);
+         }},
     };
     float z = 0;
     for (bool onBody : {true, false})
         for (const Shape& trig : shapes)
             for (const Shape& mover : shapes) {
-                SCOPED_TRACE(std::string(mover.name) + " into " + trig.name + (onBody ? " (body)" : " (agent)"));
+                SCOPED_TRACE(std::string(mover.name) + " into " + trig.name +
+                             (onBody ? " (body)" : " (agent)"));
                 z += 10;  // each pair in its own place
                 Object& t = Make("Trigger", {0, 0, z});
                 trig.add(*this, t, true);
@@ -125,7 +136,8 @@ TEST_F(PhysicsTest, MessagesReachTheColliderObjectAndItsBodyObject) {
     Object& hitbox = Make("Hitbox", {-5, 1, 0}, &zombie);
     Sphere(hitbox, 0.3f);
     Listen(hitbox);
-    EXPECT_EQ(hitbox.GetComponent<SphereCollider>()->attachedRigidbody(), zombie.GetComponent<Rigidbody>());
+    EXPECT_EQ(hitbox.GetComponent<SphereCollider>()->attachedRigidbody(),
+              zombie.GetComponent<Rigidbody>());
     zombie.transform().SetPosition({0, -1, 0});  // only the hit box reaches the trigger
     Step();
     EXPECT_EQ(log, (Log{"Hitbox enter Trigger", "Zombie enter Trigger"}));
@@ -162,7 +174,7 @@ TEST_F(PhysicsTest, MessagesOfOneStepComeInTheOrderTheCollidersWereMade) {
 }
 
 class TriggerEnds : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         Object& box = Make("Box", {0, 0, 0});
         Box(box, {2, 2, 2}, true);
@@ -216,7 +228,7 @@ TEST_F(TriggerEnds, DestroyingBothSidesInOneFrameIsSafe) {
 
 // A bite that closes itself at the first touch, from inside the message.
 class ClosesOnTouch : public Component {
-public:
+  public:
     void OnTriggerEnter(Collider&) override { GetComponent<Collider>()->SetEnabled(false); }
 };
 

@@ -38,7 +38,7 @@ struct ColliderSlot {
     Collider* collider = nullptr;
     uint32_t id = 0;
     enum class Placement : uint8_t { None, Own, Child } placement = Placement::None;
-    bool dirty = true;  // placement must be redone at the next flush
+    bool dirty = true;   // placement must be redone at the next flush
     bool moved = false;  // a static object moved this step: let the narrow phase look again
 
     // What the Bullet side was built from.
@@ -46,7 +46,7 @@ struct ColliderSlot {
     Vec3 center{0, 0, 0};
     bool trigger = false;
     bool driven = false;
-    size_t chain = 0;  // the ancestors when the body was resolved
+    size_t chain = 0;      // the ancestors when the body was resolved
     bool foreign = false;  // a compound child on another object than the body's
 
     std::unique_ptr<btCollisionShape> btShape;
@@ -63,16 +63,16 @@ struct ColliderSlot {
 struct BodySlot {
     WorldImpl* world = nullptr;
     Rigidbody* rb = nullptr;
-    bool dirty = true;  // compound and flags must be rebuilt at the next flush
-    std::vector<ColliderSlot*> members;  // attached colliders, in attach order
+    bool dirty = true;                    // compound and flags must be rebuilt at the next flush
+    std::vector<ColliderSlot*> members;   // attached colliders, in attach order
     std::vector<ColliderSlot*> children;  // compound children, by child index
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
-    Vec3 com{0, 0, 0};  // centre of mass in the object's frame (rotated, world units)
-    int depth = 0;      // of its object, so parents write their poses before children
-    bool bodyAncestor = false;  // another body above it moves it when that one moves
+    Vec3 com{0, 0, 0};             // centre of mass in the object's frame (rotated, world units)
+    int depth = 0;                 // of its object, so parents write their poses before children
+    bool bodyAncestor = false;     // another body above it moves it when that one moves
     bool foreignChildren = false;  // children on other objects: refresh their poses each step
     size_t chain = 0;
 
@@ -90,7 +90,7 @@ struct BodySlot {
 };
 
 class WorldImpl {
-public:
+  public:
     WorldImpl();
     ~WorldImpl();
 
@@ -131,7 +131,7 @@ public:
     bool Queryable(const btCollisionObject* o, QueryTriggers triggers) const;
     bool WantsPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
-private:
+  private:
     struct Filter : btOverlapFilterCallback {
         const WorldImpl* world = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -143,7 +143,7 @@ private:
         Collider* a;  // receives about b, then b about a
         Collider* b;
         bool oneWay = false;  // only a hears (the survivor of a collider that went away)
-        Collision ab, ba;  // CollisionEnter: what a hears, what b hears
+        Collision ab, ba;     // CollisionEnter: what a hears, what b hears
     };
 
     // structure
@@ -203,18 +203,30 @@ private:
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
-inline uint32_t KeyLow(uint64_t k) { return uint32_t(k >> 32); }
-inline uint32_t KeyHigh(uint64_t k) { return uint32_t(k); }
+inline uint32_t KeyLow(uint64_t k) {
+    return uint32_t(k >> 32);
+}
+inline uint32_t KeyHigh(uint64_t k) {
+    return uint32_t(k);
+}
 
 // A collider's world pose: its object's, moved to the collider's centre.
 void ColliderPose(const Collider& c, Vec3& p, Quat& q);
 // Identifies the chain of ancestors, so a re-parented collider finds its body again.
 size_t ChainOf(const Transform& t);
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 btTransform ToBt(Vec3 p, Quat q);
 
 }  // namespace horde::detail
