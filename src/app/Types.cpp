@@ -1,6 +1,7 @@
 #include "Types.h"
 
 #include "platform/animation/Animation.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
 
 namespace horde {
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
         // Each module registers its own types; the list grows as modules arrive.
         RegisterAnimationTypes();
         RegisterRenderTypes();
+        RegisterPhysicsTypes();
         return true;
     }();
     (void)done;
