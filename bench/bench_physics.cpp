@@ -16,10 +16,11 @@ class Counter : public Component {
     void OnTriggerExit(Collider&) override { ++*count; }
 };
 
-// `agents` kinematic capsules on a 40 m wide corridor, each running forward at its own speed
-// and wrapping around at the end; 200 box triggers (walls, crates, turret volumes) along it.
-// One iteration moves every capsule and runs one physics step.
-void BM_Triggers(benchmark::State& state) {
+// `agents` capsules on a 40 m wide corridor, each running forward at its own speed and
+// wrapping around at the end; 200 box triggers (walls, crates, turret volumes) along it. One
+// iteration moves every capsule and runs one physics step. The capsules carry kinematic
+// bodies, or (agentDriven) no body and the driven-externally flag a navigation agent sets.
+void RunTriggers(benchmark::State& state, bool agentDriven) {
     ProcessState::ResetAll();
     const int agents = static_cast<int>(state.range(0));
     constexpr float kLength = 400, kWidth = 40;
@@ -46,7 +47,10 @@ void BM_Triggers(benchmark::State& state) {
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
         capsule.center = {0, 0.9f, 0};
-        o.AddComponent<Rigidbody>().isKinematic = true;
+        if (agentDriven)
+            capsule.SetDrivenExternally(true);
+        else
+            o.AddComponent<Rigidbody>().isKinematic = true;
         o.AddComponent<Counter>().count = &messages;
         movers.push_back(&o.transform());
         speeds.push_back(Random::Range(2.0f, 5.0f));
@@ -66,6 +70,14 @@ void BM_Triggers(benchmark::State& state) {
     state.counters["messages/step"] =
         benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kAvgIterations);
 }
+
+void BM_Triggers(benchmark::State& state) {
+    RunTriggers(state, false);
+}
+void BM_TriggersAgentDriven(benchmark::State& state) {
+    RunTriggers(state, true);
+}
 BENCHMARK(BM_Triggers)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriggersAgentDriven)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
