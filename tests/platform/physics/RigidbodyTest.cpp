@@ -240,4 +240,64 @@ TEST_F(Bodies, SeveralCollidersMakeOneBodyAroundTheirCentreOfMass) {
     EXPECT_NEAR(glm::distance(left.transform().position(), right.transform().position()), 3, 1e-3f);
 }
 
+TEST_F(Bodies, NestedBodiesEachFallOnceNotWithTheirParentToo) {
+    // A rag doll: every part has its own body and is a child of the part above it.
+    Object& pelvis = Make("Pelvis", {0, 10, 0});
+    Box(pelvis, {0.4f, 0.3f, 0.3f});
+    Body(pelvis);
+    Object& thigh = Make("Thigh", {0, 9, 0}, &pelvis);
+    Box(thigh, {0.2f, 0.5f, 0.2f});
+    Body(thigh);
+    Object& shin = Make("Shin", {0, 8, 0}, &thigh);
+    Box(shin, {0.2f, 0.5f, 0.2f});
+    Body(shin);
+    Step(25);
+    const float fall = 10 - pelvis.transform().position().y;
+    EXPECT_NEAR(fall, 0.5f * 9.81f * 0.25f, 0.06f);
+    EXPECT_NEAR(9 - thigh.transform().position().y, fall, 1e-3f);
+    EXPECT_NEAR(8 - shin.transform().position().y, fall, 1e-3f);
+}
+
+TEST_F(Bodies, AnExplosionWithoutRadiusPushesAtFullStrengthEverywhere) {
+    Object& far = Make("Far", {100, 0, 0});
+    Sphere(far, 0.5f);
+    Rigidbody& rb = Body(far);
+    rb.useGravity = false;
+    Step();
+    rb.AddExplosionForce(3, {0, 0, 0}, 0, 0, ForceMode::VelocityChange);
+    Step();
+    EXPECT_NEAR(rb.velocity().x, 3, 1e-4f);
+}
+
+// A shell that bursts at its first physical contact, pushing every body around it, and goes.
+class Shell : public Component {
+  public:
+    void OnCollisionEnter(const Collision&) override {
+        const Vec3 at = transform().position();
+        for (Collider* c : Physics::OverlapSphere(at, 3))
+            if (Rigidbody* rb = c->attachedRigidbody(); rb && rb != GetComponent<Rigidbody>())
+                rb->AddExplosionForce(5, at, 3, 3, ForceMode::Impulse);
+        GetComponent<Collider>()->SetEnabled(false);
+        scene().Destroy(gameObject());
+    }
+};
+
+TEST_F(Bodies, AShellBurstingInItsCollisionMessageThrowsItsNeighboursUp) {
+    Ground();
+    Object& crate = Make("Crate", {1.5f, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    Rigidbody& crateBody = Body(crate);
+    Object& shell = Make("Shell", {0, 2, 0});
+    Sphere(shell, 0.1f);
+    Body(shell).SetVelocity({0, -8, 0});
+    shell.AddComponent<Shell>();
+    Step(20);
+    EXPECT_EQ(scene.Find("Shell"), nullptr);
+    EXPECT_GT(crate.transform().position().y, 0.6f);  // thrown up and away
+    EXPECT_GT(crate.transform().position().x, 1.5f);
+    EXPECT_GT(glm::length(crateBody.velocity()), 0.5f);
+    Step(200);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);  // and back on the ground
+}
+
 }  // namespace
