@@ -1,6 +1,7 @@
 #include "Types.h"
 
 #include "platform/animation/Animation.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
 #include "profile/ProfileTypes.h"
 
@@ -11,6 +12,7 @@ void RegisterAllTypes() {
         // Each module registers its own types; the list grows as modules arrive.
         RegisterAnimationTypes();
         RegisterRenderTypes();
+        RegisterPhysicsTypes();
         RegisterProfileTypes();
         return true;
     }();
