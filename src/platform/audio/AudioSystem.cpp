@@ -1,0 +1,11 @@
+#include "AudioSystem.h"
+
+#include "AudioOutput.h"
+
+namespace horde {
+
+void AudioSystem::Update(float) {
+    AudioOutput::Get().Update();
+}
+
+}  // namespace horde
