@@ -41,6 +41,16 @@ struct NoiseGenerator {
     }
 };
 
+// sin(2 pi p) for p in [0, 1): folded into a quarter period and a Taylor series to the 11th
+// power, within 1e-7 of std::sin (far below a 16-bit step) and several times faster.
+inline double SineOfPhase(double p) {
+    const double x = p < 0.25 ? p : p < 0.75 ? 0.5 - p : p - 1.0;
+    const double y = kTwoPi * x, y2 = y * y;
+    return y * (1 + y2 * (-1.0 / 6 +
+                          y2 * (1.0 / 120 + y2 * (-1.0 / 5040 +
+                                                  y2 * (1.0 / 362880 + y2 * (-1.0 / 39916800))))));
+}
+
 // Band-limits the steps of square and saw waves, so high notes do not alias into noise.
 inline double PolyBlep(double t, double dt) {
     if (t < dt) {
@@ -86,24 +96,35 @@ struct EnvelopeShape {
     }
 };
 
-// A one-pole filter whose cutoff moves exponentially from `from` to `to`.
-struct OnePole {
-    double y = 0, a = 0, ratio = 1, cutoff = 0, rate = 0;
+// Sweeps and vibrato change slowly: they are worked out every this many samples (a third of
+// a millisecond at 44.1 kHz), which no ear can tell from every sample and is much cheaper.
+constexpr size_t kControlSamples = 16;
+
+// Two one-pole stages in a row (12 dB per octave, no resonance) whose cutoff moves
+// exponentially from `from` to `to` over the sound.
+struct TwoPole {
+    double y1 = 0, y2 = 0, a = 0, blockRatio = 1, cutoff = 0, rate = 0;
     bool sweeping = false;
     void Init(const Sweep& s, int sampleRate, size_t count) {
         rate = sampleRate;
         cutoff = std::min<double>(s.from, 0.49 * sampleRate);
         const double to = std::min<double>(s.to, 0.49 * sampleRate);
         sweeping = to != cutoff && count > 1;
-        ratio = sweeping ? std::pow(to / cutoff, 1.0 / static_cast<double>(count - 1)) : 1;
+        blockRatio =
+            sweeping ? std::pow(to / cutoff, double(kControlSamples) / double(count - 1)) : 1;
         a = Coefficient();
     }
-    double Coefficient() const { return 1 - std::exp(-kTwoPi * cutoff / rate); }
-    double Low(double x) {
-        y += a * (x - y);
+    double Coefficient() const {
+        return 1 - std::exp(-kTwoPi * std::min(cutoff, 0.49 * rate) / rate);
+    }
+    void NextBlock() {
         if (sweeping)
-            cutoff *= ratio, a = Coefficient();
-        return y;
+            cutoff *= blockRatio, a = Coefficient();
+    }
+    double Low(double x) {
+        y1 += a * (x - y1);
+        y2 += a * (y1 - y2);
+        return y2;
     }
 };
 
@@ -126,28 +147,32 @@ void RenderSound(const Sound& s, int rate, std::vector<float>& mix) {
     double phase = 0;
 
     NoiseGenerator noise{s.seed};
-    OnePole low, high;
+    TwoPole low, high;
     if (s.lowpass.on())
         low.Init(s.lowpass, rate, count);
     if (s.highpass.on())
         high.Init(s.highpass, rate, count);
 
     float* out = mix.data() + first;
+    double vibratoFactor = 1;
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) * dtSample;
+        if (i % kControlSamples == 0 && i > 0) {
+            low.NextBlock();
+            high.NextBlock();
+        }
+        if (vibrato && i % kControlSamples == 0)
+            vibratoFactor = std::exp2(s.vibratoDepth / 12.0 * std::sin(kTwoPi * s.vibratoRate * t));
         double v = 0;
         if (IsNoise(s.wave)) {
             v = s.wave == Wave::WhiteNoise  ? noise.White()
                 : s.wave == Wave::PinkNoise ? noise.Pink()
                                             : noise.Brown();
         } else {
-            double f = freq;
-            if (vibrato)
-                f *= std::exp2(s.vibratoDepth / 12.0 * std::sin(kTwoPi * s.vibratoRate * t));
-            const double dt = std::min(f * dtSample, 0.5);
+            const double dt = std::min(freq * vibratoFactor * dtSample, 0.5);
             switch (s.wave) {
                 case Wave::Sine:
-                    v = std::sin(kTwoPi * phase);
+                    v = SineOfPhase(phase);
                     break;
                 case Wave::Square: {
                     v = phase < s.duty ? 1 : -1;
@@ -194,8 +219,8 @@ AudioClip RenderRecipe(const Recipe& recipe, std::string name) {
     clip.sampleRate = rate;
     clip.samples.resize(total);
     for (size_t i = 0; i < total; ++i) {
-        const float v = std::clamp(mix[i] * recipe.gain, -1.0f, 1.0f);
-        clip.samples[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+        const float v = std::clamp(mix[i] * recipe.gain, -1.0f, 1.0f) * 32767.0f;
+        clip.samples[i] = static_cast<int16_t>(v < 0 ? v - 0.5f : v + 0.5f);  // to the nearest
     }
     clip.length = static_cast<float>(total) / static_cast<float>(rate);
     return clip;

@@ -1,7 +1,15 @@
 // The device backend. Tests run with SDL_AUDIODRIVER=dummy (a silent device that still mixes);
 // where even that cannot open, they skip and say why.
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
@@ -99,3 +107,73 @@ TEST_F(Mixer, TheVoiceLimitIsTheChannelCount) {
 }
 
 }  // namespace
+
+// SDL's disk driver writes what the device would play to a file: the one way to hear, in a
+// test, that a clip reaches the device in tune and at its volume. It writes a buffer of about
+// 23 ms every 5 ms, so the file grows by under 1 MB a second while the test waits.
+TEST(MixerOutput, TheDeviceHearsTheClipInTuneAndAtItsVolume) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              fmt::format("horde-disk-audio-{}.raw", ::getpid()))
+                                 .string();
+    const char* set = getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> previous =
+        set ? std::optional<std::string>(set) : std::nullopt;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    std::string error;
+    auto backend = MixerAudioBackend::Open(error);
+    previous ? setenv("SDL_AUDIODRIVER", previous->c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    if (!backend)
+        GTEST_SKIP() << "SDL's disk audio driver does not open here: " << error;
+    const int rate = backend->deviceFrequency();
+    AudioOutput::Use(std::move(backend));
+
+    Scene scene;
+    AudioSource& src = scene.CreateObject("A").AddComponent<AudioSource>();
+    ContentErrors errors;
+    src.clip = SynthesizeClip("tone", "rate 22050\ntone square 440 0.5 attack 0 release 0", "t.txt",
+                              errors);
+    ASSERT_TRUE(src.clip);
+    src.volume = 0.5f;
+    src.Play();
+
+    // Stereo 16-bit frames. Wait (at most three seconds) until the whole clip has been mixed.
+    std::vector<int16_t> left;
+    size_t first = 0, last = 0;
+    for (int tries = 0; tries < 300; ++tries) {
+        SDL_Delay(10);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        left.clear();
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            int16_t s;
+            std::memcpy(&s, &bytes[i], 2);
+            left.push_back(s);
+        }
+        first = 0;
+        while (first < left.size() && left[first] == 0)
+            ++first;
+        last = left.size();
+        while (last > first && left[last - 1] == 0)
+            --last;
+        if (first < left.size() && left.size() - first > size_t(0.6 * rate))
+            break;
+    }
+    AudioOutput::Use(nullptr);
+    std::filesystem::remove(file);
+    ASSERT_LT(first, left.size()) << "the device never played a sound";
+    const double seconds = double(last - first) / rate;
+    EXPECT_NEAR(seconds, 0.5, 0.02) << "the clip plays once, for its length";
+    int peak = 0, rising = 0;
+    for (size_t i = first; i < last; ++i) {
+        peak = std::max(peak, std::abs(int(left[i])));
+        if (i > first)
+            rising += left[i - 1] < 0 && left[i] >= 0;
+    }
+    EXPECT_NEAR(peak, 32767 / 2, 2500) << "heard at the source's volume of 0.5";
+    EXPECT_NEAR(rising / seconds, 440, 10)
+        << "converted from 22.05 kHz to the device's rate in tune";
+}
