@@ -118,9 +118,15 @@ int MixerAudioBackend::FreeChannel() {
             draining = static_cast<int>(i);
     }
     // Every free channel still plays out the tail of a finished voice: cut the first.
-    if (draining >= 0)
+    if (draining >= 0) {
         Mix_HaltChannel(draining);
-    return draining;
+        return draining;
+    }
+    // More voices than channels were allowed (SetMaxVoices): make room.
+    const int n = static_cast<int>(channels_.size());
+    channels_.resize(channels_.size() + 16);
+    Mix_AllocateChannels(static_cast<int>(channels_.size()));
+    return n;
 }
 
 void MixerAudioBackend::Play(Voice& v) {
@@ -137,8 +143,6 @@ void MixerAudioBackend::Play(Voice& v) {
 
 void MixerAudioBackend::DeviceStart(Voice& v) {
     v.slot = FreeChannel();
-    if (v.slot < 0)
-        return;  // cannot happen while voices never outnumber channels
     channels_[static_cast<size_t>(v.slot)].owned = true;
     Play(v);
 }

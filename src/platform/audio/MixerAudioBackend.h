@@ -1,7 +1,8 @@
 #pragma once
 // Plays the voices on the sound device through SDL2_mixer: one mixer channel per voice, one
 // chunk per clip (converted to the device's format once, on the first play). The program
-// opens it for the window; headless runs keep the NullAudioBackend.
+// opens it for the window (headless runs keep the NullAudioBackend) and closes it with
+// AudioOutput::Use(nullptr) before it shuts SDL down.
 #include <map>
 #include <memory>
 #include <string>

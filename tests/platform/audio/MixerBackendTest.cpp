@@ -104,6 +104,12 @@ TEST_F(Mixer, TheVoiceLimitIsTheChannelCount) {
         src.PlayOneShot(c);
     EXPECT_EQ(AudioOutput::Get().Voices().size(), 64u);
     EXPECT_EQ(mixer->channelsPlaying(), 64);
+    // Allowing more voices makes the device grow channels for them.
+    mixer->SetMaxVoices(80);
+    for (int i = 0; i < 10; ++i)
+        src.PlayOneShot(c);
+    EXPECT_EQ(AudioOutput::Get().Voices().size(), 74u);
+    EXPECT_EQ(mixer->channelsPlaying(), 74);
 }
 
 }  // namespace
