@@ -1,6 +1,7 @@
 #include "Types.h"
 
 #include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
 #include "profile/ProfileTypes.h"
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
         RegisterAnimationTypes();
         RegisterRenderTypes();
         RegisterPhysicsTypes();
+        RegisterAudioTypes();
         RegisterProfileTypes();
         return true;
     }();

@@ -251,7 +251,8 @@ uint32_t SoundSeed(uint32_t seed, size_t index) {
 
 class Parser {
   public:
-    Parser(const std::string& file, ContentErrors& errors) : file_(file), errors_(errors) {}
+    Parser(const std::string& file, ContentErrors& errors)
+        : file_(file), errors_(errors), errorsBefore_(errors.size()) {}
 
     Recipe Parse(std::string_view text) {
         int lineNo = 0;
@@ -266,7 +267,7 @@ class Parser {
                 Line(LineReader(std::move(words), lineNo, file_, errors_));
             begin = end + 1;
         }
-        Finish(lineNo);
+        Finish();
         return std::move(recipe_);
     }
 
@@ -395,9 +396,10 @@ class Parser {
         return true;
     }
 
-    void Finish(int lastLine) {
-        if (recipe_.sounds.empty() && !recipe_.length)
-            errors_.push_back({file_, fmt::format("line {}", std::max(lastLine, 1)),
+    void Finish() {
+        // Only worth saying of a recipe without broken lines: those were meant as the sounds.
+        if (recipe_.sounds.empty() && !recipe_.length && errors_.size() == errorsBefore_)
+            errors_.push_back({file_, "line 1",
                                "no sound: a recipe needs a tone, noise or notes line (or a length, "
                                "for silence)"});
         if (!recipe_.length && notesEnd_ > 0) {
@@ -411,6 +413,7 @@ class Parser {
 
     const std::string& file_;
     ContentErrors& errors_;
+    const size_t errorsBefore_;
     Recipe recipe_;
     std::set<std::string, std::less<>> seenDirectives_;
     float beat_ = 0.5f;  // seconds per beat: 120 beats per minute

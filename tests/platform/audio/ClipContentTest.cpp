@@ -124,6 +124,7 @@ TEST_F(ClipContent, BrokenRecipesAndBadValuesKeepASceneFromLoading) {
         has("Broken.json: /objects/0/components/0/clip: the audio clip \"bad\" cannot be built"))
         << all;
     EXPECT_TRUE(has("audio/bad.txt: line 1: duration needs a value")) << all;
+    EXPECT_FALSE(has("no sound")) << "a broken line is the whole story\n" << all;
     EXPECT_TRUE(has("audio/absent.txt: /: no recipe for the audio clip \"absent\"")) << all;
     EXPECT_EQ(scene.objectCount(), 0u);
 

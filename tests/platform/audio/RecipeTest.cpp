@@ -145,7 +145,8 @@ TEST(Recipe, ErrorsNameTheLineAndTheProblem) {
         {"length 500", "line 1", "length must be from"},
         {"tone sine 440 100 at 50", "line 1", "the sound ends at 150.0 s"},
         {"tempo 20\nnotes sine C4:256 repeat 2", "line 2", "past 120 s"},
-        {"# nothing but a comment\n", "line 2", "no sound"},
+        {"# nothing but a comment\n", "line 1", "no sound"},
+        {"", "line 1", "no sound"},
         {"tempo 120 130\ntone sine 1 1", "line 1", "unexpected \"130\""},
     };
     for (const Case& c : cases) {
