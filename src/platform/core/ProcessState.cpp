@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Time.h"
+
 namespace horde {
 namespace {
 std::vector<std::function<void()>>& Resets() {
@@ -16,6 +18,9 @@ bool ProcessState::RegisterReset(std::function<void()> reset) {
 }
 
 void ProcessState::ResetAll() {
+    // Called directly: nothing else may pull Time.cpp out of the static library, and a
+    // registration that is never linked never runs.
+    Time::Reset();
     for (auto& r : Resets())
         r();
 }

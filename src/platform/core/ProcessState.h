@@ -1,6 +1,8 @@
 #pragma once
-// Run-wide state (singletons, static "created" flags, the log, time, the random generator)
-// registers how to return to its fresh state, so a test can start over in-process.
+// Run-wide state (singletons, static "created" flags, the log, the random generator)
+// registers how to return to its fresh state, so a test can start over in-process. Time is
+// reset first. A registration lives in the .cpp of its class, so it is linked whenever the
+// class is used.
 #include <functional>
 
 namespace horde {

@@ -1,7 +1,5 @@
 #include "Time.h"
 
-#include "ProcessState.h"
-
 namespace horde {
 
 void Time::Reset() {
@@ -9,10 +7,6 @@ void Time::Reset() {
     timeScale = 1;
     frameCount = 0;
     inFixedStep = false;
-}
-
-namespace {
-const bool kReset = ProcessState::RegisterReset(&Time::Reset);
 }
 
 }  // namespace horde

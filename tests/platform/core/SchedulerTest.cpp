@@ -92,3 +92,19 @@ TEST(Scheduler, PhysicsStepsFollowGameTime) {
 }
 
 }  // namespace
+
+namespace {
+TEST(TimeReset, ProcessResetReturnsTheClockToZero) {
+    {
+        Scene scene;
+        Time::timeScale = 0.5f;
+        scene.Frame(0.5f);
+    }
+    ASSERT_EQ(Time::frameCount, 1);
+    ProcessState::ResetAll();
+    EXPECT_EQ(Time::frameCount, 0);
+    EXPECT_FLOAT_EQ(Time::time, 0);
+    EXPECT_FLOAT_EQ(Time::unscaledTime, 0);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+}
+}  // namespace
