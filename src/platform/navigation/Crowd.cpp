@@ -1,0 +1,520 @@
+#include "Crowd.h"
+
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace horde {
+namespace {
+
+constexpr float kCornerReached = 0.01f;    // a corner this close (m) is behind the agent
+constexpr float kArriveSlack = 0.01f;      // with no stopping distance, "there" is this close
+constexpr float kCollisionResolve = 0.7f;  // share of an overlap undone per round
+constexpr int kMaxVisited = 16;            // polygons one move may cross
+constexpr float kStopInside = 0.05f;       // braking aims this far inside the stopping distance
+constexpr float kRestContact = 1.1f;       // touching, for resting against: within 1.1 x radii
+
+float Flat2(Vec3 v) {
+    return v.x * v.x + v.z * v.z;
+}
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+}  // namespace
+
+Crowd::Crowd(const NavMesh& mesh, const CrowdSettings& settings)
+    : mesh_(mesh), settings_(settings), planner_(mesh) {}
+
+// ---------------------------------------------------------------- agents
+
+int Crowd::Add(Vec3 p, const CrowdAgentParams& params) {
+    Vec3 onMesh;
+    const PolyRef ref = mesh_.FindNearest(p, settings_.placementExtents, &onMesh);
+    if (!ref)
+        return -1;
+    int id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<int>(agents_.size());
+        agents_.emplace_back();
+        for (auto* v : {&pos_, &prev_, &vel_, &dvel_, &disp_})
+            v->emplace_back(0);
+    }
+    Agent& a = agents_[id];
+    a = Agent{};
+    a.params = params;
+    a.path = {ref};
+    a.activeIndex = static_cast<int>(active_.size());
+    active_.push_back(id);
+    pos_[id] = prev_[id] = onMesh;
+    vel_[id] = dvel_[id] = disp_[id] = Vec3(0);
+    return id;
+}
+
+void Crowd::Remove(int id) {
+    Agent& a = agents_[id];
+    if (a.activeIndex < 0)
+        return;
+    const int last = active_.back();
+    active_[a.activeIndex] = last;
+    agents_[last].activeIndex = a.activeIndex;
+    active_.pop_back();
+    a.activeIndex = -1;
+    a.path.clear();
+    a.path.shrink_to_fit();
+    // Neighbour lists only live within one update, so nobody refers to this id any more.
+    free_.push_back(id);
+}
+
+void Crowd::SetParams(int id, const CrowdAgentParams& params) {
+    agents_[id].params = params;
+}
+
+void Crowd::SetStopped(int id, bool stopped) {
+    Agent& a = agents_[id];
+    a.stopped = stopped;
+    if (stopped)
+        vel_[id] = dvel_[id] = Vec3(0);
+}
+
+PolyRef Crowd::NearestForTarget(Vec3 target, Vec3* onMesh) {
+    if (!(lastAskedRef_ && target == lastAsked_)) {
+        lastAsked_ = target;
+        lastAskedRef_ = mesh_.FindNearest(target, settings_.destinationExtents, &lastOnMesh_);
+    }
+    *onMesh = lastOnMesh_;
+    return lastAskedRef_;
+}
+
+bool Crowd::SetTarget(int id, Vec3 target) {
+    Vec3 onMesh;
+    const PolyRef ref = NearestForTarget(target, &onMesh);
+    if (!ref)
+        return false;
+    Agent& a = agents_[id];
+    a.arrived = false;
+    a.cornersDirty = true;
+    // A target that moved within the polygon the corridor already ends in keeps the corridor:
+    // that is every refresh of a chase after a slowly moving target.
+    if (a.hasTarget && a.targetRef == ref && a.complete && a.path.back() == ref) {
+        a.target = onMesh;
+        return true;
+    }
+    const PolyPath& planned = planner_.Plan(a.path.front(), pos_[id], ref, onMesh);
+    a.path = planned.polys;
+    a.complete = planned.complete;
+    a.targetRef = ref;
+    a.hasTarget = true;
+    a.target = onMesh;
+    if (!a.complete) {
+        // Unreachable: head for the point of the corridor's last polygon nearest the target.
+        Vec3 nearest = onMesh;
+        mesh_.query().closestPointOnPoly(a.path.back(), &onMesh.x, &nearest.x, nullptr);
+        a.target = nearest;
+    }
+    return true;
+}
+
+void Crowd::ResetTarget(int id) {
+    Agent& a = agents_[id];
+    a.hasTarget = false;
+    a.arrived = false;
+    a.complete = false;
+    a.targetRef = 0;
+    a.path.resize(1);
+    a.ncorners = 0;
+    dvel_[id] = Vec3(0);
+}
+
+bool Crowd::Teleport(int id, Vec3 p) {
+    Vec3 onMesh;
+    const PolyRef ref = mesh_.FindNearest(p, settings_.placementExtents, &onMesh);
+    if (!ref)
+        return false;
+    ResetTarget(id);
+    agents_[id].path = {ref};
+    pos_[id] = prev_[id] = onMesh;
+    vel_[id] = Vec3(0);
+    return true;
+}
+
+float Crowd::RemainingDistance(int id) const {
+    const Agent& a = agents_[id];
+    if (!a.hasTarget)
+        return 0;
+    constexpr int kMaxVerts = 64;
+    float verts[kMaxVerts * 3];
+    unsigned char flags[kMaxVerts];
+    int n = 0;
+    mesh_.query().findStraightPath(&pos_[id].x, &a.target.x, a.path.data(),
+                                   static_cast<int>(a.path.size()), verts, flags, nullptr, &n,
+                                   kMaxVerts);
+    if (n == 0)
+        return glm::distance(pos_[id], a.target);
+    float length = 0;
+    Vec3 from = pos_[id];
+    for (int i = 0; i < n; ++i) {
+        const Vec3 v(verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]);
+        length += glm::distance(from, v);
+        from = v;
+    }
+    if (!(flags[n - 1] & DT_STRAIGHTPATH_END))
+        length += glm::distance(from, a.target);
+    return length;
+}
+
+// ---------------------------------------------------------------- steering
+
+void Crowd::FindCorners(int id) {
+    Agent& a = agents_[id];
+    const Vec3 pos = pos_[id];
+    float verts[(kMaxCorners + 1) * 3];
+    unsigned char flags[kMaxCorners + 1];
+    int n = 0;
+    mesh_.query().findStraightPath(&pos.x, &a.target.x, a.path.data(),
+                                   static_cast<int>(a.path.size()), verts, flags, nullptr, &n,
+                                   kMaxCorners + 1);
+    a.ncorners = 0;
+    a.lastCornerIsEnd = false;
+    for (int i = 0; i < n && a.ncorners < kMaxCorners; ++i) {
+        const Vec3 v(verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]);
+        // The start point, and any corner the agent stands on, is already behind it.
+        const bool isEnd = flags[i] & DT_STRAIGHTPATH_END;
+        if (!isEnd && a.ncorners == 0 && Flat2(v - pos) < kCornerReached * kCornerReached)
+            continue;
+        a.corners[a.ncorners++] = v;
+        a.lastCornerIsEnd = isEnd;
+    }
+    a.tailLength = 0;
+    for (int i = 1; i < a.ncorners; ++i)
+        a.tailLength += glm::length(Flat(a.corners[i] - a.corners[i - 1]));
+    a.cornersFrom = pos;
+    a.cornersDirty = false;
+}
+
+bool Crowd::RestsAgainstArrived(int id) const {
+    // The crowd at a goal grows from the agent on it: an agent rests when it touches that one,
+    // or sits in a pocket between two that rest nearer the goal. One that only bumps into a
+    // single agent's back walks around it, so the crowd fills in around the goal instead of
+    // queueing along the way in.
+    const Agent& a = agents_[id];
+    const Vec3 p = pos_[id];
+    const float toGoal = Flat2(a.target - p);
+    int nearer = 0;
+    for (int n = 0; n < a.nneis; ++n) {
+        const int j = a.neis[n];
+        const Agent& b = agents_[j];
+        if (!b.hasTarget)
+            continue;
+        const float bToGoal = Flat2(b.target - pos_[j]);
+        const bool onGoal = bToGoal <= b.params.radius * b.params.radius;
+        if ((!b.arrived && !onGoal) || bToGoal >= toGoal)
+            continue;
+        const float touch = (a.params.radius + b.params.radius) * kRestContact;
+        if (Flat2(pos_[j] - p) > touch * touch)
+            continue;
+        const float same = a.params.radius + b.params.radius;
+        if (Flat2(b.target - a.target) > same * same)
+            continue;
+        if (onGoal || ++nearer == 2)
+            return true;
+    }
+    return false;
+}
+
+Vec3 Crowd::DesiredVelocity(int id, float dt) {
+    Agent& a = agents_[id];
+    const Vec3 pos = pos_[id];
+    const float r = a.params.radius;
+    const float refresh = std::max(r, 0.1f);
+    // Corners change only when the corridor does or the agent has moved on: refresh them then,
+    // and when the next corner is about to be passed.
+    if (a.cornersDirty || Flat2(pos - a.cornersFrom) > refresh * refresh ||
+        (a.ncorners > 0 && !(a.lastCornerIsEnd && a.ncorners == 1) &&
+         Flat2(a.corners[0] - pos) < r * r))
+        FindCorners(id);
+    if (a.ncorners == 0) {
+        a.arrived = true;
+        return Vec3(0);
+    }
+
+    const Vec3 toFirst = Flat(a.corners[0] - pos);
+    const float firstDist = std::sqrt(Flat2(toFirst));
+    const float remaining = a.lastCornerIsEnd ? firstDist + a.tailLength : kUnknown;
+    const float stop = std::max(a.params.stoppingDistance, kArriveSlack);
+    // Arrival rests the agent. Being shoved about at the goal does not wake it, only being
+    // pushed out by more than its radius; and an agent that reaches the crowd resting at
+    // its goal rests with it.
+    const bool there = remaining <= stop || (a.arrived && remaining <= stop + std::max(r, 0.1f));
+    a.arrived = there || RestsAgainstArrived(id);
+    if (a.arrived || firstDist < 1e-5f)
+        return Vec3(0);
+
+    Vec3 dir = toFirst / firstDist;
+    if (settings_.anticipateTurns && a.ncorners > 1) {
+        // Nearing a turn, lean away from the way on after the corner (by up to half a step for
+        // each step ahead): the agent swings wide and takes the turn in an arc.
+        const float range = std::max(4 * r, 0.5f * a.params.maxSpeed);
+        const float lean = 0.5f * std::clamp(1 - firstDist / range, 0.0f, 1.0f);
+        Vec3 after = Flat(a.corners[1] - a.corners[0]);
+        if (lean > 0 && Flat2(after) > 1e-6f) {
+            const Vec3 d = dir - after / std::sqrt(Flat2(after)) * lean;
+            if (Flat2(d) > 1e-8f)
+                dir = d / std::sqrt(Flat2(d));
+        }
+    }
+
+    float speed = a.params.maxSpeed;
+    if (remaining != kUnknown) {
+        // Brake to come to rest just inside the stopping distance: the fastest speed from
+        // which braking at the agent's acceleration, one update at a time, still stops in
+        // time (and never more than one update's worth of the way left).
+        const float left =
+            std::max(0.0f, remaining - std::max(0.0f, a.params.stoppingDistance - kStopInside));
+        const float step = a.params.maxAcceleration * dt;
+        const float braking =
+            std::sqrt(step * step / 4 + 2 * a.params.maxAcceleration * left) - step / 2;
+        speed = std::min({speed, braking, left / dt});
+    }
+    Vec3 v = dir * speed + Separation(id);
+    v = AroundBlockers(id, v);
+    const float s2 = Flat2(v), max = a.params.maxSpeed;
+    if (s2 > max * max)
+        v *= max / std::sqrt(s2);
+    return v;
+}
+
+void Crowd::FindNeighbours(int id, float maxRadius) {
+    Agent& a = agents_[id];
+    const Vec3 p = pos_[id];
+    const float range = settings_.separationRange;
+    const float reach = (a.params.radius + maxRadius) * range;
+    const float reach2 = reach * reach;
+    const int k = std::clamp(settings_.maxNeighbours, 0, kMaxNeighbours);
+    float dist[kMaxNeighbours];
+    a.nneis = 0;
+    if (k == 0)
+        return;
+    grid_.ForEachNear(p, [&](int j, float x, float z) {
+        if (j == id)
+            return;
+        const float dx = x - p.x, dz = z - p.z;
+        const float d2 = dx * dx + dz * dz;
+        if (d2 > reach2)
+            return;
+        const Agent& b = agents_[j];
+        const float pair = (a.params.radius + b.params.radius) * range;
+        if (d2 > pair * pair)
+            return;
+        if (std::abs(pos_[j].y - p.y) > std::max(a.params.height, b.params.height))
+            return;  // another floor
+        // Keep the k nearest, sorted by distance.
+        int at = a.nneis < k ? a.nneis++ : k;
+        if (at == k) {
+            if (d2 >= dist[k - 1])
+                return;
+            at = k - 1;
+        }
+        while (at > 0 && dist[at - 1] > d2) {
+            dist[at] = dist[at - 1];
+            a.neis[at] = a.neis[at - 1];
+            --at;
+        }
+        dist[at] = d2;
+        a.neis[at] = j;
+    });
+}
+
+Vec3 Crowd::Separation(int id) const {
+    const Agent& a = agents_[id];
+    const float weight = settings_.separationWeight;
+    if (weight <= 0 || a.nneis == 0)
+        return Vec3(0);
+    const Vec3 p = pos_[id];
+    Vec3 push(0);
+    int count = 0;
+    for (int n = 0; n < a.nneis; ++n) {
+        const int j = a.neis[n];
+        const Vec3 diff = Flat(p - pos_[j]);
+        const float d2 = Flat2(diff);
+        const float range =
+            (a.params.radius + agents_[j].params.radius) * settings_.separationRange;
+        if (d2 < 1e-8f || d2 > range * range)
+            continue;
+        // Strong when touching, fading out at the edge of the range.
+        push += diff * (weight * (1 - d2 / (range * range)) / std::sqrt(d2));
+        ++count;
+    }
+    return count ? push / static_cast<float>(count) : Vec3(0);
+}
+
+Vec3 Crowd::AroundBlockers(int id, Vec3 v) const {
+    // The part of the wanted velocity that runs into a neighbour ahead faster than it gets out
+    // of the way is turned sideways, more the closer it is: agents flow around those standing
+    // or resting in their way instead of pressing into them (a horde running together has
+    // nothing to turn).
+    const Agent& a = agents_[id];
+    const float speed2 = Flat2(v);
+    if (speed2 < 1e-8f)
+        return v;
+    const Vec3 dir = v / std::sqrt(speed2);
+    const Vec3 p = pos_[id];
+    Vec3 turn(0);
+    for (int n = 0; n < a.nneis; ++n) {
+        const int j = a.neis[n];
+        const Vec3 toJ = Flat(pos_[j] - p);
+        const float d2 = Flat2(toJ);
+        if (d2 < 1e-10f)
+            continue;
+        const float d = std::sqrt(d2);
+        const Vec3 normal = toJ / d;
+        if (glm::dot(dir, normal) <= 0)
+            continue;  // beside or behind
+        const float touch = a.params.radius + agents_[j].params.radius;
+        const float reach = touch * settings_.separationRange;
+        if (d >= reach)
+            continue;
+        const float into = glm::dot(v, normal) - std::max(0.0f, glm::dot(vel_[j], normal));
+        if (into <= 0)
+            continue;
+        Vec3 side = dir - normal * glm::dot(dir, normal);
+        if (Flat2(side) < 1e-6f)
+            side = Vec3(-normal.z, 0, normal.x);  // head on: always the same way round
+        side /= std::sqrt(Flat2(side));
+        const float closeness =
+            std::clamp((reach - d) / std::max(reach - touch, 1e-4f), 0.0f, 1.0f);
+        turn += (side - normal) * (into * closeness);
+    }
+    return v + turn;
+}
+
+void Crowd::ResolveCollisions() {
+    for (int round = 0; round < settings_.collisionIterations; ++round) {
+        for (int id : active_) {
+            const Agent& a = agents_[id];
+            disp_[id] = Vec3(0);
+            if (a.stopped || a.nneis == 0)
+                continue;
+            const Vec3 p = pos_[id];
+            Vec3 sum(0);
+            int count = 0;
+            for (int n = 0; n < a.nneis; ++n) {
+                const int j = a.neis[n];
+                const Agent& b = agents_[j];
+                Vec3 diff = Flat(p - pos_[j]);
+                const float d2 = Flat2(diff);
+                const float touch = a.params.radius + b.params.radius;
+                if (d2 >= touch * touch)
+                    continue;
+                // A stopped agent does not give way: the other takes the whole overlap.
+                const float share = b.stopped ? 1.0f : 0.5f;
+                float amount;
+                if (d2 < 1e-8f) {
+                    // On top of each other: part sideways to the walking direction, each pair
+                    // in opposite senses (by id) so they do not follow each other.
+                    Vec3 side(-dvel_[id].z, 0, dvel_[id].x);
+                    if (Flat2(side) < 1e-8f)
+                        side = Vec3(1, 0, 0);
+                    diff = glm::normalize(side) * (id < j ? 1.0f : -1.0f);
+                    amount = touch * share * kCollisionResolve;
+                } else {
+                    const float d = std::sqrt(d2);
+                    amount = (touch - d) / d * share * kCollisionResolve;
+                }
+                sum += diff * amount;
+                ++count;
+            }
+            if (count)
+                disp_[id] = sum / static_cast<float>(count);
+        }
+        for (int id : active_)
+            pos_[id] += disp_[id];
+    }
+}
+
+void Crowd::MoveOnMesh(int id) {
+    Agent& a = agents_[id];
+    const Vec3 from = prev_[id];
+    Vec3 to = pos_[id];
+    if (Flat2(to - from) < 1e-12f) {
+        pos_[id] = from;
+        return;
+    }
+    // Most moves stay inside the agent's polygon, where the height look-up is all it takes
+    // (it fails outside the polygon).
+    float h;
+    if (dtStatusSucceed(mesh_.query().getPolyHeight(a.path[0], &to.x, &h))) {
+        pos_[id] = Vec3(to.x, h, to.z);
+        return;
+    }
+    PolyRef visited[kMaxVisited];
+    int nvisited = 0;
+    Vec3 result = from;
+    const dtStatus status = mesh_.query().moveAlongSurface(
+        a.path[0], &from.x, &to.x, &mesh_.filter(), &result.x, visited, &nvisited, kMaxVisited);
+    if (dtStatusFailed(status) || nvisited == 0) {
+        pos_[id] = from;
+        return;
+    }
+    const int n = static_cast<int>(a.path.size());
+    a.path.resize(n + nvisited);
+    a.path.resize(dtMergeCorridorStartMoved(a.path.data(), n, n + nvisited, visited, nvisited));
+    a.cornersDirty = true;
+    result.y = mesh_.Height(a.path[0], result);
+    pos_[id] = result;
+}
+
+// ---------------------------------------------------------------- update
+
+void Crowd::Update(float dt) {
+    if (!(dt > 0) || active_.empty())
+        return;
+
+    float maxRadius = 0;
+    for (int id : active_)
+        maxRadius = std::max(maxRadius, agents_[id].params.radius);
+    grid_.Build(active_, pos_, 2 * maxRadius * settings_.separationRange);
+    for (int id : active_) {
+        if (agents_[id].stopped)
+            agents_[id].nneis = 0;
+        else
+            FindNeighbours(id, maxRadius);
+    }
+
+    for (int id : active_) {
+        Agent& a = agents_[id];
+        if (a.stopped) {
+            vel_[id] = dvel_[id] = Vec3(0);
+        } else {
+            dvel_[id] = a.hasTarget ? DesiredVelocity(id, dt) : Vec3(0);
+        }
+    }
+
+    for (int id : active_) {
+        prev_[id] = pos_[id];
+        if (agents_[id].stopped)
+            continue;
+        const float maxDelta = agents_[id].params.maxAcceleration * dt;
+        Vec3 dv = dvel_[id] - vel_[id];
+        const float l2 = glm::length2(dv);
+        if (l2 > maxDelta * maxDelta)
+            dv *= maxDelta / std::sqrt(l2);
+        Vec3 v = vel_[id] + dv;
+        if (glm::length2(v) < 1e-8f)
+            v = Vec3(0);
+        vel_[id] = v;
+        pos_[id] += v * dt;
+    }
+
+    ResolveCollisions();
+    for (int id : active_)
+        if (!agents_[id].stopped)
+            MoveOnMesh(id);
+}
+
+}  // namespace horde

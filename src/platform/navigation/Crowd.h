@@ -1,0 +1,127 @@
+#pragma once
+// The crowd: every placed agent of a scene, moved together once per update so that a horde
+// spreads and flows around itself instead of collapsing into one point.
+//
+// Each agent follows a corridor of navmesh polygons to its target, steering at the next
+// corner of the string-pulled path (and swinging wide ahead of a turn), braking so that it
+// comes to rest inside its stopping distance. Agents keep apart from their nearest
+// neighbours, then overlapping agents are pushed apart in a few rounds, and every move is
+// slid along the navmesh so nobody leaves it. A stopped agent stands still and cannot be
+// pushed; the others walk around it.
+//
+// This follows DetourCrowd's model (corridors, separation, collision rounds, acceleration
+// limit) with its costs cut to what a horde needs: neighbours come from a hashed grid of our
+// own sized to the agents' radii instead of a wide proximity query, corners are refreshed
+// when an agent has moved on rather than every update, corridors are shared between agents
+// that start and end in the same polygons, and there is no velocity sampling.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "NavMesh.h"
+#include "NeighbourGrid.h"
+#include "PathPlanner.h"
+
+namespace horde {
+
+struct CrowdSettings {
+    int maxNeighbours = 6;                // nearest agents each one keeps apart from (at most 8)
+    int collisionIterations = 4;          // rounds of pushing overlapping agents apart per update
+    float separationWeight = 2.0f;        // how hard moving agents keep apart; 0 turns it off
+    float separationRange = 1.5f;         // ... between centres closer than this times both radii
+    bool anticipateTurns = true;          // swing wide ahead of a corner instead of cutting it
+    Vec3 placementExtents{2, 4, 2};       // how far off the mesh an agent may be put on it
+    Vec3 destinationExtents{10, 10, 10};  // how far off the mesh a destination may lie
+};
+
+struct CrowdAgentParams {
+    float radius = 0.5f;
+    float height = 2.0f;
+    float maxSpeed = 3.5f;
+    float maxAcceleration = 8.0f;
+    float stoppingDistance = 0.0f;
+};
+
+class Crowd {
+  public:
+    static constexpr int kMaxNeighbours = 8;
+    static constexpr int kMaxCorners = 4;
+    static constexpr float kUnknown = std::numeric_limits<float>::infinity();
+
+    Crowd(const NavMesh& mesh, const CrowdSettings& settings);
+
+    // A new agent at the navmesh point nearest to p; -1 when p is too far from the mesh.
+    int Add(Vec3 p, const CrowdAgentParams& params);
+    void Remove(int id);
+    void SetParams(int id, const CrowdAgentParams& params);
+    // A stopped agent stands still (velocity zero at once) and keeps its target.
+    void SetStopped(int id, bool stopped);
+    // Heads for the navmesh point nearest to `target` (or, when that point cannot be reached,
+    // the reachable point nearest to it). False, changing nothing, when no navmesh is near.
+    bool SetTarget(int id, Vec3 target);
+    void ResetTarget(int id);
+    // Puts the agent at rest at the navmesh point nearest p, without a target; false (and no
+    // change) when p is too far from the mesh.
+    bool Teleport(int id, Vec3 p);
+
+    void Update(float dt);
+
+    Vec3 position(int id) const { return pos_[id]; }
+    Vec3 velocity(int id) const { return vel_[id]; }
+    bool hasTarget(int id) const { return agents_[id].hasTarget; }
+    Vec3 target(int id) const { return agents_[id].target; }
+    bool arrived(int id) const { return agents_[id].arrived; }
+    bool pathComplete(int id) const { return agents_[id].complete; }
+    bool stopped(int id) const { return agents_[id].stopped; }
+    // Length of the path still to walk; 0 without a target.
+    float RemainingDistance(int id) const;
+    int agentCount() const { return static_cast<int>(active_.size()); }
+    const CrowdSettings& settings() const { return settings_; }
+    void SetSettings(const CrowdSettings& s) { settings_ = s; }
+    const PathPlanner& planner() const { return planner_; }
+
+  private:
+    struct Agent {
+        CrowdAgentParams params;
+        std::vector<PolyRef> path;  // corridor; path[0] holds the agent, never empty
+        Vec3 target{0};             // on the mesh, in the last polygon of the corridor
+        PolyRef targetRef = 0;      // polygon the asked-for target lies in
+        bool hasTarget = false;
+        bool complete = false;  // the corridor reaches the target's polygon
+        bool arrived = false;   // within stopping distance; rests until pushed well out of it
+        bool stopped = false;
+        bool cornersDirty = true;
+        int activeIndex = -1;  // place in active_, -1 for a free slot
+        int ncorners = 0;
+        Vec3 corners[kMaxCorners];
+        bool lastCornerIsEnd = false;
+        float tailLength = 0;  // path length from the first corner to the last one
+        Vec3 cornersFrom{0};   // where the corners were found
+        int nneis = 0;
+        int neis[kMaxNeighbours];
+    };
+
+    PolyRef NearestForTarget(Vec3 target, Vec3* onMesh);
+    void FindCorners(int id);
+    void FindNeighbours(int id, float maxRadius);
+    Vec3 DesiredVelocity(int id, float dt);
+    bool RestsAgainstArrived(int id) const;
+    Vec3 Separation(int id) const;
+    Vec3 AroundBlockers(int id, Vec3 v) const;
+    void ResolveCollisions();
+    void MoveOnMesh(int id);
+
+    const NavMesh& mesh_;
+    CrowdSettings settings_;
+    PathPlanner planner_;
+    NeighbourGrid grid_;
+    std::vector<Agent> agents_;  // by id (slot)
+    std::vector<Vec3> pos_, prev_, vel_, dvel_, disp_;
+    std::vector<int> active_;  // ids in use
+    std::vector<int> free_;
+    // The last destination looked up, so a horde sent to one point looks it up once.
+    Vec3 lastAsked_{0}, lastOnMesh_{0};
+    PolyRef lastAskedRef_ = 0;
+};
+
+}  // namespace horde

@@ -1,0 +1,265 @@
+#include "NavMeshWorld.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "NavMesh.h"
+#include "NavMeshAgent.h"
+#include "NavMeshArea.h"
+
+namespace horde {
+namespace {
+
+constexpr float kMaxStep = 0.05f;         // longer frames run in steps of at most this
+constexpr float kMovedByOthers = 1e-4f;   // transform moves beyond this are someone else's
+constexpr float kTurnBelowSpeed = 0.05f;  // slower than this an agent keeps its facing
+
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+// The rotation about the vertical axis closest to q: q without its tilt.
+Quat Upright(Quat q) {
+    Vec3 f = Flat(q * kForward);
+    // Facing straight up or down: the top (or the back) tells where it was heading.
+    if (glm::length2(f) < 1e-8f)
+        f = Flat(q * kUp) * ((q * kForward).y > 0 ? -1.0f : 1.0f);
+    return LookRotation(f);
+}
+
+CrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+    CrowdAgentParams p;
+    p.radius = std::max(0.0f, a.radius);
+    p.height = std::max(0.0f, a.height);
+    p.maxSpeed = std::max(0.0f, a.speed);
+    p.maxAcceleration = std::max(0.0f, a.acceleration);
+    p.stoppingDistance = std::max(0.0f, a.stoppingDistance);
+    return p;
+}
+
+}  // namespace
+
+NavMeshWorld::NavMeshWorld() = default;
+
+NavMeshWorld::~NavMeshWorld() {
+    for (NavMeshAgent* a : agents_) {
+        a->world_ = nullptr;
+        a->crowdId_ = -1;
+        a->index_ = -1;
+    }
+}
+
+void NavMeshWorld::SetCrowdSettings(const CrowdSettings& s) {
+    crowdSettings_ = s;
+    if (crowd_)
+        crowd_->SetSettings(s);
+}
+
+// ---------------------------------------------------------------- the navmesh
+
+std::vector<WalkableBox> NavMeshWorld::CollectWalkable() const {
+    std::vector<WalkableBox> boxes;
+    for (NavMeshArea* area : scene_->FindObjectsOfType<NavMeshArea>())
+        if (area->enabled())
+            boxes.push_back({area->transform().localToWorldMatrix(), area->center, area->size});
+    // Ground objects are unit boxes scaled by their transform.
+    for (Object* land : scene_->FindGameObjectsWithTag("Land"))
+        boxes.push_back({land->transform().localToWorldMatrix(), Vec3(0), Vec3(1)});
+    return boxes;
+}
+
+bool NavMeshWorld::Rebuild() {
+    lastAttemptFrame_ = Time::frameCount;
+    const auto begin = std::chrono::steady_clock::now();
+    const std::vector<WalkableBox> boxes = CollectWalkable();
+    crowd_.reset();
+    mesh_.reset();
+    for (NavMeshAgent* a : agents_)
+        a->crowdId_ = -1;
+    if (!boxes.empty())
+        mesh_ = BuildNavMesh(boxes, buildSettings, &buildError_);
+    else
+        buildError_ = "no walkable area (no NavMeshArea and no object tagged \"Land\")";
+    buildMs_ =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    if (!mesh_) {
+        // Scenes without ground and without agents (menus) are normal; say it once otherwise.
+        if ((!boxes.empty() || !agents_.empty()) && !failureLogged_)
+            Log::Writef("navigation: {}", buildError_);
+        failureLogged_ = true;
+        return false;
+    }
+    buildError_.clear();
+    failureLogged_ = false;
+    crowd_ = std::make_unique<Crowd>(*mesh_, crowdSettings_);
+    for (NavMeshAgent* a : agents_) {
+        a->placeTried_ = false;
+        if (Place(*a, a->transform().position()) && a->hasAsked_)
+            crowd_->SetTarget(a->crowdId_, a->asked_);
+    }
+    return true;
+}
+
+const NavMesh* NavMeshWorld::EnsureNavMesh() {
+    if (!mesh_ && lastAttemptFrame_ != Time::frameCount)
+        Rebuild();
+    return mesh_.get();
+}
+
+void NavMeshWorld::OnSceneLoaded() {
+    failureLogged_ = false;
+    Rebuild();
+}
+
+bool NavMeshWorld::SamplePosition(Vec3 position, float maxDistance, Vec3* out) {
+    const NavMesh* mesh = EnsureNavMesh();
+    return mesh && mesh->SamplePosition(position, maxDistance, out);
+}
+
+// ---------------------------------------------------------------- agents
+
+void NavMeshWorld::Register(NavMeshAgent& a) {
+    a.world_ = this;
+    a.index_ = static_cast<int>(agents_.size());
+    agents_.push_back(&a);
+    a.crowdId_ = -1;
+    a.placeTried_ = false;
+    a.hasAsked_ = false;
+    a.hasWrittenRotation_ = false;
+    if (crowd_)
+        Place(a, a.transform().position());
+}
+
+void NavMeshWorld::Unregister(NavMeshAgent& a) {
+    if (a.crowdId_ >= 0 && crowd_)
+        crowd_->Remove(a.crowdId_);
+    NavMeshAgent* last = agents_.back();
+    agents_[a.index_] = last;
+    last->index_ = a.index_;
+    agents_.pop_back();
+    a.crowdId_ = -1;
+    a.index_ = -1;
+    a.world_ = nullptr;
+    a.hasAsked_ = false;
+}
+
+bool NavMeshWorld::Place(NavMeshAgent& a, Vec3 at) {
+    a.written_ = at;
+    a.crowdId_ = crowd_ ? crowd_->Add(at, ParamsOf(a)) : -1;
+    a.placeTried_ = a.crowdId_ < 0;
+    if (a.crowdId_ < 0)
+        return false;
+    crowd_->SetStopped(a.crowdId_, a.isStopped);
+    if (a.updatePosition) {
+        const Vec3 p = crowd_->position(a.crowdId_);
+        a.transform().SetPosition(p);
+        a.written_ = p;
+    }
+    return true;
+}
+
+bool NavMeshWorld::SetDestination(NavMeshAgent& a, Vec3 target) {
+    if (!EnsureNavMesh())
+        return false;
+    if (a.crowdId_ < 0 && !Place(a, a.transform().position()))
+        return false;
+    if (!crowd_->SetTarget(a.crowdId_, target))
+        return false;
+    a.asked_ = target;
+    a.hasAsked_ = true;
+    return true;
+}
+
+bool NavMeshWorld::Warp(NavMeshAgent& a, Vec3 position) {
+    if (!EnsureNavMesh())
+        return false;
+    if (a.crowdId_ < 0) {
+        if (!Place(a, position))
+            return false;
+    } else if (!crowd_->Teleport(a.crowdId_, position)) {
+        return false;
+    }
+    a.hasAsked_ = false;
+    if (a.updatePosition) {
+        const Vec3 p = crowd_->position(a.crowdId_);
+        a.transform().SetPosition(p);
+        a.written_ = p;
+    }
+    return true;
+}
+
+void NavMeshWorld::ResetPath(NavMeshAgent& a) {
+    a.hasAsked_ = false;
+    if (a.crowdId_ >= 0)
+        crowd_->ResetTarget(a.crowdId_);
+}
+
+void NavMeshWorld::SetStopped(NavMeshAgent& a, bool stopped) {
+    a.isStopped = stopped;
+    if (a.crowdId_ >= 0)
+        crowd_->SetStopped(a.crowdId_, stopped);
+}
+
+void NavMeshWorld::SyncIn(NavMeshAgent& a) {
+    if (a.crowdId_ < 0) {
+        // Off the navmesh: try again only where the agent was not tried yet.
+        const Vec3 p = a.transform().position();
+        if (a.placeTried_ && glm::distance2(p, a.written_) <= kMovedByOthers * kMovedByOthers)
+            return;
+        if (!Place(a, p))
+            return;
+        if (a.hasAsked_)
+            crowd_->SetTarget(a.crowdId_, a.asked_);
+    } else if (a.updatePosition) {
+        const Vec3 p = a.transform().position();
+        if (glm::distance2(p, a.written_) > kMovedByOthers * kMovedByOthers) {
+            a.written_ = p;
+            if (crowd_->Teleport(a.crowdId_, p) && a.hasAsked_)
+                crowd_->SetTarget(a.crowdId_, a.asked_);
+        }
+    }
+    crowd_->SetParams(a.crowdId_, ParamsOf(a));
+    crowd_->SetStopped(a.crowdId_, a.isStopped);
+}
+
+void NavMeshWorld::SyncOut(NavMeshAgent& a, float dt) {
+    if (a.crowdId_ < 0)
+        return;
+    Transform& t = a.transform();
+    if (a.updatePosition) {
+        const Vec3 p = crowd_->position(a.crowdId_);
+        if (p != a.written_) {
+            t.SetPosition(p);
+            a.written_ = p;
+        }
+    }
+    if (a.updateRotation) {
+        const Vec3 heading = Flat(crowd_->velocity(a.crowdId_));
+        const bool turning = glm::length2(heading) > kTurnBelowSpeed * kTurnBelowSpeed;
+        const Quat current = t.rotation();
+        // Nothing to do for an agent at rest that still stands as it was left.
+        if (!turning && a.hasWrittenRotation_ && current == a.writtenRotation_)
+            return;
+        const Quat upright = Upright(current);
+        const Quat next = turning ? RotateTowards(upright, LookRotation(heading),
+                                                  std::max(0.0f, a.angularSpeed) * dt)
+                                  : upright;
+        t.SetRotation(next);
+        a.writtenRotation_ = t.rotation();
+        a.hasWrittenRotation_ = true;
+    }
+}
+
+void NavMeshWorld::Update(float dt) {
+    if (!(dt > 0) || agents_.empty() || !EnsureNavMesh())
+        return;
+    for (NavMeshAgent* a : agents_)
+        SyncIn(*a);
+    const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
+    for (int i = 0; i < steps; ++i)
+        crowd_->Update(dt / steps);
+    for (NavMeshAgent* a : agents_)
+        SyncOut(*a, dt);
+}
+
+}  // namespace horde

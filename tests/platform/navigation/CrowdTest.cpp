@@ -1,0 +1,108 @@
+// Many agents together: the neighbour grid and how a group shares the ground.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "NavTestScene.h"
+#include "platform/navigation/NeighbourGrid.h"
+
+namespace horde::test {
+namespace {
+
+TEST(NeighbourGrid, FindsExactlyWhatABruteForceSearchFinds) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-40, 40);
+    std::vector<Vec3> positions;
+    std::vector<int> ids;
+    for (int i = 0; i < 2000; ++i) {
+        positions.push_back({coord(rng), 0, coord(rng) * 0.1f});  // dense along z, like a corridor
+        if (i % 3)
+            ids.push_back(i);  // not every slot is in use
+    }
+    const float cell = 1.5f;
+    NeighbourGrid grid;
+    grid.Build(ids, positions, cell);
+    for (int q = 0; q < 200; ++q) {
+        const Vec3 p{coord(rng), 0, coord(rng) * 0.1f};
+        std::vector<int> found, expected;
+        grid.ForEachNear(p, [&](int id, float x, float z) {
+            EXPECT_EQ(x, positions[id].x);
+            EXPECT_EQ(z, positions[id].z);
+            if (glm::length(Vec2(x - p.x, z - p.z)) <= cell)
+                found.push_back(id);
+        });
+        for (int id : ids)
+            if (glm::length(Vec2(positions[id].x - p.x, positions[id].z - p.z)) <= cell)
+                expected.push_back(id);
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found, expected) << "query " << q;  // also: nobody reported twice
+    }
+}
+
+using Crowds = NavTestScene;
+
+float MinPairwiseDistance(const std::vector<NavMeshAgent*>& agents) {
+    float best = 1e9f;
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            best = std::min(best, FlatDistance(agents[i]->transform().position(),
+                                               agents[j]->transform().position()));
+    return best;
+}
+
+TEST_F(Crowds, AGroupSentToOnePointSpreadsAroundItInsteadOfCollapsing) {
+    Ground(-20, 20, -20, 20);
+    const float radius = 0.5f;
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 40; ++i)
+        agents.push_back(&Agent({-15.0f + (i % 8) * 1.2f, 0, -15.0f + (i / 8) * 1.2f}, radius));
+    const Vec3 goal{8, 0, 8};
+    for (NavMeshAgent* a : agents)
+        ASSERT_TRUE(a->SetDestination(goal));
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 15; ++i) {
+        scene.Frame(kDt);
+        closest = std::min(closest, MinPairwiseDistance(agents));
+    }
+    EXPECT_GT(closest, radius * 1.2f) << "never squeezed much closer than their radii allow";
+    float farthest = 0;
+    for (NavMeshAgent* a : agents)
+        farthest = std::max(farthest, FlatDistance(a->transform().position(), goal));
+    EXPECT_GT(farthest, 2.5f) << "a crowd of 40 takes room around the goal";
+    EXPECT_LT(farthest, 6.0f) << "and yet gathers at it";
+    int resting = 0;
+    for (NavMeshAgent* a : agents)
+        resting += glm::length(a->velocity()) < 0.05f;
+    EXPECT_GT(resting, 30) << "and settles there";
+}
+
+TEST_F(Crowds, AHordeRunsDownACorridorWithoutPilingUp) {
+    Ground(-5, 5, -10, 200);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 80; ++i) {
+        NavMeshAgent& a = Agent({-3.6f + (i % 7) * 1.2f, 0, -8.0f + (i / 7) * 1.2f}, 0.45f, 8);
+        a.acceleration = 100;
+        agents.push_back(&a);
+    }
+    for (NavMeshAgent* a : agents)
+        ASSERT_TRUE(a->SetDestination({0, 0, 195}));
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 5; ++i) {
+        scene.Frame(kDt);
+        closest = std::min(closest, MinPairwiseDistance(agents));
+    }
+    EXPECT_GT(closest, 0.45f * 1.2f);
+    float slowest = 1e9f, minZ = 1e9f;
+    for (NavMeshAgent* a : agents) {
+        slowest = std::min(slowest, glm::length(a->velocity()));
+        minZ = std::min(minZ, a->transform().position().z);
+        Vec3 p;
+        EXPECT_TRUE(nav().SamplePosition(a->transform().position(), 0.01f, &p)) << "on the ground";
+    }
+    EXPECT_GT(slowest, 6.0f) << "the whole horde is running, nobody is stuck";
+    EXPECT_GT(minZ, 20.0f);
+}
+
+}  // namespace
+}  // namespace horde::test
