@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
 #include "profile/ProfileTypes.h"
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
         RegisterRenderTypes();
         RegisterPhysicsTypes();
         RegisterAudioTypes();
+        RegisterNavigationTypes();
         RegisterProfileTypes();
         return true;
     }();
