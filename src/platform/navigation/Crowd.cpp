@@ -9,12 +9,17 @@
 namespace horde {
 namespace {
 
-constexpr float kCornerReached = 0.01f;    // a corner this close (m) is behind the agent
-constexpr float kArriveSlack = 0.01f;      // with no stopping distance, "there" is this close
-constexpr float kCollisionResolve = 0.7f;  // share of an overlap undone per round
-constexpr int kMaxVisited = 16;            // polygons one move may cross
-constexpr float kStopInside = 0.05f;       // braking aims this far inside the stopping distance
-constexpr float kRestContact = 1.1f;       // touching, for resting against: within 1.1 x radii
+// Distances in metres.
+constexpr float kCornerReached = 0.01f;  // a corner this close is behind the agent
+constexpr float kArriveSlack = 0.01f;    // with no stopping distance, "there" is this close
+constexpr float kStopInside = 0.05f;     // braking aims this far inside the stopping distance
+constexpr int kMaxVisited = 16;          // polygons one move may cross
+// Share of an overlap undone per round of collision resolution.
+constexpr float kCollisionResolve = 0.7f;
+// Running into a neighbour ahead by less than this share of one's speed is not being blocked.
+constexpr float kSlightlyBlocked = 0.05f;
+// Touching, for resting against a neighbour: centres within this many times both radii.
+constexpr float kRestContact = 1.1f;
 
 float Flat2(Vec3 v) {
     return v.x * v.x + v.z * v.z;
@@ -44,6 +49,9 @@ int Crowd::Add(Vec3 p, const CrowdAgentParams& params) {
         agents_.emplace_back();
         for (auto* v : {&pos_, &prev_, &vel_, &dvel_, &disp_})
             v->emplace_back(0);
+        radius_.push_back(0);
+        height_.push_back(0);
+        pinned_.push_back(0);
     }
     Agent& a = agents_[id];
     a = Agent{};
@@ -53,6 +61,8 @@ int Crowd::Add(Vec3 p, const CrowdAgentParams& params) {
     active_.push_back(id);
     pos_[id] = prev_[id] = onMesh;
     vel_[id] = dvel_[id] = disp_[id] = Vec3(0);
+    SetParams(id, params);
+    pinned_[id] = 0;
     return id;
 }
 
@@ -73,11 +83,14 @@ void Crowd::Remove(int id) {
 
 void Crowd::SetParams(int id, const CrowdAgentParams& params) {
     agents_[id].params = params;
+    radius_[id] = params.radius;
+    height_[id] = params.height;
 }
 
 void Crowd::SetStopped(int id, bool stopped) {
     Agent& a = agents_[id];
     a.stopped = stopped;
+    pinned_[id] = stopped;
     if (stopped)
         vel_[id] = dvel_[id] = Vec3(0);
 }
@@ -294,24 +307,20 @@ void Crowd::FindNeighbours(int id, float maxRadius) {
     const Vec3 p = pos_[id];
     const float range = settings_.separationRange;
     const float reach = (a.params.radius + maxRadius) * range;
-    const float reach2 = reach * reach;
     const int k = std::clamp(settings_.maxNeighbours, 0, kMaxNeighbours);
     float dist[kMaxNeighbours];
     a.nneis = 0;
     if (k == 0)
         return;
-    grid_.ForEachNear(p, [&](int j, float x, float z) {
+    grid_.ForEachNear(p, reach, [&](int j, float x, float y, float z, float rj, float hj) {
         if (j == id)
             return;
         const float dx = x - p.x, dz = z - p.z;
         const float d2 = dx * dx + dz * dz;
-        if (d2 > reach2)
-            return;
-        const Agent& b = agents_[j];
-        const float pair = (a.params.radius + b.params.radius) * range;
+        const float pair = (a.params.radius + rj) * range;
         if (d2 > pair * pair)
             return;
-        if (std::abs(pos_[j].y - p.y) > std::max(a.params.height, b.params.height))
+        if (std::abs(y - p.y) > std::max(a.params.height, hj))
             return;  // another floor
         // Keep the k nearest, sorted by distance.
         int at = a.nneis < k ? a.nneis++ : k;
@@ -342,8 +351,7 @@ Vec3 Crowd::Separation(int id) const {
         const int j = a.neis[n];
         const Vec3 diff = Flat(p - pos_[j]);
         const float d2 = Flat2(diff);
-        const float range =
-            (a.params.radius + agents_[j].params.radius) * settings_.separationRange;
+        const float range = (a.params.radius + radius_[j]) * settings_.separationRange;
         if (d2 < 1e-8f || d2 > range * range)
             continue;
         // Strong when touching, fading out at the edge of the range.
@@ -356,36 +364,33 @@ Vec3 Crowd::Separation(int id) const {
 Vec3 Crowd::AroundBlockers(int id, Vec3 v) const {
     // The part of the wanted velocity that runs into a neighbour ahead faster than it gets out
     // of the way is turned sideways, more the closer it is: agents flow around those standing
-    // or resting in their way instead of pressing into them (a horde running together has
-    // nothing to turn).
+    // or resting in their way instead of pressing into them. A horde running together has
+    // (next to) nothing to turn, and is let off before any square root.
     const Agent& a = agents_[id];
     const float speed2 = Flat2(v);
     if (speed2 < 1e-8f)
         return v;
-    const Vec3 dir = v / std::sqrt(speed2);
     const Vec3 p = pos_[id];
     Vec3 turn(0);
     for (int n = 0; n < a.nneis; ++n) {
         const int j = a.neis[n];
         const Vec3 toJ = Flat(pos_[j] - p);
         const float d2 = Flat2(toJ);
-        if (d2 < 1e-10f)
+        const float ahead = glm::dot(v, toJ);  // scaled by the distance, as the next one
+        if (ahead <= 0 || d2 < 1e-10f)
+            continue;
+        const float blocked = ahead - std::max(0.0f, glm::dot(vel_[j], toJ));
+        if (blocked <= 0 || blocked * blocked < kSlightlyBlocked * kSlightlyBlocked * speed2 * d2)
             continue;
         const float d = std::sqrt(d2);
         const Vec3 normal = toJ / d;
-        if (glm::dot(dir, normal) <= 0)
-            continue;  // beside or behind
-        const float touch = a.params.radius + agents_[j].params.radius;
-        const float reach = touch * settings_.separationRange;
-        if (d >= reach)
-            continue;
-        const float into = glm::dot(v, normal) - std::max(0.0f, glm::dot(vel_[j], normal));
-        if (into <= 0)
-            continue;
-        Vec3 side = dir - normal * glm::dot(dir, normal);
-        if (Flat2(side) < 1e-6f)
+        const float into = blocked / d;
+        Vec3 side = v - normal * (ahead / d);
+        if (Flat2(side) < 1e-6f * speed2)
             side = Vec3(-normal.z, 0, normal.x);  // head on: always the same way round
         side /= std::sqrt(Flat2(side));
+        const float touch = a.params.radius + radius_[j];
+        const float reach = touch * settings_.separationRange;
         const float closeness =
             std::clamp((reach - d) / std::max(reach - touch, 1e-4f), 0.0f, 1.0f);
         turn += (side - normal) * (into * closeness);
@@ -405,14 +410,13 @@ void Crowd::ResolveCollisions() {
             int count = 0;
             for (int n = 0; n < a.nneis; ++n) {
                 const int j = a.neis[n];
-                const Agent& b = agents_[j];
                 Vec3 diff = Flat(p - pos_[j]);
                 const float d2 = Flat2(diff);
-                const float touch = a.params.radius + b.params.radius;
+                const float touch = a.params.radius + radius_[j];
                 if (d2 >= touch * touch)
                     continue;
                 // A stopped agent does not give way: the other takes the whole overlap.
-                const float share = b.stopped ? 1.0f : 0.5f;
+                const float share = pinned_[j] ? 1.0f : 0.5f;
                 float amount;
                 if (d2 < 1e-8f) {
                     // On top of each other: part sideways to the walking direction, each pair
@@ -478,7 +482,8 @@ void Crowd::Update(float dt) {
     float maxRadius = 0;
     for (int id : active_)
         maxRadius = std::max(maxRadius, agents_[id].params.radius);
-    grid_.Build(active_, pos_, 2 * maxRadius * settings_.separationRange);
+    grid_.Build(active_, pos_, radius_, height_, 2 * maxRadius * settings_.separationRange,
+                mesh_.boundsMin(), mesh_.boundsMax());
     for (int id : active_) {
         if (agents_[id].stopped)
             agents_[id].nneis = 0;

@@ -116,8 +116,11 @@ class Crowd {
     PathPlanner planner_;
     NeighbourGrid grid_;
     std::vector<Agent> agents_;  // by id (slot)
+    // What neighbours read of each other, by id, apart from the rest.
     std::vector<Vec3> pos_, prev_, vel_, dvel_, disp_;
-    std::vector<int> active_;  // ids in use
+    std::vector<float> radius_, height_;
+    std::vector<uint8_t> pinned_;  // stopped
+    std::vector<int> active_;      // ids in use
     std::vector<int> free_;
     // The last destination looked up, so a horde sent to one point looks it up once.
     Vec3 lastAsked_{0}, lastOnMesh_{0};

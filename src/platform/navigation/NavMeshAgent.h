@@ -62,6 +62,7 @@ class NavMeshAgent : public Component {
     int index_ = -1;                 // place among the world's agents
     Vec3 written_{0};                // the object's position as the agent last left it
     Quat writtenRotation_{1, 0, 0, 0};
+    float yaw_ = 0;  // heading of writtenRotation_, radians
     bool hasWrittenRotation_ = false;
     bool placeTried_ = false;  // placing failed at written_; retried once the object moves
     Vec3 asked_{0};            // the destination as given, planned again after a re-placement

@@ -1,5 +1,6 @@
 #include "NavMeshWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -18,13 +19,13 @@ Vec3 Flat(Vec3 v) {
     return {v.x, 0, v.z};
 }
 
-// The rotation about the vertical axis closest to q: q without its tilt.
-Quat Upright(Quat q) {
+// The heading (radians about the vertical, 0 along +z) of q without its tilt.
+float YawOf(Quat q) {
     Vec3 f = Flat(q * kForward);
     // Facing straight up or down: the top (or the back) tells where it was heading.
     if (glm::length2(f) < 1e-8f)
         f = Flat(q * kUp) * ((q * kForward).y > 0 ? -1.0f : 1.0f);
-    return LookRotation(f);
+    return std::atan2(f.x, f.z);
 }
 
 CrowdAgentParams ParamsOf(const NavMeshAgent& a) {
@@ -234,17 +235,23 @@ void NavMeshWorld::SyncOut(NavMeshAgent& a, float dt) {
         }
     }
     if (a.updateRotation) {
-        const Vec3 heading = Flat(crowd_->velocity(a.crowdId_));
-        const bool turning = glm::length2(heading) > kTurnBelowSpeed * kTurnBelowSpeed;
+        // Turned about the vertical only, so the object stands upright; the heading is kept
+        // as an angle, read back from the transform only when someone else turned it.
         const Quat current = t.rotation();
-        // Nothing to do for an agent at rest that still stands as it was left.
-        if (!turning && a.hasWrittenRotation_ && current == a.writtenRotation_)
+        const bool ours = a.hasWrittenRotation_ && current == a.writtenRotation_;
+        if (!ours)
+            a.yaw_ = YawOf(current);
+        float yaw = a.yaw_;
+        const Vec3 v = crowd_->velocity(a.crowdId_);
+        if (v.x * v.x + v.z * v.z > kTurnBelowSpeed * kTurnBelowSpeed) {
+            const float delta = std::remainder(std::atan2(v.x, v.z) - yaw, 2 * glm::pi<float>());
+            const float most = glm::radians(std::max(0.0f, a.angularSpeed)) * dt;
+            yaw += std::clamp(delta, -most, most);
+        }
+        if (ours && yaw == a.yaw_)
             return;
-        const Quat upright = Upright(current);
-        const Quat next = turning ? RotateTowards(upright, LookRotation(heading),
-                                                  std::max(0.0f, a.angularSpeed) * dt)
-                                  : upright;
-        t.SetRotation(next);
+        a.yaw_ = yaw;
+        t.SetRotation(glm::angleAxis(yaw, kUp));
         a.writtenRotation_ = t.rotation();
         a.hasWrittenRotation_ = true;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A uniform grid over the ground plane, rebuilt every crowd update, that finds the agents near
-// a point without looking at the whole crowd. Cells are hashed into a table twice the size of
-// the crowd, so the grid costs the same on a small yard and on a kilometre of corridor.
+// a point without looking at the whole crowd. It covers the navmesh's bounds; the agents are
+// sorted by cell, so the cells of one row of a query are one run of memory.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,44 +13,47 @@ namespace horde {
 
 class NeighbourGrid {
   public:
-    // Files each id at its position's cell; `cellSize` must be at least the largest range
-    // later asked of ForEachNear.
-    void Build(const std::vector<int>& ids, const std::vector<Vec3>& positions, float cellSize);
+    // Files each id at its position's cell, with its radius and height for the queries. The
+    // cells are at least `cellSize` wide (wider when the bounds are vast), so a query of a range
+    // up to cellSize visits at most 3 x 3 of them. Points outside [lo, hi] count as on its edge.
+    void Build(const std::vector<int>& ids, const std::vector<Vec3>& positions,
+               const std::vector<float>& radii, const std::vector<float>& heights, float cellSize,
+               Vec3 lo, Vec3 hi);
 
-    // Calls f(id, x, z) for every filed id in the 3 x 3 cells around p (a superset of those
-    // within one cell size); the positions are those at Build.
+    // Calls f(id, x, y, z, radius, height) for every filed id in the cells that the square
+    // p ± range overlaps: a superset of those within `range` of p, each once, with the
+    // positions they had at Build.
     template <class F>
-    void ForEachNear(Vec3 p, F&& f) const {
-        const int cx = Cell(p.x), cz = Cell(p.z);
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = cx + dx, z = cz + dz;
-                const uint32_t b = Bucket(x, z);
-                for (uint32_t i = start_[b], e = start_[b + 1]; i < e; ++i) {
-                    const Item& it = items_[i];
-                    if (it.cx == x && it.cz == z)
-                        f(it.id, it.x, it.z);
-                }
+    void ForEachNear(Vec3 p, float range, F&& f) const {
+        const int x0 = CellX(p.x - range), x1 = CellX(p.x + range);
+        const int z0 = CellZ(p.z - range), z1 = CellZ(p.z + range);
+        for (int z = z0; z <= z1; ++z) {
+            const int row = z * width_;
+            for (uint32_t i = start_[row + x0], e = start_[row + x1 + 1]; i < e; ++i) {
+                const Item& it = items_[i];
+                f(it.id, it.x, it.y, it.z, it.radius, it.height);
             }
+        }
     }
 
   private:
     struct Item {
-        float x, z;
-        int32_t cx, cz;
+        float x, y, z, radius, height;
         int id;
     };
-    int Cell(float v) const { return static_cast<int>(std::floor(v * invCell_)); }
-    uint32_t Bucket(int x, int z) const {
-        return ((static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(z) * 19349663u)) &
-               mask_;
+    int CellX(float x) const {
+        return std::clamp(static_cast<int>(std::floor((x - lo_.x) * invCell_)), 0, width_ - 1);
+    }
+    int CellZ(float z) const {
+        return std::clamp(static_cast<int>(std::floor((z - lo_.z) * invCell_)), 0, depth_ - 1);
     }
 
+    Vec3 lo_{0};
     float invCell_ = 1;
-    uint32_t mask_ = 0;
-    std::vector<uint32_t> start_{0, 0};  // bucket b holds items_[start_[b], start_[b + 1])
+    int width_ = 1, depth_ = 1;
+    std::vector<uint32_t> start_{0, 0};  // cell c holds items_[start_[c], start_[c + 1])
     std::vector<Item> items_;
-    std::vector<uint32_t> bucketOf_, next_;  // scratch of Build
+    std::vector<uint32_t> cellOf_, next_;  // scratch of Build
 };
 
 }  // namespace horde

@@ -14,26 +14,33 @@ TEST(NeighbourGrid, FindsExactlyWhatABruteForceSearchFinds) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> coord(-40, 40);
     std::vector<Vec3> positions;
+    std::vector<float> radii, heights;
     std::vector<int> ids;
     for (int i = 0; i < 2000; ++i) {
-        positions.push_back({coord(rng), 0, coord(rng) * 0.1f});  // dense along z, like a corridor
+        // Dense along z, like a corridor, and on two floors.
+        positions.push_back({coord(rng), i % 2 ? 0.0f : 3.0f, coord(rng) * 0.1f});
+        radii.push_back(0.001f * float(i));
+        heights.push_back(2 + 0.001f * float(i));
         if (i % 3)
             ids.push_back(i);  // not every slot is in use
     }
     const float cell = 1.5f;
     NeighbourGrid grid;
-    grid.Build(ids, positions, cell);
-    for (int q = 0; q < 200; ++q) {
+    // The bounds leave some points outside, as if off the mesh.
+    grid.Build(ids, positions, radii, heights, cell, {-35, 0, -3}, {35, 3, 3});
+    for (int q = 0; q < 300; ++q) {
         const Vec3 p{coord(rng), 0, coord(rng) * 0.1f};
+        const float range = cell * float(q % 5 + 1) / 5;
         std::vector<int> found, expected;
-        grid.ForEachNear(p, [&](int id, float x, float z) {
-            EXPECT_EQ(x, positions[id].x);
-            EXPECT_EQ(z, positions[id].z);
-            if (glm::length(Vec2(x - p.x, z - p.z)) <= cell)
+        grid.ForEachNear(p, range, [&](int id, float x, float y, float z, float r, float h) {
+            EXPECT_EQ(Vec3(x, y, z), positions[id]);
+            EXPECT_EQ(r, radii[id]);
+            EXPECT_EQ(h, heights[id]);
+            if (glm::length(Vec2(x - p.x, z - p.z)) <= range)
                 found.push_back(id);
         });
         for (int id : ids)
-            if (glm::length(Vec2(positions[id].x - p.x, positions[id].z - p.z)) <= cell)
+            if (glm::length(Vec2(positions[id].x - p.x, positions[id].z - p.z)) <= range)
                 expected.push_back(id);
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << "query " << q;  // also: nobody reported twice
