@@ -2,18 +2,32 @@
 
 #include "Crowd.h"
 #include "NavMeshWorld.h"
+#include "platform/physics/Collider.h"
 
 namespace horde {
 
 // Every call goes through the scene's NavMeshWorld, which the agent belongs to while enabled.
 
+namespace {
+// The agent moves its object and everything on it: their colliders have no rigid body to tell
+// physics that they move, so the agent tells it (and triggers report them).
+void MarkColliders(Object& o, bool driven) {
+    std::vector<Collider*> colliders;
+    o.GetComponentsInChildren(colliders, true);
+    for (Collider* c : colliders)
+        c->SetDrivenExternally(driven);
+}
+}  // namespace
+
 void NavMeshAgent::OnEnable() {
     scene().GetSystem<NavMeshWorld>().Register(*this);
+    MarkColliders(gameObject(), true);
 }
 
 void NavMeshAgent::OnDisable() {
     if (world_)
         world_->Unregister(*this);
+    MarkColliders(gameObject(), false);
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {

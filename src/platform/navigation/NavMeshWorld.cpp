@@ -7,6 +7,7 @@
 #include "NavMesh.h"
 #include "NavMeshAgent.h"
 #include "NavMeshArea.h"
+#include "platform/physics/Collider.h"
 
 namespace horde {
 namespace {
@@ -63,9 +64,19 @@ std::vector<WalkableBox> NavMeshWorld::CollectWalkable() const {
     for (NavMeshArea* area : scene_->FindObjectsOfType<NavMeshArea>())
         if (area->enabled())
             boxes.push_back({area->transform().localToWorldMatrix(), area->center, area->size});
-    // Ground objects are unit boxes scaled by their transform.
-    for (Object* land : scene_->FindGameObjectsWithTag("Land"))
-        boxes.push_back({land->transform().localToWorldMatrix(), Vec3(0), Vec3(1)});
+    // Ground objects give their solid box colliders; one without any box collider is a unit
+    // box scaled by its transform (a primitive cube of ground).
+    std::vector<BoxCollider*> colliders;
+    for (Object* land : scene_->FindGameObjectsWithTag("Land")) {
+        colliders.clear();
+        land->GetComponents(colliders);
+        const Mat4 toWorld = land->transform().localToWorldMatrix();
+        if (colliders.empty())
+            boxes.push_back({toWorld, Vec3(0), Vec3(1)});
+        for (BoxCollider* c : colliders)
+            if (c->enabled() && !c->isTrigger)
+                boxes.push_back({toWorld, c->center, c->size});
+    }
     return boxes;
 }
 
