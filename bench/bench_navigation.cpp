@@ -87,6 +87,60 @@ void BM_Crowd(benchmark::State& state) {
 }
 BENCHMARK(BM_Crowd)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The same horde with its two front rows stopped (beating down an obstacle) for five seconds
+// of play: the rest runs into them, flows around them and piles up behind.
+void BM_CrowdPileUp(benchmark::State& state) {
+    ProcessState::ResetAll();
+    Scene scene;
+    Corridor(scene, kLength);
+    NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<NavMeshAgent*> horde;
+    for (int i = 0; i < n; ++i) {
+        Object& z = scene.CreateObject("Zombie");
+        z.transform().localPosition = FormationSlot(i);
+        auto& a = z.AddComponent<NavMeshAgent>();
+        a.speed = 10;
+        a.acceleration = 100;
+        horde.push_back(&a);
+    }
+    for (NavMeshAgent* a : horde)
+        a->SetDestination({0, 0, kLength - 5});
+    for (int i = 0; i < 30; ++i)
+        nav.Update(kDt);
+    for (int i = std::max(0, n - 2 * kPerRow); i < n; ++i)
+        horde[i]->SetStopped(true);
+    for (auto _ : state)
+        nav.Update(kDt);
+    state.counters["agents"] = n;
+}
+BENCHMARK(BM_CrowdPileUp)->Arg(1000)->Arg(5000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Every agent of a horde given a new destination in one frame (the level's start, a target
+// that every zombie turns to): planning and the corridors, without moving.
+void BM_CrowdSetDestination(benchmark::State& state) {
+    ProcessState::ResetAll();
+    Scene scene;
+    Corridor(scene, kLength);
+    NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<NavMeshAgent*> horde;
+    for (int i = 0; i < n; ++i) {
+        Object& z = scene.CreateObject("Zombie");
+        z.transform().localPosition = FormationSlot(i);
+        horde.push_back(&z.AddComponent<NavMeshAgent>());
+    }
+    nav.EnsureNavMesh();
+    float side = 1;
+    for (auto _ : state) {
+        side = -side;
+        for (NavMeshAgent* a : horde)
+            benchmark::DoNotOptimize(a->SetDestination({3 * side, 0, 900}));
+    }
+    state.counters["agents"] = n;
+}
+BENCHMARK(BM_CrowdSetDestination)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // The library's own crowd on the same navmesh and formation, with separation and turn
 // anticipation only (its cheapest useful setting): what our crowd is measured against.
 void BM_DetourCrowd(benchmark::State& state) {

@@ -14,10 +14,11 @@ constexpr float kCornerReached = 0.01f;  // a corner this close is behind the ag
 constexpr float kArriveSlack = 0.01f;    // with no stopping distance, "there" is this close
 constexpr float kStopInside = 0.05f;     // braking aims this far inside the stopping distance
 constexpr int kMaxVisited = 16;          // polygons one move may cross
-// Share of an overlap undone per round of collision resolution.
-constexpr float kCollisionResolve = 0.7f;
 // Running into a neighbour ahead by less than this share of one's speed is not being blocked.
 constexpr float kSlightlyBlocked = 0.05f;
+// Left with less than this share of its speed by those in its way, an agent is blocked.
+constexpr float kBlocked = 0.25f;
+constexpr float kPatience = 0.5f;  // seconds
 // Touching, for resting against a neighbour: centres within this many times both radii.
 constexpr float kRestContact = 1.1f;
 
@@ -47,7 +48,7 @@ int Crowd::Add(Vec3 p, const CrowdAgentParams& params) {
     } else {
         id = static_cast<int>(agents_.size());
         agents_.emplace_back();
-        for (auto* v : {&pos_, &prev_, &vel_, &dvel_, &disp_})
+        for (auto* v : {&pos_, &prev_, &vel_, &dvel_})
             v->emplace_back(0);
         radius_.push_back(0);
         height_.push_back(0);
@@ -60,7 +61,7 @@ int Crowd::Add(Vec3 p, const CrowdAgentParams& params) {
     a.activeIndex = static_cast<int>(active_.size());
     active_.push_back(id);
     pos_[id] = prev_[id] = onMesh;
-    vel_[id] = dvel_[id] = disp_[id] = Vec3(0);
+    vel_[id] = dvel_[id] = Vec3(0);
     SetParams(id, params);
     pinned_[id] = 0;
     return id;
@@ -210,15 +211,17 @@ void Crowd::FindCorners(int id) {
     a.cornersDirty = false;
 }
 
-bool Crowd::RestsAgainstArrived(int id) const {
+bool Crowd::RestsAgainstArrived(int id, bool blocked) const {
     // The crowd at a goal grows from the agent on it: an agent rests when it touches that one,
-    // or sits in a pocket between two that rest nearer the goal. One that only bumps into a
-    // single agent's back walks around it, so the crowd fills in around the goal instead of
-    // queueing along the way in.
+    // or touches others resting nearer the goal that it cannot get past: two that close the
+    // way to the goal between them, or any when it has been held up a while. One that can
+    // still walk around a single agent's back does, so the crowd fills in around the goal
+    // instead of queueing along the way in.
     const Agent& a = agents_[id];
     const Vec3 p = pos_[id];
-    const float toGoal = Flat2(a.target - p);
-    int nearer = 0;
+    const Vec3 toGoal = Flat(a.target - p);
+    const float goal2 = Flat2(toGoal);
+    bool left = false, right = false;
     for (int n = 0; n < a.nneis; ++n) {
         const int j = a.neis[n];
         const Agent& b = agents_[j];
@@ -226,15 +229,20 @@ bool Crowd::RestsAgainstArrived(int id) const {
             continue;
         const float bToGoal = Flat2(b.target - pos_[j]);
         const bool onGoal = bToGoal <= b.params.radius * b.params.radius;
-        if ((!b.arrived && !onGoal) || bToGoal >= toGoal)
+        if ((!b.arrived && !onGoal) || bToGoal >= goal2)
             continue;
+        const Vec3 toJ = Flat(pos_[j] - p);
         const float touch = (a.params.radius + b.params.radius) * kRestContact;
-        if (Flat2(pos_[j] - p) > touch * touch)
+        if (Flat2(toJ) > touch * touch || glm::dot(toJ, toGoal) <= 0)
             continue;
         const float same = a.params.radius + b.params.radius;
         if (Flat2(b.target - a.target) > same * same)
             continue;
-        if (onGoal || ++nearer == 2)
+        if (onGoal || blocked)
+            return true;
+        const float side = toGoal.x * toJ.z - toGoal.z * toJ.x;
+        (side > 0 ? left : right) = true;
+        if (left && right)
             return true;
     }
     return false;
@@ -261,10 +269,8 @@ Vec3 Crowd::DesiredVelocity(int id, float dt) {
     const float remaining = a.lastCornerIsEnd ? firstDist + a.tailLength : kUnknown;
     const float stop = std::max(a.params.stoppingDistance, kArriveSlack);
     // Arrival rests the agent. Being shoved about at the goal does not wake it, only being
-    // pushed out by more than its radius; and an agent that reaches the crowd resting at
-    // its goal rests with it.
-    const bool there = remaining <= stop || (a.arrived && remaining <= stop + std::max(r, 0.1f));
-    a.arrived = there || RestsAgainstArrived(id);
+    // pushed out by more than its radius.
+    a.arrived = remaining <= stop || (a.arrived && remaining <= stop + std::max(r, 0.1f));
     if (a.arrived || firstDist < 1e-5f)
         return Vec3(0);
 
@@ -294,8 +300,15 @@ Vec3 Crowd::DesiredVelocity(int id, float dt) {
             std::sqrt(step * step / 4 + 2 * a.params.maxAcceleration * left) - step / 2;
         speed = std::min({speed, braking, left / dt});
     }
-    Vec3 v = dir * speed + Separation(id);
-    v = AroundBlockers(id, v);
+    const Vec3 wanted = dir * speed;
+    Vec3 v = AroundBlockers(id, wanted + Separation(id));
+    // An agent that reaches the crowd resting at its goal rests with it. Being held up counts
+    // once it has lasted a moment, so the crowd can still make way around it.
+    a.blockedFor = Flat2(v) < kBlocked * kBlocked * Flat2(wanted) ? a.blockedFor + dt : 0;
+    if (RestsAgainstArrived(id, a.blockedFor >= kPatience)) {
+        a.arrived = true;
+        return Vec3(0);
+    }
     const float s2 = Flat2(v), max = a.params.maxSpeed;
     if (s2 > max * max)
         v *= max / std::sqrt(s2);
@@ -362,82 +375,104 @@ Vec3 Crowd::Separation(int id) const {
 }
 
 Vec3 Crowd::AroundBlockers(int id, Vec3 v) const {
-    // The part of the wanted velocity that runs into a neighbour ahead faster than it gets out
-    // of the way is turned sideways, more the closer it is: agents flow around those standing
-    // or resting in their way instead of pressing into them. A horde running together has
-    // (next to) nothing to turn, and is let off before any square root.
     const Agent& a = agents_[id];
-    const float speed2 = Flat2(v);
-    if (speed2 < 1e-8f)
+    if (Flat2(v) < 1e-8f || a.nneis == 0)
         return v;
     const Vec3 p = pos_[id];
-    Vec3 turn(0);
+    struct Near {
+        Vec3 normal;     // towards the neighbour
+        float d, touch;  // distance between centres, and when they touch
+        float away;      // how fast the neighbour moves away along the normal
+    };
+    Near near[kMaxNeighbours];
+    int count = 0;
     for (int n = 0; n < a.nneis; ++n) {
         const int j = a.neis[n];
         const Vec3 toJ = Flat(pos_[j] - p);
         const float d2 = Flat2(toJ);
-        const float ahead = glm::dot(v, toJ);  // scaled by the distance, as the next one
-        if (ahead <= 0 || d2 < 1e-10f)
-            continue;
-        const float blocked = ahead - std::max(0.0f, glm::dot(vel_[j], toJ));
-        if (blocked <= 0 || blocked * blocked < kSlightlyBlocked * kSlightlyBlocked * speed2 * d2)
+        if (d2 < 1e-10f)
             continue;
         const float d = std::sqrt(d2);
         const Vec3 normal = toJ / d;
-        const float into = blocked / d;
-        Vec3 side = v - normal * (ahead / d);
-        if (Flat2(side) < 1e-6f * speed2)
-            side = Vec3(-normal.z, 0, normal.x);  // head on: always the same way round
-        side /= std::sqrt(Flat2(side));
-        const float touch = a.params.radius + radius_[j];
-        const float reach = touch * settings_.separationRange;
-        const float closeness =
-            std::clamp((reach - d) / std::max(reach - touch, 1e-4f), 0.0f, 1.0f);
-        turn += (side - normal) * (into * closeness);
+        near[count++] = {normal, d, a.params.radius + radius_[j],
+                         std::max(0.0f, glm::dot(vel_[j], normal))};
     }
-    return v + turn;
+
+    // The part of the wanted velocity that runs into a neighbour ahead faster than it gets out
+    // of the way is turned sideways, more the closer it is: agents flow around those standing
+    // or resting in their way instead of pressing into them. (A horde running together has
+    // next to nothing to turn.)
+    const float speed = std::sqrt(Flat2(v));
+    Vec3 turn(0);
+    for (int n = 0; n < count; ++n) {
+        const Near& b = near[n];
+        const float ahead = glm::dot(v, b.normal);
+        const float into = ahead - b.away;
+        if (ahead <= 0 || into <= kSlightlyBlocked * speed)
+            continue;
+        Vec3 side = v - b.normal * ahead;
+        if (Flat2(side) < 1e-6f * speed * speed)
+            side = Vec3(-b.normal.z, 0, b.normal.x);  // head on: always the same way round
+        side /= std::sqrt(Flat2(side));
+        const float reach = b.touch * settings_.separationRange;
+        const float closeness =
+            std::clamp((reach - b.d) / std::max(reach - b.touch, 1e-4f), 0.0f, 1.0f);
+        turn += (side - b.normal) * (into * closeness);
+    }
+    v += turn;
+
+    // Then, against those it already touches, what still runs into them is dropped: in a jam
+    // an agent waits instead of pressing on (two rounds, for being boxed in on several sides).
+    for (int round = 0; round < 2; ++round)
+        for (int n = 0; n < count; ++n) {
+            const Near& b = near[n];
+            if (b.d > b.touch * kRestContact)
+                continue;
+            const float into = glm::dot(v, b.normal) - b.away;
+            if (into > 0)
+                v -= b.normal * into;
+        }
+    return v;
 }
 
 void Crowd::ResolveCollisions() {
+    // Overlapping pairs are pushed apart in place, one pair after another (each push sees the
+    // ones before it), so a few rounds hold even a crowd pressing on from behind. A stopped
+    // agent does not give way: the other takes the whole overlap.
     for (int round = 0; round < settings_.collisionIterations; ++round) {
         for (int id : active_) {
             const Agent& a = agents_[id];
-            disp_[id] = Vec3(0);
-            if (a.stopped || a.nneis == 0)
+            if (a.stopped)
                 continue;
-            const Vec3 p = pos_[id];
-            Vec3 sum(0);
-            int count = 0;
             for (int n = 0; n < a.nneis; ++n) {
                 const int j = a.neis[n];
-                Vec3 diff = Flat(p - pos_[j]);
+                Vec3 diff = Flat(pos_[id] - pos_[j]);
                 const float d2 = Flat2(diff);
                 const float touch = a.params.radius + radius_[j];
                 if (d2 >= touch * touch)
                     continue;
-                // A stopped agent does not give way: the other takes the whole overlap.
-                const float share = pinned_[j] ? 1.0f : 0.5f;
-                float amount;
+                float overlap;
                 if (d2 < 1e-8f) {
-                    // On top of each other: part sideways to the walking direction, each pair
-                    // in opposite senses (by id) so they do not follow each other.
+                    // On top of each other: part sideways to the walking direction, the two in
+                    // opposite senses.
                     Vec3 side(-dvel_[id].z, 0, dvel_[id].x);
                     if (Flat2(side) < 1e-8f)
                         side = Vec3(1, 0, 0);
                     diff = glm::normalize(side) * (id < j ? 1.0f : -1.0f);
-                    amount = touch * share * kCollisionResolve;
+                    overlap = touch;
                 } else {
                     const float d = std::sqrt(d2);
-                    amount = (touch - d) / d * share * kCollisionResolve;
+                    diff /= d;
+                    overlap = touch - d;
                 }
-                sum += diff * amount;
-                ++count;
+                if (pinned_[j]) {
+                    pos_[id] += diff * overlap;
+                } else {
+                    pos_[id] += diff * (0.5f * overlap);
+                    pos_[j] -= diff * (0.5f * overlap);
+                }
             }
-            if (count)
-                disp_[id] = sum / static_cast<float>(count);
         }
-        for (int id : active_)
-            pos_[id] += disp_[id];
     }
 }
 

@@ -91,6 +91,7 @@ class Crowd {
         bool arrived = false;   // within stopping distance; rests until pushed well out of it
         bool stopped = false;
         bool cornersDirty = true;
+        float blockedFor = 0;  // seconds held up by others on its way
         int activeIndex = -1;  // place in active_, -1 for a free slot
         int ncorners = 0;
         Vec3 corners[kMaxCorners];
@@ -105,7 +106,7 @@ class Crowd {
     void FindCorners(int id);
     void FindNeighbours(int id, float maxRadius);
     Vec3 DesiredVelocity(int id, float dt);
-    bool RestsAgainstArrived(int id) const;
+    bool RestsAgainstArrived(int id, bool blocked) const;
     Vec3 Separation(int id) const;
     Vec3 AroundBlockers(int id, Vec3 v) const;
     void ResolveCollisions();
@@ -117,7 +118,7 @@ class Crowd {
     NeighbourGrid grid_;
     std::vector<Agent> agents_;  // by id (slot)
     // What neighbours read of each other, by id, apart from the rest.
-    std::vector<Vec3> pos_, prev_, vel_, dvel_, disp_;
+    std::vector<Vec3> pos_, prev_, vel_, dvel_;
     std::vector<float> radius_, height_;
     std::vector<uint8_t> pinned_;  // stopped
     std::vector<int> active_;      // ids in use

@@ -77,11 +77,11 @@ TEST_F(Crowds, AGroupSentToOnePointSpreadsAroundItInsteadOfCollapsing) {
     for (NavMeshAgent* a : agents)
         farthest = std::max(farthest, FlatDistance(a->transform().position(), goal));
     EXPECT_GT(farthest, 2.5f) << "a crowd of 40 takes room around the goal";
-    EXPECT_LT(farthest, 6.0f) << "and yet gathers at it";
+    EXPECT_LT(farthest, 8.0f) << "and yet gathers at it (they set out 25 to 32 m away)";
     int resting = 0;
     for (NavMeshAgent* a : agents)
         resting += glm::length(a->velocity()) < 0.05f;
-    EXPECT_GT(resting, 30) << "and settles there";
+    EXPECT_EQ(resting, 40) << "and settles there";
 }
 
 TEST_F(Crowds, AHordeRunsDownACorridorWithoutPilingUp) {
@@ -109,6 +109,43 @@ TEST_F(Crowds, AHordeRunsDownACorridorWithoutPilingUp) {
     }
     EXPECT_GT(slowest, 6.0f) << "the whole horde is running, nobody is stuck";
     EXPECT_GT(minZ, 20.0f);
+}
+
+TEST_F(Crowds, StoppedAgentsAcrossTheWayHoldBackTheCrowdBehind) {
+    // A corridor about 4 m wide for the agents' centres, closed by five stopped agents side by
+    // side (the outer ones land on the edges of the navmesh).
+    Ground(-2.5f, 2.5f, -20, 20);
+    ASSERT_NE(nav().EnsureNavMesh(), nullptr);  // agents are put on it as they are made
+    std::vector<NavMeshAgent*> wall, crowd;
+    std::vector<Vec3> held;
+    for (int i = 0; i < 5; ++i) {
+        NavMeshAgent& a = Agent({-2.2f + 1.1f * i, 0, 5});
+        a.SetStopped(true);
+        wall.push_back(&a);
+        held.push_back(a.transform().position());
+    }
+    for (int i = 0; i < 24; ++i) {
+        NavMeshAgent& a = Agent({-1.8f + (i % 4) * 1.2f, 0, -15.0f + (i / 4) * 1.2f}, 0.5f, 8);
+        a.acceleration = 100;
+        crowd.push_back(&a);
+    }
+    for (NavMeshAgent* a : crowd)
+        ASSERT_TRUE(a->SetDestination({0, 0, 15}));
+    float closest = 1e9f;
+    for (int f = 0; f < 60 * 8; ++f) {
+        scene.Frame(kDt);
+        for (NavMeshAgent* w : wall)
+            for (NavMeshAgent* a : crowd)
+                closest = std::min(
+                    closest, FlatDistance(w->transform().position(), a->transform().position()));
+    }
+    for (NavMeshAgent* a : crowd)
+        EXPECT_LT(a->transform().position().z, 5.0f) << "nobody got through";
+    EXPECT_GT(closest, 0.9f) << "nor pressed into the stopped ones";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(wall[i]->transform().position(), held[i]);
+    EXPECT_GT(MinPairwiseDistance(crowd), 0.5f)
+        << "the crowd behind waits rather than piles into itself";
 }
 
 }  // namespace
