@@ -5,15 +5,16 @@
 // Each agent follows a corridor of navmesh polygons to its target, steering at the next
 // corner of the string-pulled path (and swinging wide ahead of a turn), braking so that it
 // comes to rest inside its stopping distance. Agents keep apart from their nearest
-// neighbours, then overlapping agents are pushed apart in a few rounds, and every move is
-// slid along the navmesh so nobody leaves it. A stopped agent stands still and cannot be
-// pushed; the others walk around it.
+// neighbours, turn aside from those in their way and wait behind those they touch; then
+// overlapping agents are pushed apart in a few rounds, and every move is slid along the
+// navmesh so nobody leaves it. A stopped agent stands still and cannot be pushed; the others
+// walk around it. Agents that reach the crowd resting at their goal rest with it.
 //
 // This follows DetourCrowd's model (corridors, separation, collision rounds, acceleration
-// limit) with its costs cut to what a horde needs: neighbours come from a hashed grid of our
-// own sized to the agents' radii instead of a wide proximity query, corners are refreshed
-// when an agent has moved on rather than every update, corridors are shared between agents
-// that start and end in the same polygons, and there is no velocity sampling.
+// limit) with its costs cut to what a horde needs: neighbours come from a grid of our own
+// sized to the agents' radii instead of a wide proximity query, corners are refreshed when an
+// agent has moved on rather than every update, corridors are shared between agents that start
+// and end in the same polygons, and there is no velocity sampling.
 #include <cstdint>
 #include <limits>
 #include <vector>

@@ -49,6 +49,10 @@ NavMeshWorld::~NavMeshWorld() {
         a->crowdId_ = -1;
         a->index_ = -1;
     }
+    for (NavMeshArea* a : areas_) {
+        a->world_ = nullptr;
+        a->index_ = -1;
+    }
 }
 
 void NavMeshWorld::SetCrowdSettings(const CrowdSettings& s) {
@@ -61,9 +65,8 @@ void NavMeshWorld::SetCrowdSettings(const CrowdSettings& s) {
 
 std::vector<WalkableBox> NavMeshWorld::CollectWalkable() const {
     std::vector<WalkableBox> boxes;
-    for (NavMeshArea* area : scene_->FindObjectsOfType<NavMeshArea>())
-        if (area->enabled())
-            boxes.push_back({area->transform().localToWorldMatrix(), area->center, area->size});
+    for (NavMeshArea* area : areas_)
+        boxes.push_back({area->transform().localToWorldMatrix(), area->center, area->size});
     // Ground objects give their solid box colliders; one without any box collider is a unit
     // box scaled by its transform (a primitive cube of ground).
     std::vector<BoxCollider*> colliders;
@@ -153,6 +156,21 @@ void NavMeshWorld::Unregister(NavMeshAgent& a) {
     a.index_ = -1;
     a.world_ = nullptr;
     a.hasAsked_ = false;
+}
+
+void NavMeshWorld::Register(NavMeshArea& a) {
+    a.world_ = this;
+    a.index_ = static_cast<int>(areas_.size());
+    areas_.push_back(&a);
+}
+
+void NavMeshWorld::Unregister(NavMeshArea& a) {
+    NavMeshArea* last = areas_.back();
+    areas_[a.index_] = last;
+    last->index_ = a.index_;
+    areas_.pop_back();
+    a.world_ = nullptr;
+    a.index_ = -1;
 }
 
 bool NavMeshWorld::Place(NavMeshAgent& a, Vec3 at) {

@@ -21,6 +21,7 @@ namespace horde {
 
 class NavMesh;
 class NavMeshAgent;
+class NavMeshArea;
 
 class NavMeshWorld : public SceneSystem {
   public:
@@ -54,8 +55,11 @@ class NavMeshWorld : public SceneSystem {
 
   private:
     friend class NavMeshAgent;
+    friend class NavMeshArea;
     void Register(NavMeshAgent& a);
     void Unregister(NavMeshAgent& a);
+    void Register(NavMeshArea& a);
+    void Unregister(NavMeshArea& a);
     bool Place(NavMeshAgent& a, Vec3 at);
     void SyncIn(NavMeshAgent& a);
     void SyncOut(NavMeshAgent& a, float dt);
@@ -69,6 +73,7 @@ class NavMeshWorld : public SceneSystem {
     std::unique_ptr<Crowd> crowd_;
     CrowdSettings crowdSettings_;
     std::vector<NavMeshAgent*> agents_;  // enabled agents; each removes itself when disabled
+    std::vector<NavMeshArea*> areas_;    // enabled areas, likewise
     std::string buildError_;
     float buildMs_ = 0;
     int lastAttemptFrame_ = -1;

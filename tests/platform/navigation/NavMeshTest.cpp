@@ -79,6 +79,24 @@ TEST_F(NavMeshBuild, AgentEnabledBeforeTheGroundIsPlacedOnceThereIsOne) {
     EXPECT_LT(FlatDistance(a.transform().position(), {8, 0, 8}), 0.05f);
 }
 
+TEST_F(NavMeshBuild, RebuildTakesTheGroundAsItIsAndKeepsAgentsGoing) {
+    Ground(-5, 5, -5, 30);
+    Object& yard = Ground(20, 30, -5, 5);
+    NavMeshAgent& a = Agent({0, 0, 0});
+    ASSERT_TRUE(a.SetDestination({0, 0, 25}));
+    Run(1);
+    Vec3 p;
+    EXPECT_TRUE(nav().SamplePosition({25, 0, 0}, 0.1f, &p));
+    yard.GetComponent<NavMeshArea>()->SetEnabled(false);
+    EXPECT_TRUE(nav().SamplePosition({25, 0, 0}, 0.1f, &p)) << "built once, until asked again";
+    ASSERT_TRUE(nav().Rebuild());
+    EXPECT_FALSE(nav().SamplePosition({25, 0, 0}, 0.1f, &p));
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_TRUE(a.hasPath());
+    Run(8);
+    EXPECT_LT(FlatDistance(a.transform().position(), {0, 0, 25}), 0.05f);
+}
+
 // A scene that arrives through loading is built at load, before any frame runs.
 class GroundAndAgent : public Template {
   public:
