@@ -275,7 +275,7 @@ void NavMeshWorld::SyncOut(NavMeshAgent& a, float dt) {
         if (v.x * v.x + v.z * v.z > kTurnBelowSpeed * kTurnBelowSpeed) {
             const float delta = std::remainder(std::atan2(v.x, v.z) - yaw, 2 * glm::pi<float>());
             const float most = glm::radians(std::max(0.0f, a.angularSpeed)) * dt;
-            yaw += std::clamp(delta, -most, most);
+            yaw = std::remainder(yaw + std::clamp(delta, -most, most), 2 * glm::pi<float>());
         }
         if (ours && yaw == a.yaw_)
             return;
