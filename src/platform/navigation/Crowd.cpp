@@ -32,7 +32,7 @@ Vec3 Flat(Vec3 v) {
 }  // namespace
 
 Crowd::Crowd(const NavMesh& mesh, const CrowdSettings& settings)
-    : mesh_(mesh), settings_(settings), planner_(mesh) {}
+    : mesh_(mesh), settings_(settings), planner_(mesh, settings.maxCorridor) {}
 
 // ---------------------------------------------------------------- agents
 
@@ -116,22 +116,31 @@ bool Crowd::SetTarget(int id, Vec3 target) {
     // A target that moved within the polygon the corridor already ends in keeps the corridor:
     // that is every refresh of a chase after a slowly moving target.
     if (a.hasTarget && a.targetRef == ref && a.complete && a.path.back() == ref) {
-        a.target = onMesh;
+        a.target = a.goal = onMesh;
         return true;
     }
-    const PolyPath& planned = planner_.Plan(a.path.front(), pos_[id], ref, onMesh);
+    a.hasTarget = true;
+    a.targetRef = ref;
+    a.goal = onMesh;
+    Plan(id);
+    return true;
+}
+
+void Crowd::Plan(int id) {
+    Agent& a = agents_[id];
+    const PolyPath& planned = planner_.Plan(a.path.front(), pos_[id], a.targetRef, a.goal);
     a.path = planned.polys;
     a.complete = planned.complete;
-    a.targetRef = ref;
-    a.hasTarget = true;
-    a.target = onMesh;
+    a.truncated = !planned.complete && static_cast<int>(planned.polys.size()) >= planner_.maxPath();
+    a.target = a.goal;
+    a.cornersDirty = true;
     if (!a.complete) {
-        // Unreachable: head for the point of the corridor's last polygon nearest the target.
-        Vec3 nearest = onMesh;
-        mesh_.query().closestPointOnPoly(a.path.back(), &onMesh.x, &nearest.x, nullptr);
+        // Out of reach (or of one corridor's length): head for the point of the corridor's
+        // last polygon nearest the goal.
+        Vec3 nearest = a.goal;
+        mesh_.query().closestPointOnPoly(a.path.back(), &a.goal.x, &nearest.x, nullptr);
         a.target = nearest;
     }
-    return true;
 }
 
 void Crowd::ResetTarget(int id) {
@@ -139,6 +148,7 @@ void Crowd::ResetTarget(int id) {
     a.hasTarget = false;
     a.arrived = false;
     a.complete = false;
+    a.truncated = false;
     a.targetRef = 0;
     a.path.resize(1);
     a.ncorners = 0;
@@ -179,6 +189,9 @@ float Crowd::RemainingDistance(int id) const {
     }
     if (!(flags[n - 1] & DT_STRAIGHTPATH_END))
         length += glm::distance(from, a.target);
+    // Beyond a corridor too long to plan at once, the rest counts as the straight way on.
+    if (a.truncated)
+        length += glm::distance(a.target, a.goal);
     return length;
 }
 
@@ -264,9 +277,21 @@ Vec3 Crowd::DesiredVelocity(int id, float dt) {
         return Vec3(0);
     }
 
+    if (a.truncated && a.lastCornerIsEnd) {
+        // Nearing the end of a corridor that was too long to plan in one go: plan the rest
+        // from here, before braking for an end that is not the goal.
+        const float ahead = std::max(4 * r, 0.5f * a.params.maxSpeed);
+        if (std::sqrt(Flat2(a.corners[0] - pos)) + a.tailLength < ahead) {
+            Plan(id);
+            FindCorners(id);
+            if (a.ncorners == 0)
+                return Vec3(0);
+        }
+    }
+
     const Vec3 toFirst = Flat(a.corners[0] - pos);
     const float firstDist = std::sqrt(Flat2(toFirst));
-    const float remaining = a.lastCornerIsEnd ? firstDist + a.tailLength : kUnknown;
+    const float remaining = a.lastCornerIsEnd && !a.truncated ? firstDist + a.tailLength : kUnknown;
     const float stop = std::max(a.params.stoppingDistance, kArriveSlack);
     // Arrival rests the agent. Being shoved about at the goal does not wake it, only being
     // pushed out by more than its radius.

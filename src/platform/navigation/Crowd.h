@@ -33,6 +33,7 @@ struct CrowdSettings {
     bool anticipateTurns = true;          // swing wide ahead of a corner instead of cutting it
     Vec3 placementExtents{2, 4, 2};       // how far off the mesh an agent may be put on it
     Vec3 destinationExtents{10, 10, 10};  // how far off the mesh a destination may lie
+    int maxCorridor = 256;  // polygons planned at once; a longer way is planned in parts
 };
 
 struct CrowdAgentParams {
@@ -78,6 +79,7 @@ class Crowd {
     float RemainingDistance(int id) const;
     int agentCount() const { return static_cast<int>(active_.size()); }
     const CrowdSettings& settings() const { return settings_; }
+    // Takes effect at the next update (maxCorridor only for a new crowd).
     void SetSettings(const CrowdSettings& s) { settings_ = s; }
     const PathPlanner& planner() const { return planner_; }
 
@@ -85,11 +87,14 @@ class Crowd {
     struct Agent {
         CrowdAgentParams params;
         std::vector<PolyRef> path;  // corridor; path[0] holds the agent, never empty
-        Vec3 target{0};             // on the mesh, in the last polygon of the corridor
-        PolyRef targetRef = 0;      // polygon the asked-for target lies in
+        Vec3 goal{0};               // the asked-for target, on the mesh
+        PolyRef targetRef = 0;      // ... and its polygon
+        Vec3 target{0};             // what the agent heads for: the goal, or the nearest point
+                                    // of the corridor's last polygon when it does not reach it
         bool hasTarget = false;
-        bool complete = false;  // the corridor reaches the target's polygon
-        bool arrived = false;   // within stopping distance; rests until pushed well out of it
+        bool complete = false;   // the corridor reaches the goal's polygon
+        bool truncated = false;  // it does not only because it was too long to plan at once
+        bool arrived = false;    // within stopping distance; rests until pushed well out of it
         bool stopped = false;
         bool cornersDirty = true;
         float blockedFor = 0;  // seconds held up by others on its way
@@ -104,6 +109,7 @@ class Crowd {
     };
 
     PolyRef NearestForTarget(Vec3 target, Vec3* onMesh);
+    void Plan(int id);
     void FindCorners(int id);
     void FindNeighbours(int id, float maxRadius);
     Vec3 DesiredVelocity(int id, float dt);

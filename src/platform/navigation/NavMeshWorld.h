@@ -35,6 +35,7 @@ class NavMeshWorld : public SceneSystem {
 
     // Settings for the next build (Rebuild applies them now).
     NavMeshBuildSettings buildSettings;
+    // How the crowd steers; applies from the next update (maxCorridor from the next build).
     const CrowdSettings& crowdSettings() const { return crowdSettings_; }
     void SetCrowdSettings(const CrowdSettings& s);
 

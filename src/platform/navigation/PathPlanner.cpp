@@ -15,10 +15,10 @@ const PolyPath& PathPlanner::Plan(PolyRef start, Vec3 startPos, PolyRef end, Vec
         cache_.clear();
 
     PolyPath path;
-    scratch_.resize(kMaxPath);
+    scratch_.resize(maxPath_);
     int n = 0;
     const dtStatus status = mesh_.query().findPath(start, end, &startPos.x, &endPos.x,
-                                                   &mesh_.filter(), scratch_.data(), &n, kMaxPath);
+                                                   &mesh_.filter(), scratch_.data(), &n, maxPath_);
     if (dtStatusFailed(status) || n == 0) {
         path.polys = {start};
     } else {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "NavTestScene.h"
+#include "platform/navigation/NavMesh.h"
 
 namespace horde::test {
 namespace {
@@ -166,6 +167,35 @@ TEST_F(Agents, RemainingDistanceFollowsThePathAroundCorners) {
     a.ResetPath();
     EXPECT_FALSE(a.hasPath());
     EXPECT_EQ(a.remainingDistance(), 0);
+}
+
+TEST_F(Agents, FollowsAPathTooLongToPlanAtOnce) {
+    // A corridor that narrows and widens every metre, many polygons end to end, and corridors
+    // of at most 8 of them.
+    CrowdSettings settings = nav().crowdSettings();
+    settings.maxCorridor = 8;
+    nav().SetCrowdSettings(settings);
+    nav().buildSettings.agentRadius = 0.25f;
+    for (int i = 0; i < 40; ++i) {
+        const float w = i % 2 ? 1.0f : 2.0f;
+        Ground(-w, w, float(i), float(i + 1));
+    }
+    NavMeshAgent& a = Agent({0, 0, 0.5f}, 0.25f, 10);
+    a.acceleration = 100;
+    ASSERT_TRUE(a.SetDestination({0, 0, 39.5f}));
+    ASSERT_GT(nav().navMesh()->polygonCount(), 30);
+    EXPECT_FALSE(a.pathComplete()) << "more polygons than one corridor holds";
+    EXPECT_NEAR(a.remainingDistance(), 39, 0.5f);
+    float slowest = 1e9f;
+    for (int i = 0; i < 60 * 6; ++i) {
+        scene.Frame(kDt);
+        const float z = a.transform().position().z;
+        if (z > 5 && z < 30)
+            slowest = std::min(slowest, glm::length(a.velocity()));
+    }
+    EXPECT_GT(slowest, 9.0f) << "no braking at the end of each part";
+    EXPECT_LT(FlatDistance(a.transform().position(), {0, 0, 39.5f}), 0.05f);
+    EXPECT_TRUE(a.pathComplete()) << "the rest was planned on the way";
 }
 
 TEST_F(Agents, WarpMovesToTheNavMeshAndDropsThePath) {
