@@ -1,0 +1,21 @@
+#pragma once
+// The horde, in one include:
+//   HordeEnums.h         enum_NpcAiState, enum_CurrentTarget, enum_TargetType, Npc_Type
+//   Npc_AI.h             a member's state machine: movement, targeting, attacks, damage, death
+//   Npc_EnemyManager.h   its animation and sound state, with the completion hand-shake
+//   Npc_EnemyAudioFX.h   its sound families
+//   Waypoint.h           patrol paths (Waypoint_Union, Waypoint_Node)
+//   WaypointPath.h       the loop and back-and-forth rules walkers advance by
+#include "HordeEnums.h"
+#include "Npc_AI.h"
+#include "Npc_EnemyAudioFX.h"
+#include "Npc_EnemyManager.h"
+#include "Waypoint.h"
+#include "WaypointPath.h"
+
+namespace horde {
+
+// Makes the horde's components and enums known to content by their names and designer fields.
+void RegisterHordeTypes();
+
+}  // namespace horde

@@ -1,0 +1,57 @@
+#pragma once
+// The horde's shared enumerations. Plain (unscoped) enums with a fixed width: content and
+// other subsystems name the members directly (NPC_AI_HUNT_RUN), and the values are the ones
+// stored and compared as integers elsewhere (the kind index orders the horde counts of the
+// profile, the level's member templates and the horde cards).
+#include <cstdint>
+
+namespace horde {
+
+// A member's state; the turrets reuse it to ask the animation state for an action.
+enum enum_NpcAiState : int32_t {
+    NPC_AI_DEFAULT = 0,          // before start-up
+    NPC_AI_PATROL = 1,           // walking the waypoint path
+    NPC_AI_WAIT = 2,             // standing idle until sent somewhere
+    NPC_AI_DIG_OUT = 3,          // climbing out of the ground
+    NPC_AI_HUNT_WALK = 4,        // walking after the second target, may fire far attacks
+    NPC_AI_HUNT_RUN = 5,         // running at the current target, scanning for defenders
+    NPC_AI_ATTACK = 6,           // hitting an obstacle or defender in contact
+    NPC_AI_FAR_ATTACK = 7,       // standing and firing one shot at the second target
+    NPC_AI_OBSTACLE_ATTACK = 8,  // never entered
+    NPC_AI_AFTER_ATTACK = 9,     // between two hits
+    NPC_AI_TOMB_TRIGGER = 10,    // buried, waiting to dig out
+    NPC_AI_GET_DAMAGE = 11,      // playing a hit reaction
+    NPC_AI_DEATH = 12,           // died this frame; the death completes on the next
+    NPC_AI_DISABLE = 13,         // final: dead, or home after the task ended
+    NPC_AI_DISAPPEAR = 14,       // sinking into the ground, then removed
+    NPC_AI_WIN = 15,             // walking back to the start after the task ended
+};
+
+// Which of its two targets a member heads for.
+enum enum_CurrentTarget : int32_t {
+    TARGET_MAIN = 0,    // the object tagged "MainTarget"
+    TARGET_SECOND = 1,  // a defender found by the scan
+};
+
+// What a member is hitting.
+enum enum_TargetType : int32_t {
+    TARGET_TYPE_OBSATCLE = 0,  // an object with an ObstacleHandler
+    TARGET_TYPE_AI = 1,        // a defender with a GunTurret_AI
+};
+
+// The member kinds, in kind-index order. No behaviour branches on the kind: kinds differ only
+// by their templates and designer values.
+enum Npc_Type : int32_t {
+    NPC_ZOMBIE_DRINKER = 0,
+    NPC_ZOMBIE_MEDIC = 1,
+    NPC_ZOMBIE_SOLDIER = 2,
+    NPC_ZOMBIE_CHICKEN = 3,
+    NPC_ZOMBIE_MASK = 4,
+    NPC_ZOMBIE_FAT = 5,
+    NPC_ZOMBIE_MONSTER = 6,
+    NPC_ZOMBIE_GUNNER = 7,
+    NPC_ZOMBIE_TANK = 8,
+};
+inline constexpr int32_t kNpcTypeCount = 9;
+
+}  // namespace horde

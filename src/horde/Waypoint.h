@@ -1,0 +1,45 @@
+#pragma once
+// Patrol paths placed by the designer: an object carrying a Waypoint_Union whose children are
+// the nodes, each carrying a Waypoint_Node. The union lists its nodes in child order when it
+// wakes, so the list is complete before any walker's first frame reads it.
+#include <optional>
+#include <vector>
+
+#include "WaypointPath.h"
+#include "platform/core/Core.h"
+
+namespace horde {
+
+enum enum_WayPointType : int32_t {
+    WAIPOINT_DEFAULT = 0,
+    WAIPOINT_START = 1,
+    WAIPOINT_END = 2,
+    WAIPOINT_WAITING = 3,
+};
+
+class Waypoint_Node : public Component {
+  public:
+    enum_WayPointType en_WayPointType = WAIPOINT_DEFAULT;  // designer data; no rule reads it
+    Ref<Transform> t_Waypoint_Node;                        // the node's own transform
+
+    void Awake() override { getCurentTransform(); }
+    void getCurentTransform() { t_Waypoint_Node = Ref<Transform>(&transform()); }
+};
+
+class Waypoint_Union : public Component {
+  public:
+    bool drawWaypoints = true;  // designer data for an editor view of the path
+    Ref<Transform> t_CurentTransform;
+    // One entry per child, in child order: the first node found on the child or below it. A
+    // child without one leaves an empty entry, which walkers skip.
+    std::vector<Ref<Waypoint_Node>> WayPointsList;
+
+    void Awake() override { Rebuild(); }
+    void Rebuild();
+
+    int count() const { return static_cast<int>(WayPointsList.size()); }
+    // The position of node i; nothing for an index off the path or an empty entry.
+    std::optional<Vec3> NodePosition(int i) const;
+};
+
+}  // namespace horde
