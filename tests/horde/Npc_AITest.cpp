@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include "HordeFixture.h"
+#include "defenders/GunTurret_AI.h"
+#include "level/LevelHandler.h"
+#include "world/ObstacleHandler.h"
+
+namespace horde::test {
+namespace {
+
+class MemberTest : public HordeTest {
+  protected:
+    // ---- the level's side of a fight
+    GunTurret_AI& MakeDefender(Vec3 at) {
+        Object& o = scene.CreateObject("Turret");
+        o.SetTag("Player");
+        o.transform().SetPosition(at);
+        return o.AddComponent<GunTurret_AI>();
+    }
+    // Lists the "Player" objects there are now and answers the scan as a level in play does.
+    LevelHandler& MakeLevel() {
+        Object& o = scene.CreateObject("LevelHandler");
+        auto& level = o.AddComponent<LevelHandler>();
+        for (Object* d : scene.FindGameObjectsWithTag("Player"))
+            level.m_EnemyList.emplace_back(d);
+        return level;
+    }
+    ObstacleHandler& MakeObstacle(Vec3 at, float life, float damage) {
+        Object& o = scene.CreateUnborn("Crate", nullptr);
+        o.SetTag("Obstacles");
+        o.transform().SetPosition(at);
+        auto& trigger = o.AddComponent<BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.size = {3, 2, 1};
+        trigger.center = {0, 1, 0};
+        auto& obstacle = o.AddComponent<ObstacleHandler>();
+        obstacle.fLifePoints = life;
+        obstacle.fDemagePoints = damage;
+        scene.Birth({&o});
+        return obstacle;
+    }
+
+    static Vec3 Destination(const Member& m) { return m.agent->destination(); }
+};
+
+TEST_F(MemberTest, WaitsUntilSentThenRunsAtTheMainTarget) {
+    Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->fRunSpeed = 6; });
+    Run(1);
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_WAIT);
+    EXPECT_TRUE(m.agent->isStopped);
+    EXPECT_NEAR(glm::length(m.root->transform().position()), 0, 0.01f);
+    EXPECT_TRUE(m.manager->animationState == &Npc_EnemyManager::Idle_01 ||
+                m.manager->animationState == &Npc_EnemyManager::Idle_02);
+
+    m.ai->GoToTarget(NPC_AI_HUNT_RUN);
+    Run(1);
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_HUNT_RUN);
+    EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN);
+    EXPECT_FALSE(m.agent->isStopped);
+    EXPECT_FLOAT_EQ(m.agent->speed, 6);
+    EXPECT_TRUE(m.anim->IsPlaying("run"));
+    EXPECT_NEAR(Destination(m).z, 60, 0.5f);
+    EXPECT_GT(m.root->transform().position().z, 4.0f);
+}
+
+TEST_F(MemberTest, SwitchesToADefenderInRangeAndBackWhenItDies) {
+    GunTurret_AI& turret = MakeDefender({6, 0, 30});
+    MakeLevel();
+    Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->fRunSpeed = 6; });
+    Frame();
+    m.ai->GoToTarget(NPC_AI_HUNT_RUN);
+    Run(0.5f);
+    EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN) << "the defender is 30 m away, out of range";
+
+    ASSERT_TRUE(RunUntil([&] { return m.ai->en_CurrentTarget == TARGET_SECOND; }, 5));
+    const float z = m.root->transform().position().z;
+    EXPECT_LT(glm::distance(m.root->transform().position(), Vec3(6, 0, 30)), 20.5f);
+    EXPECT_GT(z, 8.0f);
+    EXPECT_EQ(m.ai->i_CurrentTargetID, 0);
+    EXPECT_EQ(m.ai->m_SecondTarget.get(), &turret.gameObject());
+    EXPECT_NEAR(Destination(m).x, 6, 0.5f);
+    EXPECT_NEAR(Destination(m).z, 30, 0.5f);
+
+    turret.bDead = true;
+    Run(0.12f);  // the next scan, at most 0.1 s and a frame later
+    EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN);
+    EXPECT_EQ(m.ai->i_CurrentTargetID, -1);
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_HUNT_RUN);
+    EXPECT_NEAR(Destination(m).z, 60, 0.5f);
+}
+
+// Each strike takes the member's damage off the obstacle and the obstacle's damage, scaled by
+// the game's damage factor, off the member.
+TEST_F(MemberTest, BeatsDownAnObstacleTakingCounterDamageOnEveryStrike) {
+    struct Case {
+        float factor;
+        float lifeLeft;
+    };
+    for (const Case c : {Case{1, 90}, Case{0.5f, 145}, Case{0, 200}}) {
+        SCOPED_TRACE(c.factor);
+        params->fAdjustment_Damage = c.factor;
+        ObstacleHandler& crate = MakeObstacle({0, 0, 8}, 100, 10);
+        Member m = Spawn({0, 0, 0}, [](Member& s) {
+            s.ai->fLifePoints = 200;
+            s.ai->fDemagePoints = 10;
+            s.ai->fRunSpeed = 6;
+        });
+        Frame();
+        m.ai->GoToTarget(NPC_AI_HUNT_RUN);
+        ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_ATTACK; }, 3));
+        EXPECT_TRUE(m.agent->isStopped);
+        EXPECT_EQ(m.ai->m_Obstacle.get(), &crate.gameObject());
+
+        // Watch every strike land.
+        std::vector<float> crateLife, memberLife;
+        for (int f = 0; f < 20 * 60 && !crate.bDead; ++f) {
+            Frame();
+            if (crateLife.empty() ? crate.fLifePoints < 100 : crate.fLifePoints < crateLife.back()) {
+                crateLife.push_back(crate.fLifePoints);
+                memberLife.push_back(m.ai->fLifePoints);
+                if (crateLife.size() == 10) {
+                    EXPECT_EQ(crate.fLifePoints, 0);
+                    EXPECT_FALSE(crate.bDead) << "survives the tenth strike";
+                }
+            }
+        }
+        ASSERT_TRUE(crate.bDead);
+        ASSERT_EQ(crateLife.size(), 11u) << "breaks on the eleventh strike";
+        for (size_t i = 0; i < memberLife.size(); ++i)
+            EXPECT_FLOAT_EQ(memberLife[i], 200 - 10 * c.factor * (i + 1));
+        EXPECT_FLOAT_EQ(m.ai->fLifePoints, c.lifeLeft);
+
+        // With its target broken the member runs on at the main target.
+        ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_HUNT_RUN; }, 2));
+        EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN);
+        EXPECT_FALSE(m.agent->isStopped);
+        EXPECT_NEAR(Destination(m).z, 60, 0.5f);
+        scene.Destroy(*m.root);
+        scene.Destroy(crate.gameObject());
+        Frame();
+    }
+}
+
+TEST_F(MemberTest, StrikesOnADefenderCostNothing) {
+    GunTurret_AI& turret = MakeDefender({0, 0, 2});
+    Member m = Spawn({0, 0, 0});
+    Frame();
+    m.ai->SetObstacleAttack(turret.gameObject(), TARGET_TYPE_AI);
+    Run(1);
+    EXPECT_LT(turret.fLifePoints, 100);
+    EXPECT_FLOAT_EQ(m.ai->fLifePoints, 100);
+}
+
+TEST_F(MemberTest, EachDeathIsCountedOnceAndOnlyForCountedMembers) {
+    params->iTotalEnemy = params->iLeftEnemy = 3;
+    auto counted = [](Member& s) { s.ai->bSpawnedByLevel = true; };
+    Member a = Spawn({0, 0, 0}, counted);
+    Member b = Spawn({2, 0, 0}, counted);
+    Member stray = Spawn({4, 0, 0});  // placed by hand, not spawned by the level
+    Frame();
+    params->iUpdateHut = 0;
+
+    // Within one frame: three killing hits on one member, one on another.
+    for (int i = 0; i < 3; ++i)
+        a.ai->GetDamage(150, false);
+    b.ai->GetDamage(150, false);
+    stray.ai->GetDamage(150, false);
+    EXPECT_EQ(params->iDeathEnemyCounter, 2);
+    EXPECT_EQ(params->iLeftEnemy, 1);
+    EXPECT_EQ(params->iUpdateHut, 1);
+    EXPECT_TRUE(a.ai->bDead && b.ai->bDead && stray.ai->bDead);
+    EXPECT_EQ(a.ai->en_NpcAiState, NPC_AI_DEATH);
+
+    // The death completes on the next frame.
+    Frame();
+    EXPECT_EQ(a.ai->en_NpcAiState, NPC_AI_DISABLE);
+    EXPECT_FALSE(a.agent->enabled());
+    EXPECT_FALSE(a.body->useGravity);
+    EXPECT_TRUE(a.body->IsSleeping());
+    EXPECT_FLOAT_EQ(a.ai->fCoreExplosion, 50);
+    a.ai->GetDamage(150, false);
+    EXPECT_EQ(params->iDeathEnemyCounter, 2) << "a hit on the dead adds nothing";
+
+    // Removing a living counted member counts it first; removing the dead counts nothing.
+    Member c = Spawn({6, 0, 0}, counted);
+    Frame();
+    c.ai->TryDestroy();
+    c.ai->TryDestroy();
+    a.ai->TryDestroy();
+    EXPECT_EQ(params->iDeathEnemyCounter, 3);
+    EXPECT_EQ(params->iLeftEnemy, 0);
+    const Ref<Object> removed(c.root);
+    Frame();
+    EXPECT_FALSE(removed);
+}
+
+TEST_F(MemberTest, LifeAtExactlyZeroStandsAndAFactorOfZeroNeverKills) {
+    struct Case {
+        float factor;
+        std::vector<float> hits;
+        bool dead;
+    };
+    for (const Case& c : {Case{1, {100}, false}, Case{1, {100, 0.01f}, true},
+                          Case{2, {50}, false}, Case{2, {50, 0.01f}, true},
+                          Case{0, {1e6f, 1e6f}, false}, Case{1, {-50, 140}, false}}) {
+        params->fAdjustment_Damage = c.factor;
+        Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->bSpawnedByLevel = true; });
+        Frame();
+        const int deaths = params->iDeathEnemyCounter;
+        for (float h : c.hits)
+            m.ai->GetDamage(h, false);
+        EXPECT_EQ(m.ai->bDead, c.dead) << "factor " << c.factor << ", life " << m.ai->fLifePoints;
+        EXPECT_EQ(params->iDeathEnemyCounter, deaths + (c.dead ? 1 : 0));
+        scene.Destroy(*m.root);
+        Frame();
+    }
+}
+
+TEST_F(MemberTest, AHitFromAfarPlaysAReactionThenRunsOn) {
+    Member m = Spawn({0, 0, 0}, [](Member& s) {
+        s.ai->fRunSpeed = 6;
+        s.ai->fHitWalkSpeed = 0.5f;
+    });
+    Frame();
+    m.ai->GoToTarget(NPC_AI_HUNT_RUN);
+    Run(0.5f);
+    m.ai->GetDamage(10, true);
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_GET_DAMAGE);
+    EXPECT_FLOAT_EQ(m.agent->speed, 0.5f);
+    EXPECT_FALSE(m.manager->bFreeForGetDemage);
+    ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_HUNT_RUN; }, kHitLength + 0.2f));
+    EXPECT_FLOAT_EQ(m.agent->speed, 6);
+    EXPECT_TRUE(m.anim->IsPlaying("run"));
+}
+
+// A template of one empty object, standing in for a projectile.
+class ShotTemplate : public Template {
+  public:
+    const std::string& name() const override { return name_; }
+    std::vector<Object*> Build(Scene& s, Object* parent) const override {
+        return {&s.CreateUnborn("Shot", parent)};
+    }
+
+  private:
+    std::string name_ = "shot";
+};
+
+TEST_F(MemberTest, AFarAttackFiresOneShotThenWalksOn) {
+    GunTurret_AI& turret = MakeDefender({0, 0, 40});
+    Member m = Spawn({0, 0, 0}, [&](Member& s) {
+        Object& muzzle = scene.CreateUnborn("Muzzle", s.root);
+        muzzle.transform().localPosition = {0, 1.5f, 0.5f};
+        s.ai->bUseFarAttack = true;
+        s.ai->m_Shot = std::make_shared<ShotTemplate>();
+        s.ai->t_Shot = Ref<Transform>(&muzzle.transform());
+        s.ai->m_SecondTarget = Ref<Object>(&turret.gameObject());
+    });
+    Frame();
+    // As after digging out: walking after the second target.
+    m.ai->en_NpcAiState = NPC_AI_HUNT_WALK;
+    auto shotCount = [&] {
+        int n = 0;
+        for (Object* o : scene.roots())
+            n += o->name() == "Shot";
+        return n;
+    };
+
+    ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_FAR_ATTACK; }, 3.2f));
+    EXPECT_TRUE(m.agent->isStopped);
+    EXPECT_EQ(shotCount(), 0);
+    Run(0.25f);
+    EXPECT_EQ(shotCount(), 1) << "the shot leaves fShootTimeDelay after the start";
+
+    // The end of the far-attack clip sends the member walking again.
+    ASSERT_TRUE(
+        RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_HUNT_WALK; }, kFarAttackLength));
+    EXPECT_EQ(shotCount(), 1) << "one far attack, one shot";
+    EXPECT_FALSE(m.agent->isStopped);
+    EXPECT_TRUE(m.manager->bFreeForFarAttack);
+    const float next = m.ai->fNextShootTime - Time::time;
+    EXPECT_GE(next, 1.9f);
+    EXPECT_LE(next, 4.1f);
+    ASSERT_TRUE(RunUntil([&] { return shotCount() == 2; }, 4.5f)) << "and shoots again later";
+}
+
+TEST_F(MemberTest, WhenTheTaskEndsTheLivingWalkHomeAndTheDeadStay) {
+    Member runner = Spawn({0, 0, 0}, [](Member& s) {
+        s.ai->fRunSpeed = 6;
+        s.ai->fWalkSpeed = 4;
+    });
+    Member fallen = Spawn({3, 0, 0});
+    Frame();
+    runner.ai->GoToTarget(NPC_AI_HUNT_RUN);
+    fallen.ai->GetDamage(500, false);
+    Run(1);
+    ASSERT_GT(runner.root->transform().position().z, 3);
+
+    params->bTaskComplite = true;
+    Frame();
+    EXPECT_EQ(runner.ai->en_NpcAiState, NPC_AI_WIN);
+    EXPECT_FLOAT_EQ(runner.agent->speed, 4);
+    EXPECT_NEAR(Destination(runner).z, 0, 0.5f);
+    EXPECT_EQ(fallen.ai->en_NpcAiState, NPC_AI_DISABLE);
+
+    ASSERT_TRUE(RunUntil([&] { return runner.ai->en_NpcAiState == NPC_AI_DISABLE; }, 5));
+    EXPECT_LT(glm::length(runner.root->transform().position()), 1.0f);
+    EXPECT_FALSE(runner.ai->bDead);
+}
+
+}  // namespace
+}  // namespace horde::test

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "HordeFixture.h"
+
+namespace horde::test {
+namespace {
+
+// The animation state on its own: the member's state machine is kept out of the way (the
+// member object only carries the model).
+class ManagerTest : public HordeTest {
+  protected:
+    void SetUp() override {
+        HordeTest::SetUp();
+        m = Spawn({0, 0, 0});
+        m.ai->SetEnabled(false);
+        Frame();
+        out().Update();
+    }
+    static AudioOutput& out() { return AudioOutput::Get(); }
+    size_t Sounds(const char* clip) {
+        size_t n = 0;
+        for (const VoiceInfo& v : out().Voices())
+            n += v.clip && v.clip->name == clip;
+        return n;
+    }
+    AnimationState& State(const char* clip) { return *m.anim->State(clip); }
+    Member m;
+};
+
+TEST_F(ManagerTest, AnActionThatIsNotFreeChangesNothing) {
+    Npc_EnemyManager& s = *m.manager;
+    s.SetNpcAiAnimState(NPC_AI_HUNT_RUN, true);
+    s.bFreeForAttack = false;
+    s.SetNpcAiAnimState(NPC_AI_ATTACK, true);
+    EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Run);
+    EXPECT_FALSE(State("attack_a").enabled() || State("attack_b").enabled());
+    EXPECT_EQ(Sounds("attack"), 0u);
+
+    // States without an animation of their own leave the running one alone.
+    for (auto state : {NPC_AI_WIN, NPC_AI_DISABLE, NPC_AI_TOMB_TRIGGER, NPC_AI_DISAPPEAR}) {
+        s.SetNpcAiAnimState(state, true);
+        EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Run);
+    }
+    Run(0.3f);
+    EXPECT_TRUE(m.anim->IsPlaying("run"));
+}
+
+TEST_F(ManagerTest, WatchersRaiseTheFreeFlagsNearTheEndOfTheirClips) {
+    struct Case {
+        enum_NpcAiState state;
+        float length;
+        bool Npc_EnemyManager::*flag;
+        const char* sound;
+    };
+    for (const Case& c : {Case{NPC_AI_ATTACK, kAttackLength, &Npc_EnemyManager::bFreeForAttack, "attack"},
+                          Case{NPC_AI_GET_DAMAGE, kHitLength, &Npc_EnemyManager::bFreeForGetDemage, "hit"},
+                          Case{NPC_AI_FAR_ATTACK, kFarAttackLength, &Npc_EnemyManager::bFreeForFarAttack, "shot"},
+                          Case{NPC_AI_DEATH, kDieLength, &Npc_EnemyManager::bFreeForDeath, "death"}}) {
+        SCOPED_TRACE(c.sound);
+        Npc_EnemyManager& s = *m.manager;
+        const size_t sounds = Sounds(c.sound);
+        s.SetNpcAiAnimState(c.state, true);
+        if (c.state == NPC_AI_FAR_ATTACK)
+            s.bFreeForFarAttack = false;  // the member clears it as it starts the far attack
+        EXPECT_FALSE(s.*c.flag);
+        EXPECT_EQ(Sounds(c.sound), sounds + 1);
+        Run(c.length * 0.9f);
+        EXPECT_FALSE(s.*c.flag) << "not yet at 90 %";
+        Run(c.length * 0.1f + 0.05f);
+        EXPECT_TRUE(s.*c.flag) << "raised past 95 %";
+    }
+    // The far attack's end frees the turret's fire too, and a death stops the animation.
+    EXPECT_TRUE(m.manager->bFreeForAttack);
+    EXPECT_FALSE(m.anim->isPlaying());
+}
+
+TEST_F(ManagerTest, TheHitReactionCrossFadesInHalfTheTime) {
+    Npc_EnemyManager& s = *m.manager;
+    s.f_CrossFadeTime = 0.3f;
+    s.SetNpcAiAnimState(NPC_AI_HUNT_RUN, true);
+    Run(0.5f);
+    s.SetNpcAiAnimState(NPC_AI_GET_DAMAGE, true);
+    const char* hit = s.animationState == &Npc_EnemyManager::Get_demage_01 ? "hit_a" : "hit_b";
+    Run(0.16f);
+    EXPECT_FLOAT_EQ(State(hit).weight, 1) << "fully in after half of 0.3 s";
+
+    s.bFreeForAttack = true;
+    s.SetNpcAiAnimState(NPC_AI_ATTACK, false);
+    const char* attack = s.animationState == &Npc_EnemyManager::Attack_01 ? "attack_a" : "attack_b";
+    Run(0.16f);
+    EXPECT_LT(State(attack).weight, 0.9f) << "an attack takes the whole 0.3 s";
+    EXPECT_EQ(Sounds("attack"), 0u) << "no sound asked for";
+}
+
+TEST_F(ManagerTest, IdlesChainAndASwitchedOffDigOutNeverCompletes) {
+    Npc_EnemyManager& s = *m.manager;
+    s.SetNpcAiAnimState(NPC_AI_WAIT, true);
+    for (int i = 0; i < 3; ++i) {
+        Run(kIdleLength);
+        EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Idle_01 ||
+                    s.animationState == &Npc_EnemyManager::Idle_02);
+        EXPECT_TRUE(m.anim->IsPlaying("idle_a") || m.anim->IsPlaying("idle_b"))
+            << "a new idle starts as the last one ends";
+    }
+
+    s.dig_out.bUseCurentAnimation = false;
+    s.SetNpcAiAnimState(NPC_AI_DIG_OUT, true);
+    EXPECT_EQ(Sounds("dig"), 0u);
+    Run(2);
+    EXPECT_FALSE(s.bDigOutComplite);
+
+    s.dig_out.bUseCurentAnimation = true;
+    s.SetNpcAiAnimState(NPC_AI_DIG_OUT, false);
+    EXPECT_EQ(Sounds("dig"), 1u) << "digging out always sounds";
+    Run(1.1f);
+    EXPECT_TRUE(s.bDigOutComplite);
+    EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Idle_01 ||
+                s.animationState == &Npc_EnemyManager::Idle_02);
+}
+
+}  // namespace
+}  // namespace horde::test
