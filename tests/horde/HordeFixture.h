@@ -96,17 +96,17 @@ class HordeTest : public testing::Test {
         scene.CreateUnborn("Body", &model);
         m.anim = &model.AddComponent<Animation>();
         m.anim->playAutomatically = false;
-        for (auto& c : {MakeClip("idle_a", kIdleLength, WrapMode::Once),
-                        MakeClip("idle_b", kIdleLength, WrapMode::Once),
-                        MakeClip("walk", 0.8f, WrapMode::Loop), MakeClip("run", 0.5f, WrapMode::Loop),
-                        MakeClip("attack_a", kAttackLength, WrapMode::Once),
-                        MakeClip("attack_b", kAttackLength, WrapMode::Once),
-                        MakeClip("shoot", kFarAttackLength, WrapMode::Once),
-                        MakeClip("hit_a", kHitLength, WrapMode::Once),
-                        MakeClip("hit_b", kHitLength, WrapMode::Once),
-                        MakeClip("die_a", kDieLength, WrapMode::Once),
-                        MakeClip("die_b", kDieLength, WrapMode::Once),
-                        MakeClip("dig", 1.0f, WrapMode::Once)})
+        for (auto& c :
+             {MakeClip("idle_a", kIdleLength, WrapMode::Once),
+              MakeClip("idle_b", kIdleLength, WrapMode::Once),
+              MakeClip("walk", 0.8f, WrapMode::Loop), MakeClip("run", 0.5f, WrapMode::Loop),
+              MakeClip("attack_a", kAttackLength, WrapMode::Once),
+              MakeClip("attack_b", kAttackLength, WrapMode::Once),
+              MakeClip("shoot", kFarAttackLength, WrapMode::Once),
+              MakeClip("hit_a", kHitLength, WrapMode::Once),
+              MakeClip("hit_b", kHitLength, WrapMode::Once),
+              MakeClip("die_a", kDieLength, WrapMode::Once),
+              MakeClip("die_b", kDieLength, WrapMode::Once), MakeClip("dig", 1.0f, WrapMode::Once)})
             m.anim->AddClip(c);
         m.manager = &model.AddComponent<Npc_EnemyManager>();
         auto& s = *m.manager;

@@ -115,7 +115,8 @@ TEST_F(MemberTest, BeatsDownAnObstacleTakingCounterDamageOnEveryStrike) {
         std::vector<float> crateLife, memberLife;
         for (int f = 0; f < 20 * 60 && !crate.bDead; ++f) {
             Frame();
-            if (crateLife.empty() ? crate.fLifePoints < 100 : crate.fLifePoints < crateLife.back()) {
+            if (crateLife.empty() ? crate.fLifePoints < 100
+                                  : crate.fLifePoints < crateLife.back()) {
                 crateLife.push_back(crate.fLifePoints);
                 memberLife.push_back(m.ai->fLifePoints);
                 if (crateLife.size() == 10) {
@@ -200,9 +201,9 @@ TEST_F(MemberTest, LifeAtExactlyZeroStandsAndAFactorOfZeroNeverKills) {
         std::vector<float> hits;
         bool dead;
     };
-    for (const Case& c : {Case{1, {100}, false}, Case{1, {100, 0.01f}, true},
-                          Case{2, {50}, false}, Case{2, {50, 0.01f}, true},
-                          Case{0, {1e6f, 1e6f}, false}, Case{1, {-50, 140}, false}}) {
+    for (const Case& c :
+         {Case{1, {100}, false}, Case{1, {100, 0.01f}, true}, Case{2, {50}, false},
+          Case{2, {50, 0.01f}, true}, Case{0, {1e6f, 1e6f}, false}, Case{1, {-50, 140}, false}}) {
         params->fAdjustment_Damage = c.factor;
         Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->bSpawnedByLevel = true; });
         Frame();
@@ -228,7 +229,8 @@ TEST_F(MemberTest, AHitFromAfarPlaysAReactionThenRunsOn) {
     EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_GET_DAMAGE);
     EXPECT_FLOAT_EQ(m.agent->speed, 0.5f);
     EXPECT_FALSE(m.manager->bFreeForGetDemage);
-    ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_HUNT_RUN; }, kHitLength + 0.2f));
+    ASSERT_TRUE(
+        RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_HUNT_RUN; }, kHitLength + 0.2f));
     EXPECT_FLOAT_EQ(m.agent->speed, 6);
     EXPECT_TRUE(m.anim->IsPlaying("run"));
 }

@@ -52,10 +52,11 @@ TEST_F(ManagerTest, WatchersRaiseTheFreeFlagsNearTheEndOfTheirClips) {
         bool Npc_EnemyManager::*flag;
         const char* sound;
     };
-    for (const Case& c : {Case{NPC_AI_ATTACK, kAttackLength, &Npc_EnemyManager::bFreeForAttack, "attack"},
-                          Case{NPC_AI_GET_DAMAGE, kHitLength, &Npc_EnemyManager::bFreeForGetDemage, "hit"},
-                          Case{NPC_AI_FAR_ATTACK, kFarAttackLength, &Npc_EnemyManager::bFreeForFarAttack, "shot"},
-                          Case{NPC_AI_DEATH, kDieLength, &Npc_EnemyManager::bFreeForDeath, "death"}}) {
+    for (const Case& c :
+         {Case{NPC_AI_ATTACK, kAttackLength, &Npc_EnemyManager::bFreeForAttack, "attack"},
+          Case{NPC_AI_GET_DAMAGE, kHitLength, &Npc_EnemyManager::bFreeForGetDemage, "hit"},
+          Case{NPC_AI_FAR_ATTACK, kFarAttackLength, &Npc_EnemyManager::bFreeForFarAttack, "shot"},
+          Case{NPC_AI_DEATH, kDieLength, &Npc_EnemyManager::bFreeForDeath, "death"}}) {
         SCOPED_TRACE(c.sound);
         Npc_EnemyManager& s = *m.manager;
         const size_t sounds = Sounds(c.sound);

@@ -134,9 +134,8 @@ TEST_F(PathTest, TooFewNodesStayOnNodeZeroAndNoNodesMeanWaiting) {
         s.ai->m_Waypoint_Union = Ref<Waypoint_Union>(&one);  // back and forth on one node
     });
     Waypoint_Union& none = MakePath({});
-    Member idle = Spawn({3, 0, 0}, [&](Member& s) {
-        s.ai->m_Waypoint_Union = Ref<Waypoint_Union>(&none);
-    });
+    Member idle =
+        Spawn({3, 0, 0}, [&](Member& s) { s.ai->m_Waypoint_Union = Ref<Waypoint_Union>(&none); });
     Waypoint_Union& ignored = MakePath({{0, 0, 3}, {0, 0, 6}});
     Member waiting = Spawn({-3, 0, 0}, [&](Member& s) {
         s.ai->m_Waypoint_Union = Ref<Waypoint_Union>(&ignored);
