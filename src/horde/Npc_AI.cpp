@@ -43,7 +43,6 @@ Object* FirstWithTag(Scene& scene, int slot, const char* tag) {
 // ---------------------------------------------------------------- start-up
 
 void Npc_AI::Start() {
-    (void)gLookupsReset;
     if (!m_EnemyManager)
         m_EnemyManager = Ref<Npc_EnemyManager>(GetComponentInChildren<Npc_EnemyManager>());
     if (!m_SecondTarget)

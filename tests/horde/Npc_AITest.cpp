@@ -17,12 +17,13 @@ class MemberTest : public HordeTest {
         o.transform().SetPosition(at);
         return o.AddComponent<GunTurret_AI>();
     }
-    // Lists the "Player" objects there are now and answers the scan as a level in play does.
+    // A level in play with one member still standing: it lists the "Player" objects there
+    // are when it starts and answers the defender scan.
     LevelHandler& MakeLevel() {
-        Object& o = scene.CreateObject("LevelHandler");
-        auto& level = o.AddComponent<LevelHandler>();
-        for (Object* d : scene.FindGameObjectsWithTag("Player"))
-            level.m_EnemyList.emplace_back(d);
+        auto& level = scene.CreateObject("LevelHandler").AddComponent<LevelHandler>();
+        Frame();
+        params->iTotalEnemy = params->iLeftEnemy = 1;
+        level.en_LevelHandlerState = LEVEL_PLAY;
         return level;
     }
     ObstacleHandler& MakeObstacle(Vec3 at, float life, float damage) {
@@ -66,7 +67,10 @@ TEST_F(MemberTest, WaitsUntilSentThenRunsAtTheMainTarget) {
 TEST_F(MemberTest, SwitchesToADefenderInRangeAndBackWhenItDies) {
     GunTurret_AI& turret = MakeDefender({6, 0, 30});
     MakeLevel();
-    Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->fRunSpeed = 6; });
+    Member m = Spawn({0, 0, 0}, [](Member& s) {
+        s.ai->fRunSpeed = 6;
+        s.ai->fLifePoints = 1e6f;  // the turret shoots back
+    });
     Frame();
     m.ai->GoToTarget(NPC_AI_HUNT_RUN);
     Run(0.5f);
@@ -81,7 +85,7 @@ TEST_F(MemberTest, SwitchesToADefenderInRangeAndBackWhenItDies) {
     EXPECT_NEAR(Destination(m).x, 6, 0.5f);
     EXPECT_NEAR(Destination(m).z, 30, 0.5f);
 
-    turret.bDead = true;
+    turret.GetDemage(1000);
     Run(0.12f);  // the next scan, at most 0.1 s and a frame later
     EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN);
     EXPECT_EQ(m.ai->i_CurrentTargetID, -1);
@@ -144,6 +148,7 @@ TEST_F(MemberTest, BeatsDownAnObstacleTakingCounterDamageOnEveryStrike) {
 
 TEST_F(MemberTest, StrikesOnADefenderCostNothing) {
     GunTurret_AI& turret = MakeDefender({0, 0, 2});
+    turret.fDemagePoints = 0;  // its shots would hurt; only what the strikes cost counts here
     Member m = Spawn({0, 0, 0});
     Frame();
     m.ai->SetObstacleAttack(turret.gameObject(), TARGET_TYPE_AI);
