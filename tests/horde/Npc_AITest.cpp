@@ -157,6 +157,37 @@ TEST_F(MemberTest, StrikesOnADefenderCostNothing) {
     EXPECT_FLOAT_EQ(m.ai->fLifePoints, 100);
 }
 
+TEST_F(MemberTest, MissingTargetsSkipTheStepsThatNeedThem) {
+    scene.Destroy(*goal);  // no "MainTarget" and no "Player" in this level
+    Frame();
+    ObstacleHandler& crate = MakeObstacle({0, 0, 2}, 5, 1);
+    Member runner = Spawn({0, 0, 0});
+    Member gunner = Spawn({4, 0, 0}, [](Member& s) {
+        s.ai->bUseFarAttack = true;
+        s.ai->m_Shot = nullptr;
+    });
+    Frame();
+    EXPECT_FALSE(runner.ai->m_MainTarget || runner.ai->m_SecondTarget ||
+                 runner.ai->t_CurrentTarget);
+
+    // Sent running with nowhere to go, it stays put; it still beats down what it is set on,
+    // and afterwards runs on at nothing.
+    runner.ai->GoToTarget(NPC_AI_HUNT_RUN);
+    Run(0.5f);
+    EXPECT_EQ(runner.ai->en_NpcAiState, NPC_AI_HUNT_RUN);
+    EXPECT_FALSE(runner.agent->hasPath());
+    runner.ai->SetObstacleAttack(crate.gameObject(), TARGET_TYPE_OBSATCLE);
+    ASSERT_TRUE(RunUntil([&] { return crate.bDead; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return runner.ai->en_NpcAiState == NPC_AI_HUNT_RUN; }, 2));
+
+    // Walking after a second target that does not exist: the far attack comes and goes without
+    // a shot, and the member walks on.
+    gunner.ai->en_NpcAiState = NPC_AI_HUNT_WALK;
+    ASSERT_TRUE(RunUntil([&] { return gunner.ai->en_NpcAiState == NPC_AI_FAR_ATTACK; }, 3.2f));
+    ASSERT_TRUE(RunUntil([&] { return gunner.ai->en_NpcAiState == NPC_AI_HUNT_WALK; }, 1));
+    EXPECT_FALSE(gunner.ai->bDead || runner.ai->bDead);
+}
+
 TEST_F(MemberTest, EachDeathIsCountedOnceAndOnlyForCountedMembers) {
     params->iTotalEnemy = params->iLeftEnemy = 3;
     auto counted = [](Member& s) { s.ai->bSpawnedByLevel = true; };
