@@ -1,0 +1,365 @@
+#include "LevelHandler.h"
+
+#include <cmath>
+
+#include "Formation.h"
+#include "audio/SoundManager.h"
+#include "defenders/GunTurret_AI.h"
+#include "horde/Npc_AI.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Haptics.h"
+#include "profile/GameParameter.h"
+#include "profile/ProFile.h"
+
+namespace horde {
+
+namespace {
+const bool kReset = ProcessState::RegisterReset([] { LevelHandler::instace.reset(); });
+
+// Cells of the proximity grids: about half the usual scan radius (20), so a query reads a few
+// cells across the corridor and a handful along it.
+constexpr float kNearbyCell = 8;
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void LevelHandler::Awake() {
+    (void)kReset;
+    instace = Ref<LevelHandler>(this);
+}
+
+void LevelHandler::Start() {
+    NpcAvailabilityCounter.assign(ProFile::NUM_QUEST_RECORD, 0);
+    NpcAvailability.assign(ProFile::NUM_QUEST_RECORD, 0);
+    SetNpc();
+    Haptics::SetEnabled(ProFile::str_ProFileData.OPTONS_iVibration != 0);
+    // The main menu or, on a first start, the help screen opens here once the HUD exists.
+    if (AudioSource* ambient = m_LevelAmbientSource.get()) {
+        if (const GameParameter* gp = GameParameter::instace.get())
+            ambient->volume = gp->fSoundVolume;
+        if (a_LevelAmbient) {
+            ambient->clip = a_LevelAmbient;
+            ambient->loop = true;
+            ambient->Play();
+        }
+    }
+    m_EnemyList.clear();
+    for (Object* o : scene().FindGameObjectsWithTag("Player"))
+        m_EnemyList.emplace_back(o);
+    i_EnemyNum = static_cast<int>(m_EnemyList.size());
+    ++listsVersion_;
+}
+
+// ---------------------------------------------------------------- the horde spawner
+
+void LevelHandler::SetNpc() {
+    GameParameter* gp = GameParameter::instace.get();
+    if (gp) {
+        gp->iTotalEnemy = 0;
+        gp->iDeathEnemyCounter = 0;
+    }
+    NpcAvailabilityCounter.resize(ProFile::NUM_QUEST_RECORD, 0);
+    NpcAvailability.resize(ProFile::NUM_QUEST_RECORD, 0);
+
+    // Only kinds that have a template and a positive count take part: the profile may hold
+    // loot flags past the kinds, or damaged counts. The sum cannot overflow in 64 bits.
+    int64_t wanted = 0;
+    for (int k = 0; k < ProFile::NUM_QUEST_RECORD; ++k) {
+        const bool spawnable = k < static_cast<int>(m_NpcPrefabsList.size()) &&
+                               m_NpcPrefabsList[k] && ProFile::iQuestState[k] > 0;
+        NpcAvailabilityCounter[k] = spawnable ? ProFile::iQuestState[k] : 0;
+        if (spawnable)
+            wanted += ProFile::iQuestState[k];
+    }
+    SetNpcAvailability();
+
+    const int half = FormationHalfWidth(wanted);
+    const int64_t columns = 2 * half + 1;
+    const int64_t capacity = columns * kMaxFormationRows;
+    const int64_t n = wanted < capacity ? wanted : capacity;
+    m_NpcList.clear();
+    m_NpcList.reserve(static_cast<size_t>(n));
+    ++listsVersion_;
+
+    int64_t placed = 0;  // grid places used, spawned or not
+    for (int r = 0; r < kMaxFormationRows && placed < n; ++r)
+        for (int c = -half; c <= half && placed < n; ++c, ++placed) {
+            const int a = Random::Range(0, NpcAvailabilityNum);
+            const int k = NpcAvailability[a];
+            --NpcAvailabilityCounter[k];
+            const int d = Random::Range(0, 360);
+            const Vec3 at{f_StepGrid_X * c, 0, f_StartGrid_Z - f_StepGrid_X * r};
+            // Our characters are modelled upright: the heading alone turns them.
+            Object* member = scene().Instantiate(*m_NpcPrefabsList[k], at,
+                                                 FromEuler({0, static_cast<float>(d), 0}));
+            Log::Write("Npc");
+            Log::Write(std::to_string(a));
+            if (member) {
+                m_NpcList.emplace_back(member);
+                if (Npc_AI* npc = member->GetComponent<Npc_AI>())
+                    npc->bSpawnedByLevel = true;
+                if (gp)
+                    ++gp->iTotalEnemy;
+            }
+            if (NpcAvailabilityCounter[k] <= 0)
+                SetNpcAvailability();
+        }
+    i_NpcNum = static_cast<int>(m_NpcList.size());
+    if (gp)
+        gp->iLeftEnemy = gp->iTotalEnemy;
+    // The HUD shows the new counts once it exists.
+}
+
+void LevelHandler::SetNpcAvailability() {
+    NpcAvailabilityNum = 0;
+    const int n = static_cast<int>(std::min(NpcAvailabilityCounter.size(), NpcAvailability.size()));
+    for (int k = 0; k < n; ++k)
+        if (NpcAvailabilityCounter[k] > 0)
+            NpcAvailability[NpcAvailabilityNum++] = k;
+}
+
+void LevelHandler::ResetNps() {
+    for (const Ref<Object>& m : m_NpcList)
+        if (Object* o = m.get())
+            scene().Destroy(*o);
+    m_NpcList.clear();
+    i_NpcNum = 0;
+    std::fill(NpcAvailabilityCounter.begin(), NpcAvailabilityCounter.end(), 0);
+    std::fill(NpcAvailability.begin(), NpcAvailability.end(), 0);
+    SetNpc();
+}
+
+void LevelHandler::SetRecordLine() {
+    const int top = ProFile::str_PlayerData.iTopScores;
+    Object* line = m_RecordLine.get();
+    if (top <= 10 || !line)
+        return;
+    line->transform().SetPosition({0, 1, static_cast<float>(top) + 1});
+    line->SetActive(true);
+}
+
+float LevelHandler::GetFirstNps() const {
+    float best = 0;
+    for (const Ref<Object>& m : m_NpcList)
+        if (const Object* o = m.get())
+            best = std::max(best, o->transform().position().z);
+    return best;
+}
+
+int LevelHandler::GetFirstNpsId() const {
+    float best = 0;
+    int id = 0;
+    for (size_t i = 0; i < m_NpcList.size(); ++i)
+        if (const Object* o = m_NpcList[i].get())
+            if (const float z = o->transform().position().z; z > best) {
+                best = z;
+                id = static_cast<int>(i);
+            }
+    return id;
+}
+
+void LevelHandler::BallRelease(bool) {
+    Haptics::LightImpact();
+}
+
+// ---------------------------------------------------------------- the level state machine
+
+void LevelHandler::Update() {
+    switch (en_LevelHandlerState) {
+        case LEVEL_START:
+            StepStart();
+            break;
+        case LEVEL_PLAY:
+            StepPlay();
+            break;
+        case LEVEL_WIN:
+            StepWin();
+            break;
+        case LEVEL_FAIL:
+            Haptics::Failure();
+            break;
+        case LEVEL_END:
+            en_LevelHandlerState = LEVEL_FINISH;
+            break;
+        case LEVEL_FINISH:
+            StepFinish();
+            break;
+        case LEVEL_IDLE:
+            break;
+    }
+    TrackVolumes();
+}
+
+void LevelHandler::StepStart() {
+    SetRecordLine();
+    for (size_t i = 0; i < m_NpcList.size(); ++i)
+        if (Npc_AI* npc = MemberAi(i))
+            npc->GoToTarget(NPC_AI_HUNT_RUN);
+    en_LevelHandlerState = LEVEL_PLAY;
+    if (AudioSource* music = m_LevelMusicSource.get()) {
+        if (const GameParameter* gp = GameParameter::instace.get())
+            music->volume = gp->fMusicVolume;
+        if (a_LevelMusic) {
+            music->clip = a_LevelMusic;
+            music->loop = true;
+            music->Play();
+        }
+    }
+}
+
+void LevelHandler::StepPlay() {
+    const GameParameter* gp = GameParameter::instace.get();
+    // At least, not only equal: a mission goal sets the count to the total, and a member that
+    // dies in the same frame must not carry it past the total and keep the level running.
+    if (gp && gp->iDeathEnemyCounter >= gp->iTotalEnemy)
+        Score();
+}
+
+void LevelHandler::Score() {
+    en_LevelHandlerState = LEVEL_WIN;
+    const int j = GetFirstNpsId();
+    const Object* first =
+        j < static_cast<int>(m_NpcList.size()) ? m_NpcList[static_cast<size_t>(j)].get() : nullptr;
+    // An empty horde (or a first member already removed) scores nothing.
+    i_Distance = first ? static_cast<int>(std::trunc(first->transform().position().z)) : 0;
+    GameParameter* gp = GameParameter::instace.get();
+    if (!gp)
+        return;
+    gp->iScores = i_Distance;
+    gp->iCurentCoins += i_Distance;
+    if (ProFile::str_PlayerData.iTopScores < gp->iScores) {
+        // The HUD's record banner shows i_Distance here once it exists.
+        gp->iCurentCoins += i_Distance;
+        b_NewRecord = true;
+        if (SoundManager* sound = SoundManager::instance.get())
+            sound->PlaySfxSound(NEW_RECORDS);
+        if (m_RecordSfx && first)
+            scene().Instantiate(*m_RecordSfx, first->transform().position(), Identity());
+    }
+}
+
+void LevelHandler::StepWin() {
+    Haptics::Success();
+    f_FinishDelayTime = Time::time + 1.4f + (b_NewRecord ? 0.3f : 0.0f);
+    en_LevelHandlerState = LEVEL_FINISH;
+}
+
+void LevelHandler::StepFinish() {
+    if (!b_ShowResults && f_FinishDelayTime < Time::time) {
+        b_ShowResults = true;
+        if (GameParameter* gp = GameParameter::instace.get())
+            gp->bTaskFail = false;
+        // The HUD opens its results panel here once it exists.
+    }
+    if (b_ShowResults)
+        en_LevelHandlerState = LEVEL_END;
+}
+
+void LevelHandler::TrackVolumes() {
+    const GameParameter* gp = GameParameter::instace.get();
+    if (!gp)
+        return;
+    if (f_MusicVolume != gp->fMusicVolume) {
+        f_MusicVolume = gp->fMusicVolume;
+        if (AudioSource* s = m_LevelMusicSource.get())
+            s->volume = f_MusicVolume;
+    }
+    if (f_SoundVolume != gp->fSoundVolume) {
+        f_SoundVolume = gp->fSoundVolume;
+        if (AudioSource* s = m_LevelAmbientSource.get())
+            s->volume = f_SoundVolume;
+    }
+}
+
+// ---------------------------------------------------------------- proximity queries
+
+bool LevelHandler::Nearby::Fresh(const std::vector<Ref<Object>>& list, uint64_t v) const {
+    return frame == Time::frameCount && version == v && listData == list.data() &&
+           listSize == list.size();
+}
+
+void LevelHandler::Nearby::Taken(const std::vector<Ref<Object>>& list, uint64_t v) {
+    frame = Time::frameCount;
+    version = v;
+    listData = list.data();
+    listSize = list.size();
+}
+
+Npc_AI* LevelHandler::MemberAi(size_t i) const {
+    if (npcAi_.size() != m_NpcList.size())
+        npcAi_.resize(m_NpcList.size());
+    Object* o = m_NpcList[i].get();
+    if (!o)
+        return nullptr;
+    Npc_AI* ai = npcAi_[i].get();
+    if (!ai || &ai->gameObject() != o) {
+        ai = o->GetComponent<Npc_AI>();
+        npcAi_[i] = Ref<Npc_AI>(ai);
+    }
+    return ai;
+}
+
+GunTurret_AI* LevelHandler::DefenderAi(size_t i) const {
+    if (turretAi_.size() != m_EnemyList.size())
+        turretAi_.resize(m_EnemyList.size());
+    Object* o = m_EnemyList[i].get();
+    if (!o)
+        return nullptr;
+    GunTurret_AI* ai = turretAi_[i].get();
+    if (!ai || &ai->gameObject() != o) {
+        ai = o->GetComponent<GunTurret_AI>();
+        turretAi_[i] = Ref<GunTurret_AI>(ai);
+    }
+    return ai;
+}
+
+void LevelHandler::RefreshMembers() const {
+    if (members_.Fresh(m_NpcList, listsVersion_))
+        return;
+    members_.points.clear();
+    members_.indices.clear();
+    for (size_t i = 0; i < m_NpcList.size(); ++i)
+        if (const Npc_AI* ai = MemberAi(i); ai && !ai->bDead) {
+            members_.points.push_back(m_NpcList[i].get()->transform().position());
+            members_.indices.push_back(static_cast<int>(i));
+        }
+    members_.grid.Build(members_.points, members_.indices, kNearbyCell);
+    members_.Taken(m_NpcList, listsVersion_);
+}
+
+void LevelHandler::RefreshDefenders() const {
+    if (defenders_.Fresh(m_EnemyList, listsVersion_))
+        return;
+    defenders_.points.clear();
+    defenders_.indices.clear();
+    // A "Player" object that is not a turret (a guard, a prop) is never a target.
+    for (size_t i = 0; i < m_EnemyList.size(); ++i)
+        if (const GunTurret_AI* ai = DefenderAi(i); ai && !ai->bDead) {
+            defenders_.points.push_back(m_EnemyList[i].get()->transform().position());
+            defenders_.indices.push_back(static_cast<int>(i));
+        }
+    defenders_.grid.Build(defenders_.points, defenders_.indices, kNearbyCell);
+    defenders_.Taken(m_EnemyList, listsVersion_);
+}
+
+int LevelHandler::GetEnemyNearby(Vec3 v_CurrentPos, float f_Distance) const {
+    if (en_LevelHandlerState == LEVEL_IDLE)
+        return -1;
+    RefreshDefenders();
+    return defenders_.grid.FirstWithin(v_CurrentPos, f_Distance, [this](int i) {
+        const GunTurret_AI* ai = turretAi_[static_cast<size_t>(i)].get();
+        return ai && !ai->bDead;
+    });
+}
+
+int LevelHandler::GetPlayerNearby(Vec3 v_CurrentPos, float f_Distance) const {
+    if (en_LevelHandlerState == LEVEL_IDLE)
+        return -1;
+    RefreshMembers();
+    return members_.grid.FirstWithin(v_CurrentPos, f_Distance, [this](int i) {
+        const Npc_AI* ai = npcAi_[static_cast<size_t>(i)].get();
+        return ai && !ai->bDead;
+    });
+}
+
+}  // namespace horde

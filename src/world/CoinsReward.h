@@ -1,0 +1,36 @@
+#pragma once
+// Coin rewards of breakable things: the reward keys, the three tables that turn a key into
+// coins (obstacles, walls, complex breakables) and the payout that brings them to the level's
+// coin counter.
+#include <cstdint>
+
+namespace horde {
+
+enum enum_CoinsReward : int32_t {
+    COINS_0 = 0,  // pays nothing: the payout does not run at all
+    COINS_5 = 1,
+    COINS_10 = 2,
+    COINS_15 = 3,
+    COINS_25 = 4,
+    COINS_50 = 5,
+    COINS_75 = 6,
+    COINS_100 = 7,
+    COINS_150 = 8,
+    COINS_200 = 9,
+    COINS_250 = 10,
+    COINS_300 = 11,
+};
+
+// Which table a key is read from.
+enum class CoinTable { Obstacle, Wall, ComplexBreakable };
+
+// The coins a key pays in a table. A key the table has no amount for (a wall's COINS_5, a
+// complex breakable's COINS_200...) and a key outside the enumeration pay 0.
+int CoinsAmount(CoinTable table, enum_CoinsReward key);
+
+// Pays a key: adds its amount to the level's coins and returns it. Obstacles also ask the HUD
+// to redraw its counters at once; walls and breakables leave that to the next refresh.
+// Callers skip the payout altogether for COINS_0.
+int PayCoinsReward(CoinTable table, enum_CoinsReward key);
+
+}  // namespace horde

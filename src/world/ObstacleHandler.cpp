@@ -1,0 +1,64 @@
+#include "ObstacleHandler.h"
+
+#include "horde/Npc_AI.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Haptics.h"
+#include "profile/GameParameter.h"
+
+namespace horde {
+
+namespace {
+// More than any obstacle's life points: a self-destructing obstacle breaks at the first touch.
+constexpr float kSelfDestructionDamage = 10000000;
+}  // namespace
+
+void ObstacleHandler::OnTriggerEnter(Collider& col) {
+    if (bDead || !col.gameObject().CompareTag("Enemy"))
+        return;
+    if (b_SelfDestruction) {
+        // The zombie is not stopped: it runs on through the wreck.
+        GetDemage(kSelfDestructionDamage);
+        return;
+    }
+    Npc_AI* npc = col.gameObject().GetComponentInParent<Npc_AI>();
+    if (npc && !npc->bDead && npc->en_NpcAiState != NPC_AI_ATTACK)
+        npc->SetObstacleAttack(gameObject(), TARGET_TYPE_OBSATCLE);
+}
+
+float ObstacleHandler::GetDemage(float f_GetDemage) {
+    const bool wasDead = bDead;
+    fLifePoints -= f_GetDemage;
+    // 0 counts as alive; strikes on the wreck change nothing but the life points.
+    if (!wasDead && fLifePoints < 0)
+        Break();
+    return fDemagePoints;
+}
+
+void ObstacleHandler::Break() {
+    bDead = true;
+    if (b_MissionGoal)
+        if (GameParameter* gp = GameParameter::instace.get())
+            gp->iDeathEnemyCounter = gp->iTotalEnemy;
+    if (Collider* c = c_BoundCollider.get())
+        c->SetEnabled(false);
+    if (Collider* c = c_TriggerCollider.get())
+        c->SetEnabled(false);
+    for (const Ref<Rigidbody>& piece : m_Rigidbody)
+        if (Rigidbody* body = piece.get()) {
+            body->isKinematic = false;
+            body->detectCollisions = true;
+        }
+    if (Object* o = m_DeleteObject.get())
+        scene().Destroy(*o);
+    Haptics::MediumImpact();
+    if (en_CoinsReward != COINS_0)
+        CoinsReward();
+    b_EnterTriger = true;
+    PlayCrashSound(en_CrashSound);
+}
+
+void ObstacleHandler::CoinsReward() {
+    PayCoinsReward(CoinTable::Obstacle, en_CoinsReward);
+}
+
+}  // namespace horde

@@ -1,0 +1,53 @@
+#pragma once
+// A breakable thing in the horde's way (crate, fence, barrel, cactus, body pile, a big
+// structure): zombies that touch its trigger volume stop and beat it down, and every strike
+// costs the striker the obstacle's own damage. When its life points fall below zero it breaks:
+// its pieces fall free, its intact model goes, the player earns its coins and a crash sounds.
+//
+// A self-destructing obstacle breaks at the first touch instead; breaking a mission goal wins
+// the level for the horde.
+#include <vector>
+
+#include "CoinsReward.h"
+#include "CrashSound.h"
+#include "platform/core/Core.h"
+
+namespace horde {
+
+class Collider;
+class Rigidbody;
+
+class ObstacleHandler : public Component {
+  public:
+    // ---- designer values
+    bool b_SelfDestruction = false;  // breaks at the first zombie contact
+    enum_CoinsReward en_CoinsReward = COINS_0;
+    bool b_EnterTriger = false;               // set when it breaks
+    std::vector<Ref<Rigidbody>> m_Rigidbody;  // the pieces, kinematic until it breaks
+    Ref<Object> m_DeleteObject;               // removed when it breaks (the intact model)
+    float fExplosionPower = 1;                // kept for the designer; no behaviour reads it
+    float fExplosionRadius = 1;               // kept for the designer; no behaviour reads it
+    Ref<Object> m_Destroyfx;                  // kept for the designer; no behaviour reads it
+    enum_CrashSound en_CrashSound = CRASH_NONE;
+    float fLifePoints = 100;
+    float fStartLifePoints = 100;  // kept for the designer; no behaviour reads it
+    float fDemagePoints = 10;      // dealt back to a zombie for each of its strikes
+    bool bDead = false;
+    bool b_MissionGoal = false;  // breaking it wins the level
+    Ref<Collider> c_BoundCollider;
+    Ref<Collider> c_TriggerCollider;
+
+    // Invites a zombie that touches the trigger volume to attack (or breaks at once when
+    // self-destructing).
+    void OnTriggerEnter(Collider& col) override;
+    // One strike of `f_GetDemage`; returns the damage the striker takes back, the same on
+    // every strike, the breaking one and later ones included.
+    float GetDemage(float f_GetDemage);
+    // Pays the obstacle's reward from the obstacle table.
+    void CoinsReward();
+
+  private:
+    void Break();
+};
+
+}  // namespace horde

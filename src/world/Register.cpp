@@ -1,0 +1,49 @@
+#include "World.h"
+#include "platform/content/Registry.h"
+#include "platform/physics/Physics.h"
+
+namespace horde {
+
+void RegisterWorldTypes() {
+    auto& r = ComponentRegistry::Get();
+    r.RegisterEnum<enum_CoinsReward>("enum_CoinsReward", {{"COINS_0", COINS_0},
+                                                          {"COINS_5", COINS_5},
+                                                          {"COINS_10", COINS_10},
+                                                          {"COINS_15", COINS_15},
+                                                          {"COINS_25", COINS_25},
+                                                          {"COINS_50", COINS_50},
+                                                          {"COINS_75", COINS_75},
+                                                          {"COINS_100", COINS_100},
+                                                          {"COINS_150", COINS_150},
+                                                          {"COINS_200", COINS_200},
+                                                          {"COINS_250", COINS_250},
+                                                          {"COINS_300", COINS_300}});
+    r.RegisterEnum<enum_CrashSound>("enum_CrashSound", {{"CRASH_NONE", CRASH_NONE},
+                                                        {"CRASH_WOOD", CRASH_WOOD},
+                                                        {"CRASH_METAL", CRASH_METAL},
+                                                        {"CRASH_CACTUS", CRASH_CACTUS},
+                                                        {"CRASH_BARREL", CRASH_BARREL},
+                                                        {"CRASH_BODY", CRASH_BODY},
+                                                        {"CRASH_BIG_CRASH", CRASH_BIG_CRASH}});
+
+    using O = ObstacleHandler;
+    r.Register<O>("ObstacleHandler")
+        .Field("b_SelfDestruction", &O::b_SelfDestruction)
+        .Field("en_CoinsReward", &O::en_CoinsReward)
+        .Field("b_EnterTriger", &O::b_EnterTriger)
+        .Field("m_Rigidbody", &O::m_Rigidbody)
+        .Field("m_DeleteObject", &O::m_DeleteObject)
+        .Field("fExplosionPower", &O::fExplosionPower)
+        .Field("fExplosionRadius", &O::fExplosionRadius)
+        .Field("m_Destroyfx", &O::m_Destroyfx)
+        .Field("en_CrashSound", &O::en_CrashSound)
+        .Field("fLifePoints", &O::fLifePoints)
+        .Field("fStartLifePoints", &O::fStartLifePoints)
+        .Field("fDemagePoints", &O::fDemagePoints)
+        .Field("bDead", &O::bDead)
+        .Field("b_MissionGoal", &O::b_MissionGoal)
+        .Field("c_BoundCollider", &O::c_BoundCollider)
+        .Field("c_TriggerCollider", &O::c_TriggerCollider);
+}
+
+}  // namespace horde
