@@ -29,6 +29,7 @@ void LevelHandler::Awake() {
 }
 
 void LevelHandler::Start() {
+    ProFile::Initialise();  // normally done by the first GameParameter; a no-op then
     NpcAvailabilityCounter.assign(ProFile::NUM_QUEST_RECORD, 0);
     NpcAvailability.assign(ProFile::NUM_QUEST_RECORD, 0);
     SetNpc();
