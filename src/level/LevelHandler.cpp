@@ -192,6 +192,12 @@ void LevelHandler::Update() {
 }
 
 void LevelHandler::StepStart() {
+    // Members spawned this very frame have not started yet (their start-up would stop them
+    // again right after being sent): the run begins on the frame they all stand ready.
+    for (size_t i = 0; i < m_NpcList.size(); ++i)
+        if (const Npc_AI* npc = MemberAi(i);
+            npc && npc->isActiveAndEnabled() && npc->en_NpcAiState == NPC_AI_DEFAULT)
+            return;
     SetRecordLine();
     for (size_t i = 0; i < m_NpcList.size(); ++i)
         if (Npc_AI* npc = MemberAi(i))

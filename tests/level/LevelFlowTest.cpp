@@ -38,6 +38,20 @@ TEST_F(LevelFlowTest, StartSendsEveryMemberRunningAndPlayWaitsForTheLastDeath) {
     EXPECT_EQ(l.en_LevelHandlerState, LEVEL_WIN);
 }
 
+// Play pressed before the first frame (as `horde scene --set` does): the members spawned in
+// that frame start up first, then run.
+TEST_F(LevelFlowTest, PlayPressedBeforeTheFirstFrameWaitsForTheHordeToStand) {
+    Params();
+    LevelHandler& l = Level({MemberTemplate("drinker")});
+    l.en_LevelHandlerState = LEVEL_START;
+    Frame();
+    EXPECT_EQ(l.en_LevelHandlerState, LEVEL_START);
+    Frame();
+    EXPECT_EQ(l.en_LevelHandlerState, LEVEL_PLAY);
+    for (const Ref<Object>& m : l.m_NpcList)
+        EXPECT_EQ(m.get()->GetComponent<Npc_AI>()->en_NpcAiState, NPC_AI_HUNT_RUN);
+}
+
 // The furthest z, truncated, is the score and is paid once, or twice above the record.
 TEST_F(LevelFlowTest, TheFurthestMemberScoresAndARecordPaysTwice) {
     struct Case {

@@ -1,0 +1,129 @@
+// Each shipped level, played headless, comes to its end and pays what it should.
+#include <fstream>
+
+#include "app/SceneRun.h"
+#include "app/Types.h"
+#include "level/GameScene.h"
+#include "platform/content/Library.h"
+
+using namespace horde;
+using namespace horde::test;
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(HORDE_SOURCE_DIR) / "content";
+
+class LevelScenesTest : public GameTest {
+  protected:
+    // Loads a shipped level, presses play before its first frame and runs it until the
+    // results are asked for (at most ten minutes of game time). `loaded` runs once the
+    // scene's objects exist (the profile's current player is loaded by then).
+    LevelHandler* Play(const std::string& name, const std::function<void()>& loaded = {}) {
+        RegisterAllTypes();
+        library = std::make_unique<ContentLibrary>(kContent);
+        scene.SetSceneSource(library->SceneSource());
+        std::vector<std::string> errors;
+        EXPECT_TRUE(scene.LoadNow(name, &errors)) << (errors.empty() ? "" : errors.front());
+        LevelHandler* l = LevelHandler::instace.get();
+        if (!l)
+            return nullptr;
+        if (loaded)
+            loaded();
+        l->en_LevelHandlerState = LEVEL_START;
+        RunUntil([&] { return l->b_ShowResults; }, 600);
+        return l;
+    }
+    // Coins of the obstacles that broke.
+    int Payouts() {
+        int coins = 0;
+        for (const ObstacleHandler* o : scene.FindObjectsOfType<ObstacleHandler>())
+            if (o->bDead && o->en_CoinsReward != COINS_0)
+                coins += CoinsAmount(CoinTable::Obstacle, o->en_CoinsReward);
+        return coins;
+    }
+    const ObstacleHandler* Gate() {
+        const Object* gate = scene.FindByPath("/Obstacles/Gate");
+        return gate ? gate->GetComponent<ObstacleHandler>() : nullptr;
+    }
+    std::unique_ptr<ContentLibrary> library;
+};
+
+class ShippedLevelTest : public LevelScenesTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
+    const LevelHandler* l = Play(GetParam());
+    ASSERT_TRUE(l);
+    const GameParameter& gp = *GameParameter::instace.get();
+    ASSERT_TRUE(l->b_ShowResults);
+    EXPECT_EQ(gp.iTotalEnemy, 5);
+    ASSERT_TRUE(Gate());
+    EXPECT_TRUE(gp.iDeathEnemyCounter == gp.iTotalEnemy || Gate()->bDead);
+    EXPECT_GT(l->i_Distance, 0);
+    EXPECT_EQ(gp.iScores, l->i_Distance);
+    EXPECT_TRUE(l->b_NewRecord);  // the default profile has no record yet
+    EXPECT_EQ(gp.iCurentCoins, 2 * l->i_Distance + Payouts());
+    EXPECT_GT(Payouts(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
+                         testing::Values("Level_01", "Level_02", "Level_03"));
+
+// A horde strong enough reaches the gate at the end and wins by breaking it.
+TEST_F(LevelScenesTest, AStrongHordeWinsByBreakingTheGate) {
+    ProFile::iQuestState = {};
+    ProFile::iQuestState[NPC_ZOMBIE_MONSTER] = 12;
+    ProFile::iQuestState[NPC_ZOMBIE_TANK] = 8;
+    const LevelHandler* l = Play("Level_01", [] { ProFile::str_PlayerData.iTopScores = 1000; });
+    ASSERT_TRUE(l);
+    const GameParameter& gp = *GameParameter::instace.get();
+    ASSERT_TRUE(l->b_ShowResults);
+    ASSERT_TRUE(Gate() && Gate()->bDead);
+    EXPECT_EQ(gp.iTotalEnemy, 20);
+    int alive = 0;
+    for (const Ref<Object>& m : l->m_NpcList)
+        alive += !m.get()->GetComponent<Npc_AI>()->bDead;
+    EXPECT_GT(alive, 0);
+    EXPECT_GT(l->i_Distance, 100);
+    EXPECT_EQ(gp.iCurentCoins, l->i_Distance + Payouts());
+}
+
+// `horde check` passes the shipped content and refuses a level whose damage factor would
+// leave the horde unharmed.
+TEST_F(LevelScenesTest, ContentChecksAndRefusesADamageFactorOfZero) {
+    RegisterAllTypes();
+    const ContentErrors shipped = ContentLibrary(kContent).CheckAll();
+    EXPECT_TRUE(shipped.empty()) << shipped.front().ToString();
+
+    const std::filesystem::path copy = dir / "content";
+    std::filesystem::copy(kContent, copy, std::filesystem::copy_options::recursive);
+    std::ifstream in(copy / "scenes/Level_02.json");
+    Json level = Json::parse(in);
+    in.close();
+    level["objects"][0]["override"]["GameParameter"]["fAdjustment_Damage"] = 0;
+    std::ofstream(copy / "scenes/Level_02.json") << level.dump(2);
+    const ContentErrors errors = ContentLibrary(copy).CheckAll();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().ToString().find("Level_02.json"), std::string::npos);
+    EXPECT_NE(errors.front().ToString().find("fAdjustment_Damage"), std::string::npos);
+}
+
+// The way designers play a level: `horde scene` with play pressed before the first frame.
+TEST_F(LevelScenesTest, TheSceneCommandPlaysALevelToItsEnd) {
+    SceneRunOptions o;
+    o.scene = "Level_01";
+    o.content = kContent;
+    o.dataDir = dir.path();
+    o.seconds = 600;
+    o.sets = {"/LevelHandler:LevelHandler.en_LevelHandlerState=LEVEL_START"};
+    o.until = "/LevelHandler:LevelHandler.b_ShowResults==true";
+    o.dumps = {"/GameParameter:GameParameter.iScores", "/GameParameter:GameParameter.iCurentCoins"};
+    const SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_TRUE(r.untilMet);
+    const int score = r.dump["/GameParameter:GameParameter.iScores"];
+    const int coins = r.dump["/GameParameter:GameParameter.iCurentCoins"];
+    EXPECT_GT(score, 0);
+    EXPECT_GT(coins, 2 * score);
+}
+
+}  // namespace
