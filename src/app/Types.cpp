@@ -1,11 +1,16 @@
 #include "Types.h"
 
+#include "audio/GameAudio.h"
+#include "defenders/Defenders.h"
+#include "horde/Horde.h"
+#include "level/Level.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
 #include "profile/ProfileTypes.h"
+#include "world/World.h"
 
 namespace horde {
 
@@ -18,6 +23,11 @@ void RegisterAllTypes() {
         RegisterAudioTypes();
         RegisterNavigationTypes();
         RegisterProfileTypes();
+        RegisterGameAudioTypes();
+        RegisterHordeTypes();
+        RegisterLevelTypes();
+        RegisterDefendersTypes();
+        RegisterWorldTypes();
         return true;
     }();
     (void)done;
