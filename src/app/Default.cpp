@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <chrono>
 #include <iostream>
 
 #include "Commands.h"
@@ -7,33 +10,67 @@
 
 namespace horde {
 
-// Until the window exists, the program's default job is a smoke run: check the content, then
-// play every scene headless for a few seconds and say how each one fared.
+namespace {
+// A profile folder that lives as long as the run, so the player's own profile is never touched.
+struct ScratchProfile {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("horde-run-" + std::to_string(::getpid()));
+    ScratchProfile() { std::filesystem::create_directories(path); }
+    ~ScratchProfile() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+}  // namespace
+
+// Until the window exists, the program's default job is a headless showcase: check the
+// content, then play every level from its start to its results with a fresh profile and report
+// how far the horde got.
 int RunDefault() {
     RegisterAllTypes();
     const auto dir = DefaultContentDir();
-    std::cout << "Horde " << HORDE_VERSION << " (no window yet: running headless)\n";
+    std::cout << "Horde " << HORDE_VERSION << " (no window yet: playing the levels headless)\n";
     ContentLibrary lib(dir);
     const ContentErrors errors = lib.CheckAll();
     for (const ContentError& e : errors)
         std::cerr << e.ToString() << "\n";
-    const auto scenes = lib.List("scenes", ".json");
-    std::cout << "Checked " << dir.string() << ": " << scenes.size() << " scenes, "
-              << lib.List("prefabs", ".json").size() << " templates, " << errors.size()
-              << " errors\n";
+    std::vector<std::string> levels;
+    for (const std::string& name : lib.List("scenes", ".json"))
+        if (name.rfind("Level_", 0) == 0)
+            levels.push_back(name);
+    std::cout << "Checked " << dir.string() << ": " << lib.List("scenes", ".json").size()
+              << " scenes, " << lib.List("prefabs", ".json").size() << " templates, "
+              << errors.size() << " errors\n";
     if (!errors.empty())
         return 1;
-    for (const std::string& name : scenes) {
+
+    ScratchProfile profile;
+    const std::string gp = "/GameParameter:GameParameter.";
+    for (const std::string& name : levels) {
         SceneRunOptions o;
         o.content = dir;
+        o.dataDir = profile.path.string();
         o.scene = name;
-        o.seconds = 3;
+        o.seconds = 600;
+        o.sets = {"/LevelHandler:LevelHandler.en_LevelHandlerState=LEVEL_START"};
+        o.until = "/LevelHandler:LevelHandler.b_ShowResults==true";
+        o.dumps = {gp + "iScores", gp + "iCurentCoins", gp + "iTotalEnemy",
+                   gp + "iDeathEnemyCounter"};
+        const auto start = std::chrono::steady_clock::now();
         const SceneRunResult r = RunScene(o);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (r.exitCode) {
             std::cerr << "horde: " << name << ": " << r.error << "\n";
             return r.exitCode;
         }
-        std::cout << "Ran " << name << " for " << r.framesRun << " frames (3 s of game time)\n";
+        const double simulated = r.framesRun * o.frameTime;
+        std::cout << name << ": horde of " << r.dump[gp + "iTotalEnemy"] << ", "
+                  << r.dump[gp + "iDeathEnemyCounter"] << " fell, distance "
+                  << r.dump[gp + "iScores"] << " m, " << r.dump[gp + "iCurentCoins"] << " coins; "
+                  << (r.untilMet ? "results shown" : "still running after 600 s") << " after "
+                  << simulated << " s of play ("
+                  << static_cast<int>(simulated / std::max(wall, 1e-3)) << "x real time)\n";
     }
     std::cout
         << "See horde --help; horde scene NAME --dump /Path runs one scene and shows its state.\n";

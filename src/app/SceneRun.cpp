@@ -136,9 +136,10 @@ struct Fail {
 SceneRunResult RunScene(const SceneRunOptions& o) {
     SceneRunResult result;
     Fail fail{result};
+    // Each run starts like a fresh process: no run-wide object or static survives a previous run.
+    ProcessState::ResetAll();
     RegisterAllTypes();
     UseDataDir(o.dataDir);
-    Time::Reset();
     Random::InitState(o.seed);
 
     // Parse every argument before loading anything, so a typo costs nothing.

@@ -421,9 +421,10 @@ void Scene::Compact() {
         std::erase_if(o->components_,
                       [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
     }
-    for (auto& o : objects_)
-        if (o->destroyed())
-            Untag(*o);
+    // One pass per tag list: removing the dead one by one would rescan a long list (every
+    // untagged part of a big horde) for each of them.
+    for (auto& [tag, list] : tagged_)
+        std::erase_if(list, [](const Object* o) { return o->destroyed(); });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
 }
 
