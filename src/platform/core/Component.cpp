@@ -10,13 +10,6 @@ Component::~Component() {
     life_->object = nullptr;
 }
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
-Scene& Component::scene() const {
-    return object_->scene();
-}
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on)
         return;

@@ -51,7 +51,7 @@ class Component {
     Object& gameObject() const { return *object_; }
     // Null only for a component not yet added to an object (content checks build such).
     Object* owner() const { return object_; }
-    Transform& transform() const;
+    Transform& transform() const;  // inline, in Object.h
     Scene& scene() const;
     // The registered type name ("Npc_AI"); empty for types added in code and not registered.
     const std::string& typeName() const { return typeName_; }

@@ -118,6 +118,14 @@ class Object {
     double destroyAt_ = -1;  // game time of the requested destruction; -1: none
 };
 
+// Every frame asks for these, so they live here where Object is complete.
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+inline Scene& Component::scene() const {
+    return object_->scene();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();

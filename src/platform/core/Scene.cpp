@@ -253,6 +253,8 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
 bool Scene::Runs(const Component* c) const {
     if (c->destroyed() || !c->isActiveAndEnabled())
         return false;
+    if (pendingDestroys_.empty())
+        return true;  // nothing is about to go: no need to walk up the parents
     for (const Object* o = &c->gameObject(); o; o = o->parent())
         if (o->destroyAt_ >= 0 && o->destroyAt_ <= gameTime_)
             return false;  // goes this frame
