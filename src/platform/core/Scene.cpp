@@ -364,10 +364,10 @@ void Scene::DestroyNow(Object& root) {
         }
         o->life_->object = nullptr;
     }
+    // A destroyed root leaves the root list at the next Compact, in one pass for all of them:
+    // erasing each from a list of thousands would make a frame with many deaths quadratic.
     if (root.transform_.parent_)
         std::erase(root.transform_.parent_->children_, &root.transform_);
-    else
-        std::erase(roots_, &root);
     root.transform_.parent_ = nullptr;
 }
 
@@ -417,6 +417,7 @@ void Scene::RunDestroys() {
 void Scene::Compact() {
     needsCompact_ = false;
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed(); });
+    std::erase_if(roots_, [](const Object* o) { return o->destroyed(); });
     for (auto& o : objects_) {
         if (o->destroyed())
             continue;
