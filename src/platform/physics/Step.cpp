@@ -42,9 +42,13 @@ void WorldImpl::CheckChanges() {
         if (s.dirty)
             continue;
         const Collider& c = *s.collider;
-        const Transform& t = c.transform();
-        if (c.isTrigger != s.trigger || c.drivenExternally() != s.driven || c.center != s.center ||
-            ChainOf(t) != s.chain || !(c.Shape(t.lossyScale()) == s.shape)) {
+        if (c.isTrigger != s.trigger || c.drivenExternally() != s.driven || c.center != s.center) {
+            s.dirty = true;
+            collidersDirty_ = true;
+            continue;
+        }
+        Vec3 scale;
+        if (ChainAndScale(c.transform(), scale) != s.chain || !(c.Shape(scale) == s.shape)) {
             s.dirty = true;
             collidersDirty_ = true;
         }
@@ -81,12 +85,13 @@ void WorldImpl::SyncBefore(float dt) {
         BodySlot& b = *bp;
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
-        ApplyDesign(b, false);
-        const Transform& t = rb.transform();
-        const Vec3 pos = t.position();
-        const Quat rot = t.rotation();
+        Vec3 pos;
+        Quat rot;
+        ObjectPose(rb.transform(), pos, rot);
         const btTransform frame = ToBt(pos + rot * b.com, rot);
         if (b.kinematic) {
+            // Mass, drag and gravity mean nothing here; the body is rebuilt, and they are
+            // applied, when it stops being kinematic.
             // Bullet derives the kinematic velocity from the last pose to this one.
             body.setWorldTransform(frame);
             b.writtenPosition = pos;
@@ -98,6 +103,7 @@ void WorldImpl::SyncBefore(float dt) {
                 RefreshChildren(b, pos, rot);
             continue;
         }
+        ApplyDesign(b, false);
         if (pos != b.writtenPosition || rot != b.writtenRotation) {  // a script moved it
             body.setWorldTransform(frame);
             body.setInterpolationWorldTransform(frame);
@@ -240,13 +246,11 @@ bool WorldImpl::WantsPair(const btCollisionObject* a, const btCollisionObject* b
 }
 
 void WorldImpl::Gather() {
-    std::vector<uint64_t> triggers;
-    struct Touch {
-        uint64_t key;
-        const btPersistentManifold* manifold;
-        int point;
-    };
-    std::vector<Touch> touches;
+    // Scratch kept between steps, so a step allocates nothing once the world has settled.
+    std::vector<uint64_t>& triggers = scratchTriggers_;
+    std::vector<Touch>& touches = scratchTouches_;
+    triggers.clear();
+    touches.clear();
     const int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -270,13 +274,16 @@ void WorldImpl::Gather() {
     triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());
     std::stable_sort(touches.begin(), touches.end(),
                      [](const Touch& a, const Touch& b) { return a.key < b.key; });
-    std::vector<uint64_t> contacts;
+    std::vector<uint64_t>& contacts = scratchContacts_;
+    contacts.clear();
     for (const Touch& t : touches)
         if (contacts.empty() || contacts.back() != t.key)
             contacts.push_back(t.key);
 
     auto collider = [this](uint32_t id) { return byId_.at(id)->collider; };
-    std::vector<uint64_t> gone, came;
+    std::vector<uint64_t>&gone = scratchGone_, &came = scratchCame_;
+    gone.clear();
+    came.clear();
     std::set_difference(triggerPairs_.begin(), triggerPairs_.end(), triggers.begin(),
                         triggers.end(), std::back_inserter(gone));
     std::set_difference(triggers.begin(), triggers.end(), triggerPairs_.begin(),
@@ -321,8 +328,8 @@ void WorldImpl::Gather() {
         }
         events_.push_back(std::move(e));
     }
-    triggerPairs_ = std::move(triggers);
-    contactPairs_ = std::move(contacts);
+    triggerPairs_.swap(triggers);
+    contactPairs_.swap(contacts);
 }
 
 void WorldImpl::EndOverlaps(ColliderSlot& s) {

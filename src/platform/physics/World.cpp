@@ -53,17 +53,60 @@ size_t ChainOf(const Transform& t) {
     return h;
 }
 
+size_t ChainAndScale(const Transform& t, Vec3& scale) {
+    size_t h = 0x9e3779b97f4a7c15ull;
+    scale = t.localScale;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        h = (h ^ reinterpret_cast<uintptr_t>(p)) * 0x100000001b3ull;
+        scale *= p->localScale;
+    }
+    return h;
+}
+
+void WorldPose(const Transform& t, Vec3 local, Vec3& p, Quat& q) {
+    p = t.localPosition + t.localRotation * (t.localScale * local);
+    q = t.localRotation;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        p = a->localPosition + a->localRotation * (a->localScale * p);
+        q = a->localRotation * q;
+    }
+}
+
+void ObjectPose(const Transform& t, Vec3& p, Quat& q) {
+    p = t.localPosition;
+    q = t.localRotation;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        p = a->localPosition + a->localRotation * (a->localScale * p);
+        q = a->localRotation * q;
+    }
+}
+
 void ColliderPose(const Collider& c, Vec3& p, Quat& q) {
-    const Transform& t = c.transform();
-    p = t.TransformPoint(c.center);
-    q = t.rotation();
+    WorldPose(c.transform(), c.center, p, q);
 }
 
 btTransform ToBt(Vec3 p, Quat q) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
+int PairMask(int group) {
+    switch (group) {
+        case kGroupStaticSolid:
+            return kGroupMovingTrigger | kGroupDynamic;
+        case kGroupStaticTrigger:
+            return kGroupMovingTrigger | kGroupMover | kGroupDynamic;
+        case kGroupMover:
+            return kGroupStaticTrigger | kGroupMovingTrigger | kGroupDynamic;
+        default:  // a moving trigger or a dynamic body may meet anything
+            return kGroupStaticSolid | kGroupStaticTrigger | kGroupMovingTrigger | kGroupMover |
+                   kGroupDynamic;
+    }
+}
+
 bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    // The groups settle most refusals on the proxies alone, without reaching the slots.
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask))
+        return false;
     return world->WantsPair(static_cast<const btCollisionObject*>(a->m_clientObject),
                             static_cast<const btCollisionObject*>(b->m_clientObject));
 }
@@ -77,6 +120,10 @@ WorldImpl::WorldImpl() {
     world_->setSynchronizeAllMotionStates(false);
     filter_.world = this;
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // A moving leaf is stretched ahead by half its size, so a running member re-fits its leaf
+    // (and looks for new pairs) every few steps instead of every step. Pairs only start narrow
+    // phase work; enter and exit still come from the exact distances.
+    broadphase_.setVelocityPrediction(1);
 }
 
 WorldImpl::~WorldImpl() {
@@ -331,8 +378,9 @@ void WorldImpl::AddOwnObject(ColliderSlot& s) {
     o->forceActivationState(movable ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     s.object = std::move(o);
     if (OwnObjectWanted(s)) {
-        world_->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
-                                   btBroadphaseProxy::AllFilter);
+        const int group = s.trigger ? (movable ? kGroupMovingTrigger : kGroupStaticTrigger)
+                                    : (movable ? kGroupMover : kGroupStaticSolid);
+        world_->addCollisionObject(s.object.get(), group, PairMask(group));
         s.objectInWorld = true;
         if (!movable)
             movedStatics_.push_back(&s);
@@ -350,7 +398,8 @@ void WorldImpl::RemoveOwnObject(ColliderSlot& s) {
 void WorldImpl::AddBody(BodySlot& b) {
     if (b.inWorld || !b.body)
         return;
-    world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    const int group = b.kinematic ? kGroupMover : kGroupDynamic;
+    world_->addRigidBody(b.body.get(), group, PairMask(group));
     b.inWorld = true;
 }
 

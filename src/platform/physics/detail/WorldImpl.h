@@ -30,6 +30,19 @@ class WorldImpl;
 
 enum SlotKind : int { kColliderObject = 1, kBodyObject = 2 };
 
+// Broadphase groups, the first test of WantsPair done on the proxies themselves: a trigger
+// pair needs a side that moves, a solid pair a dynamic body. Queries filter with callbacks of
+// their own and ignore these.
+enum PairGroup : int {
+    kGroupStaticSolid = 1 << 1,
+    kGroupStaticTrigger = 1 << 2,
+    kGroupMovingTrigger = 1 << 3,
+    kGroupMover = 1 << 4,  // a kinematic body, or a solid driven by something else
+    kGroupDynamic = 1 << 5,
+};
+// The groups a proxy of `group` may pair with.
+int PairMask(int group);
+
 // Beyond this gap two solids no longer touch; triggers need a true overlap (below zero).
 inline constexpr float kContactDistance = 0.01f;
 
@@ -198,6 +211,15 @@ class WorldImpl {
     std::vector<uint64_t> triggerPairs_, contactPairs_;
     std::vector<Event> events_;
     bool delivering_ = false;
+
+    // Gather's scratch
+    struct Touch {
+        uint64_t key;
+        const btPersistentManifold* manifold;
+        int point;
+    };
+    std::vector<uint64_t> scratchTriggers_, scratchContacts_, scratchGone_, scratchCame_;
+    std::vector<Touch> scratchTouches_;
 };
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
@@ -214,6 +236,12 @@ inline uint32_t KeyHigh(uint64_t k) {
 void ColliderPose(const Collider& c, Vec3& p, Quat& q);
 // Identifies the chain of ancestors, so a re-parented collider finds its body again.
 size_t ChainOf(const Transform& t);
+// The chain and the lossy scale together, in one walk up the ancestors.
+size_t ChainAndScale(const Transform& t, Vec3& scale);
+// World pose of a point of t's object (and its rotation), or of the object itself: one walk
+// up, with exactly the results of Transform's TransformPoint, position and rotation.
+void WorldPose(const Transform& t, Vec3 local, Vec3& p, Quat& q);
+void ObjectPose(const Transform& t, Vec3& p, Quat& q);
 
 inline btVector3 ToBt(Vec3 v) {
     return {v.x, v.y, v.z};
