@@ -22,6 +22,17 @@ void EachComponent(Object& o, F&& f) {
     }
 }
 
+// Each step reads every slot and the collider or body behind it, all scattered on the heap:
+// asking for them a few slots ahead hides most of the wait for memory.
+template <class Slots>
+void PrefetchAhead(const Slots& slots, size_t i) {
+    constexpr size_t kSlotAhead = 8, kOwnerAhead = 4;
+    if (i + kSlotAhead < slots.size())
+        __builtin_prefetch(slots[i + kSlotAhead].get());
+    if (i + kOwnerAhead < slots.size())
+        __builtin_prefetch(slots[i + kOwnerAhead]->owner());
+}
+
 }  // namespace
 
 void WorldImpl::Step(float dt) {
@@ -37,8 +48,9 @@ void WorldImpl::Step(float dt) {
 
 // Designer fields and hierarchy changes that need a collider or body placed again.
 void WorldImpl::CheckChanges() {
-    for (auto& sp : colliders_) {
-        ColliderSlot& s = *sp;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        PrefetchAhead(colliders_, i);
+        ColliderSlot& s = *colliders_[i];
         if (s.dirty)
             continue;
         const Collider& c = *s.collider;
@@ -53,8 +65,9 @@ void WorldImpl::CheckChanges() {
             collidersDirty_ = true;
         }
     }
-    for (auto& bp : bodies_) {
-        BodySlot& b = *bp;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
+        BodySlot& b = *bodies_[i];
         const Rigidbody& rb = *b.rb;
         if (rb.isKinematic != b.kinematic || rb.detectCollisions != b.detect ||
             ChainOf(rb.transform()) != b.chain) {
@@ -81,8 +94,9 @@ void WorldImpl::SyncBefore(float dt) {
         }
     }
 
-    for (auto& bp : bodies_) {
-        BodySlot& b = *bp;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
+        BodySlot& b = *bodies_[i];
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
         Vec3 pos;
@@ -134,8 +148,9 @@ void WorldImpl::SyncBefore(float dt) {
             RefreshChildren(b, pos, rot);
     }
 
-    for (auto& sp : colliders_) {
-        ColliderSlot& s = *sp;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        PrefetchAhead(colliders_, i);
+        ColliderSlot& s = *colliders_[i];
         if (!s.objectInWorld)
             continue;
         Vec3 p;

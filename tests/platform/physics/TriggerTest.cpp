@@ -114,6 +114,58 @@ TEST_F(PhysicsTest, PairsThatCannotMoveNeverReport) {
     EXPECT_EQ(log, (Log{"Trigger enter Post", "Post enter Trigger"}));
 }
 
+// Every kind of collider against every kind, overlapping for one step: a trigger pair counts
+// when a side can move, a solid pair when a side is dynamic, and nothing else is heard of.
+TEST_F(PhysicsTest, EachKindOfColliderHearsOfExactlyThePairsItCanMake) {
+    enum class Moves { Static, Kinematic, Driven, Dynamic };
+    struct Kind {
+        const char* name;
+        Moves moves;
+        bool trigger;
+    };
+    const std::vector<Kind> kinds = {
+        {"static solid", Moves::Static, false},       {"static trigger", Moves::Static, true},
+        {"kinematic solid", Moves::Kinematic, false}, {"kinematic trigger", Moves::Kinematic, true},
+        {"driven solid", Moves::Driven, false},       {"driven trigger", Moves::Driven, true},
+        {"dynamic solid", Moves::Dynamic, false},
+    };
+    auto make = [&](const Kind& k, const char* name, Vec3 at) -> Object& {
+        Object& o = Make(name, at);
+        SphereCollider& c = Sphere(o, 0.5f, k.trigger);
+        if (k.moves == Moves::Driven)
+            c.SetDrivenExternally(true);
+        if (k.moves == Moves::Kinematic || k.moves == Moves::Dynamic)
+            Body(o, k.moves == Moves::Kinematic).useGravity = false;
+        Listen(o);
+        return o;
+    };
+    float z = 0;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        for (size_t j = i; j < kinds.size(); ++j) {
+            const Kind &ka = kinds[i], &kb = kinds[j];
+            SCOPED_TRACE(std::string(kb.name) + " into " + ka.name);
+            z += 10;
+            Object& a = make(ka, "A", {0, 0, z});
+            Object& b = make(kb, "B", {3, 0, z});
+            Step();
+            log.clear();
+            b.transform().SetPosition({0.5f, 0, z});
+            Step();
+            const bool trigger = ka.trigger || kb.trigger;
+            const bool moves = ka.moves != Moves::Static || kb.moves != Moves::Static;
+            const bool dynamic = ka.moves == Moves::Dynamic || kb.moves == Moves::Dynamic;
+            if (trigger && moves)
+                EXPECT_EQ(log, (Log{"A enter B", "B enter A"}));
+            else if (!trigger && dynamic)
+                EXPECT_EQ(log, (Log{"A hit B", "B hit A"}));
+            else
+                EXPECT_EQ(log, Log{});
+            scene.Destroy(a);
+            scene.Destroy(b);
+            Step();
+        }
+}
+
 TEST_F(PhysicsTest, TriggersMeetTriggersWhenOneCanMove) {
     Object& a = Make("A", {0, 0, 0});
     Sphere(a, 1, true);
