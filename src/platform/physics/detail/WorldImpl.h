@@ -22,6 +22,7 @@
 
 #include "../ConstantForce.h"
 #include "../PhysicsWorld.h"
+#include "Broadphase.h"
 
 namespace horde::detail {
 
@@ -194,7 +195,7 @@ class WorldImpl {
     // Bullet
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    Broadphase broadphase_{kGroupMover};
     btSequentialImpulseConstraintSolver solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     Filter filter_;
