@@ -28,7 +28,7 @@ template <class Slots>
 void PrefetchAhead(const Slots& slots, size_t i) {
     constexpr size_t kSlotAhead = 8, kOwnerAhead = 4;
     if (i + kSlotAhead < slots.size())
-        __builtin_prefetch(slots[i + kSlotAhead].get());
+        __builtin_prefetch(&*slots[i + kSlotAhead]);
     if (i + kOwnerAhead < slots.size())
         __builtin_prefetch(slots[i + kOwnerAhead]->owner());
 }
@@ -148,11 +148,9 @@ void WorldImpl::SyncBefore(float dt) {
             RefreshChildren(b, pos, rot);
     }
 
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        PrefetchAhead(colliders_, i);
-        ColliderSlot& s = *colliders_[i];
-        if (!s.objectInWorld)
-            continue;
+    for (size_t i = 0; i < inWorld_.size(); ++i) {
+        PrefetchAhead(inWorld_, i);
+        ColliderSlot& s = *inWorld_[i];
         Vec3 p;
         Quat q;
         ColliderPose(*s.collider, p, q);

@@ -382,14 +382,20 @@ void WorldImpl::AddOwnObject(ColliderSlot& s) {
                                     : (movable ? kGroupMover : kGroupStaticSolid);
         world_->addCollisionObject(s.object.get(), group, PairMask(group));
         s.objectInWorld = true;
+        s.inWorldAt = inWorld_.size();
+        inWorld_.push_back(&s);
         if (!movable)
             movedStatics_.push_back(&s);
     }
 }
 
 void WorldImpl::RemoveOwnObject(ColliderSlot& s) {
-    if (s.objectInWorld)
+    if (s.objectInWorld) {
         world_->removeCollisionObject(s.object.get());
+        inWorld_.back()->inWorldAt = s.inWorldAt;
+        inWorld_[s.inWorldAt] = inWorld_.back();
+        inWorld_.pop_back();
+    }
     s.objectInWorld = false;
     s.object.reset();
     std::erase(movedStatics_, &s);

@@ -66,6 +66,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;  // Own placement
     bool objectInWorld = false;
+    size_t inWorldAt = 0;        // index in the world's list of own objects in Bullet
     Vec3 lastPosition{0, 0, 0};  // the own object's pose as last synced
     Quat lastRotation = Identity();
 
@@ -210,6 +211,7 @@ class WorldImpl {
     uint32_t nextId_ = 1;
     bool collidersDirty_ = false, bodiesDirty_ = false;
     std::vector<ColliderSlot*> movedStatics_;
+    std::vector<ColliderSlot*> inWorld_;  // slots whose own object is in Bullet, any order
 
     // pairs overlapping (triggers) and touching (solids), sorted keys of two collider ids
     std::vector<uint64_t> triggerPairs_, contactPairs_;
