@@ -1,6 +1,8 @@
 #include "AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace horde {
 namespace {
@@ -29,6 +31,28 @@ Quat ToQuat(Vec4 v) {
     return Quat(v.w, v.x, v.y, v.z);
 }
 
+AnimationCurve::Arc MakeArc(Vec4 from, Vec4 to) {
+    float cosAngle = glm::dot(from, to);
+    if (cosAngle < 0) {
+        to = -to;
+        cosAngle = -cosAngle;
+    }
+    AnimationCurve::Arc arc{to, 0, 0};
+    // As glm::slerp: nearly equal keys are lerped, where the sine would lose its precision.
+    if (cosAngle <= 1 - std::numeric_limits<float>::epsilon()) {
+        arc.angle = std::acos(cosAngle);
+        arc.invSin = 1 / std::sin(arc.angle);
+    }
+    return arc;
+}
+
+Vec4 Slerp(Vec4 from, const AnimationCurve::Arc& arc, float fraction) {
+    if (arc.angle <= 0)
+        return glm::mix(from, arc.to, fraction);
+    return (std::sin((1 - fraction) * arc.angle) * from + std::sin(fraction * arc.angle) * arc.to) *
+           arc.invSin;
+}
+
 }  // namespace
 
 Vec3 AnimationCurve::SampleVector(float t) const {
@@ -45,16 +69,26 @@ Quat AnimationCurve::SampleRotation(float t) const {
     if (values.empty())
         return Identity();
     const Segment s = Locate(times, t);
-    const Quat a = ToQuat(values[s.key]);
+    const Vec4 a = values[s.key];
     if (s.fraction <= 0)
-        return a;
-    return glm::normalize(glm::slerp(a, ToQuat(values[s.key + 1]), s.fraction));
+        return ToQuat(a);
+    const Arc arc = arcs.size() + 1 == values.size() ? arcs[s.key] : MakeArc(a, values[s.key + 1]);
+    return glm::normalize(ToQuat(Slerp(a, arc, s.fraction)));
+}
+
+void AnimationCurve::Prepare() {
+    arcs.clear();
+    if (property != AnimatedProperty::Rotation || values.size() < 2)
+        return;
+    arcs.reserve(values.size() - 1);
+    for (size_t i = 0; i + 1 < values.size(); ++i)
+        arcs.push_back(MakeArc(values[i], values[i + 1]));
 }
 
 namespace {
 AnimationCurve VectorCurve(std::string path, AnimatedProperty property,
                            const std::vector<VectorKey>& keys) {
-    AnimationCurve c{std::move(path), property, {}, {}};
+    AnimationCurve c{std::move(path), property, {}, {}, {}};
     for (const VectorKey& k : keys) {
         c.times.push_back(k.time);
         c.values.emplace_back(k.value, 0.0f);
@@ -80,11 +114,12 @@ AnimationClip& AnimationClip::AddRotationCurve(std::string path,
                                                const std::vector<RotationKey>& keys) {
     if (keys.empty())
         return *this;
-    AnimationCurve c{std::move(path), AnimatedProperty::Rotation, {}, {}};
+    AnimationCurve c{std::move(path), AnimatedProperty::Rotation, {}, {}, {}};
     for (const RotationKey& k : keys) {
         c.times.push_back(k.time);
         c.values.push_back(ToVec4(FromEuler(k.eulerDegrees)));
     }
+    c.Prepare();
     curves.push_back(std::move(c));
     return *this;
 }
