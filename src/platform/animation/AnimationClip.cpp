@@ -37,7 +37,7 @@ AnimationCurve::Arc MakeArc(Vec4 from, Vec4 to) {
         to = -to;
         cosAngle = -cosAngle;
     }
-    AnimationCurve::Arc arc{to, 0, 0};
+    AnimationCurve::Arc arc{to, 0, cosAngle, 0};
     // As glm::slerp: nearly equal keys are lerped, where the sine would lose its precision.
     if (cosAngle <= 1 - std::numeric_limits<float>::epsilon()) {
         arc.angle = std::acos(cosAngle);
@@ -49,31 +49,33 @@ AnimationCurve::Arc MakeArc(Vec4 from, Vec4 to) {
 Vec4 Slerp(Vec4 from, const AnimationCurve::Arc& arc, float fraction) {
     if (arc.angle <= 0)
         return glm::mix(from, arc.to, fraction);
-    return (std::sin((1 - fraction) * arc.angle) * from + std::sin(fraction * arc.angle) * arc.to) *
-           arc.invSin;
+    // sin((1 - f) a) = sin a cos(f a) - cos a sin(f a): one sine and cosine of the same angle
+    // instead of two sines.
+    const float s = std::sin(fraction * arc.angle), c = std::cos(fraction * arc.angle);
+    return (c - arc.cosAngle * arc.invSin * s) * from + (s * arc.invSin) * arc.to;
 }
 
 }  // namespace
 
-Vec3 AnimationCurve::SampleVector(float t) const {
+Vec4 AnimationCurve::Sample(float t) const {
     if (values.empty())
-        return Vec3(0);
-    const Segment s = Locate(times, t);
-    const Vec3 a(values[s.key]);
-    if (s.fraction <= 0)
-        return a;
-    return glm::mix(a, Vec3(values[s.key + 1]), s.fraction);
-}
-
-Quat AnimationCurve::SampleRotation(float t) const {
-    if (values.empty())
-        return Identity();
+        return property == AnimatedProperty::Rotation ? Vec4(0, 0, 0, 1) : Vec4(0);
     const Segment s = Locate(times, t);
     const Vec4 a = values[s.key];
     if (s.fraction <= 0)
-        return ToQuat(a);
+        return a;
+    if (property != AnimatedProperty::Rotation)
+        return glm::mix(a, values[s.key + 1], s.fraction);
     const Arc arc = arcs.size() + 1 == values.size() ? arcs[s.key] : MakeArc(a, values[s.key + 1]);
-    return glm::normalize(ToQuat(Slerp(a, arc, s.fraction)));
+    return glm::normalize(Slerp(a, arc, s.fraction));
+}
+
+Vec3 AnimationCurve::SampleVector(float t) const {
+    return Vec3(Sample(t));
+}
+
+Quat AnimationCurve::SampleRotation(float t) const {
+    return ToQuat(Sample(t));
 }
 
 void AnimationCurve::Prepare() {

@@ -44,10 +44,9 @@ std::vector<int32_t> PoseBinding::Bind(const AnimationClip& clip, Transform& roo
 }
 
 Vec4 PoseBinding::SampleFor(const Slot& s, const AnimationCurve& c, float time) {
-    if (c.property != AnimatedProperty::Rotation)
-        return Vec4(c.SampleVector(time), 0);
-    const Quat q = c.SampleRotation(time);
-    const Vec4 v{q.x, q.y, q.z, q.w};
+    const Vec4 v = c.Sample(time);
+    if (s.property != AnimatedProperty::Rotation)
+        return v;
     // q and -q are the same rotation; add them all on the rest value's side so they reinforce
     // instead of cancelling.
     return glm::dot(v, s.rest) < 0 ? -v : v;
