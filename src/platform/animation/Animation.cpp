@@ -218,10 +218,9 @@ bool Distinct(std::vector<int32_t> slots) {
 void Animation::Sample() {
     if (pose_.stale())
         Rebind();
-    Transform& root = transform();
-    auto bind = [&](AnimationState& s) {
+    auto bind = [this](AnimationState& s) {
         if (!s.bound_) {
-            s.curveSlots_ = pose_.Bind(*s.clip_, root);
+            s.curveSlots_ = pose_.Bind(*s.clip_, transform());
             s.distinctSlots_ = Distinct(s.curveSlots_);
             s.bound_ = true;
         }
