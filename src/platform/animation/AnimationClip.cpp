@@ -67,7 +67,8 @@ Vec4 AnimationCurve::Sample(float t) const {
     if (property != AnimatedProperty::Rotation)
         return glm::mix(a, values[s.key + 1], s.fraction);
     const Arc arc = arcs.size() + 1 == values.size() ? arcs[s.key] : MakeArc(a, values[s.key + 1]);
-    return glm::normalize(Slerp(a, arc, s.fraction));
+    // Between unit keys a slerp stays of unit length, to rounding: nothing to normalise.
+    return Slerp(a, arc, s.fraction);
 }
 
 Vec3 AnimationCurve::SampleVector(float t) const {
