@@ -207,19 +207,42 @@ void Animation::Advance(float dt) {
             }
 }
 
+namespace {
+bool Distinct(std::vector<int32_t> slots) {
+    std::erase(slots, -1);
+    std::sort(slots.begin(), slots.end());
+    return std::adjacent_find(slots.begin(), slots.end()) == slots.end();
+}
+}  // namespace
+
 void Animation::Sample() {
     if (pose_.stale())
         Rebind();
-    Transform& root = transform();
+    auto bind = [this](AnimationState& s) {
+        if (!s.bound_) {
+            s.curveSlots_ = pose_.Bind(*s.clip_, transform());
+            s.distinctSlots_ = Distinct(s.curveSlots_);
+            s.bound_ = true;
+        }
+    };
+    // Most characters, most of the time, play one clip at full weight: its values are the
+    // pose, with nothing to blend.
+    if (active_.size() == 1) {
+        AnimationState& s = *active_.front();
+        if (s.weight >= 1 && !s.fadedOut_) {
+            bind(s);
+            if (s.distinctSlots_) {
+                pose_.Apply(*s.clip_, s.curveSlots_, s.TimeInPass());
+                return;
+            }
+        }
+    }
     for (AnimationState* s : active_) {
         // A clip that has just faded out is sampled once more at weight 0, which returns the
         // transforms only it drove to their rest values.
         if (s->weight <= 0 && !s->fadedOut_)
             continue;
-        if (!s->bound_) {
-            s->curveSlots_ = pose_.Bind(*s->clip_, root);
-            s->bound_ = true;
-        }
+        bind(*s);
         pose_.Accumulate(*s->clip_, s->curveSlots_, s->TimeInPass(), std::max(0.0f, s->weight));
     }
     pose_.Write();

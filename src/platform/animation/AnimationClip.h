@@ -24,6 +24,21 @@ struct AnimationCurve {
     // Position and scale: x, y, z (w unused). Rotation: a unit quaternion as x, y, z, w.
     std::vector<Vec4> values;
 
+    // What a rotation curve's segments need for slerp, worked out once from the keys rather
+    // than on every sample by every character. The builders and the clip loader call
+    // Prepare(); code that edits the keys by hand calls it again afterwards. Until then (the
+    // segment count differs from the keys') sampling computes the same arcs on the fly.
+    struct Arc {
+        Vec4 to{0};       // the segment's end key, on the start key's side (the shorter arc)
+        float angle = 0;  // between the two keys; 0: so close that a lerp does
+        float cosAngle = 1;
+        float invSin = 0;  // 1 / sin(angle)
+    };
+    std::vector<Arc> arcs;
+    void Prepare();
+
+    // The value at t as the keys hold it (a rotation as x, y, z, w).
+    Vec4 Sample(float t) const;
     Vec3 SampleVector(float t) const;
     Quat SampleRotation(float t) const;
 };

@@ -51,6 +51,7 @@ class AnimationState {
     float fadeFrom_ = 0, fadeTo_ = 0, fadeElapsed_ = 0, fadeLength_ = 0;
     // The pose slot of each curve of the clip, once bound on the owner's object.
     bool bound_ = false;
+    bool distinctSlots_ = false;  // no two curves drive the same slot
     std::vector<int32_t> curveSlots_;
 };
 

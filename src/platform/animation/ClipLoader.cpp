@@ -161,9 +161,10 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std
         } else {
             for (size_t i = 0; i < curves.size(); ++i) {
                 AnimationCurve c;
-                if (ReadCurve(curves[i], keyLimit, c, ctx.At("curves").At(i)))
+                if (ReadCurve(curves[i], keyLimit, c, ctx.At("curves").At(i))) {
+                    c.Prepare();
                     clip->curves.push_back(std::move(c));
-                else
+                } else
                     ok = false;
             }
         }

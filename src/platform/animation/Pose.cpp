@@ -43,6 +43,35 @@ std::vector<int32_t> PoseBinding::Bind(const AnimationClip& clip, Transform& roo
     return out;
 }
 
+Vec4 PoseBinding::SampleFor(const Slot& s, const AnimationCurve& c, float time) {
+    const Vec4 v = c.Sample(time);
+    if (s.property != AnimatedProperty::Rotation)
+        return v;
+    // q and -q are the same rotation; add them all on the rest value's side so they reinforce
+    // instead of cancelling.
+    return glm::dot(v, s.rest) < 0 ? -v : v;
+}
+
+bool PoseBinding::Put(const Slot& s, Vec4 v) {
+    Transform* t = s.target.get();
+    if (!t) {
+        stale_ = true;
+        return false;
+    }
+    switch (s.property) {
+        case AnimatedProperty::Position:
+            t->localPosition = Vec3(v);
+            break;
+        case AnimatedProperty::Scale:
+            t->localScale = Vec3(v);
+            break;
+        case AnimatedProperty::Rotation:
+            t->localRotation = Quat(v.w, v.x, v.y, v.z);
+            break;
+    }
+    return true;
+}
+
 void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_t>& curveSlots,
                              float time, float weight) {
     const size_t n = std::min(clip.curves.size(), curveSlots.size());
@@ -50,18 +79,7 @@ void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_
         if (curveSlots[i] < 0)
             continue;
         Slot& s = slots_[static_cast<size_t>(curveSlots[i])];
-        const AnimationCurve& c = clip.curves[i];
-        Vec4 v;
-        if (c.property == AnimatedProperty::Rotation) {
-            const Quat q = c.SampleRotation(time);
-            v = {q.x, q.y, q.z, q.w};
-            // q and -q are the same rotation; add them all on the rest value's side so they
-            // reinforce instead of cancelling.
-            if (glm::dot(v, s.rest) < 0)
-                v = -v;
-        } else {
-            v = Vec4(c.SampleVector(time), 0);
-        }
+        const Vec4 v = SampleFor(s, clip.curves[i], time);
         if (s.weight < 0) {
             s.weight = 0;
             s.sum = Vec4(0);
@@ -71,35 +89,34 @@ void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_
     }
 }
 
+void PoseBinding::Apply(const AnimationClip& clip, const std::vector<int32_t>& curveSlots,
+                        float time) {
+    const size_t n = std::min(clip.curves.size(), curveSlots.size());
+    for (size_t i = 0; i < n; ++i)
+        if (curveSlots[i] >= 0) {
+            const Slot& s = slots_[static_cast<size_t>(curveSlots[i])];
+            Put(s, SampleFor(s, clip.curves[i], time));
+        }
+}
+
 void PoseBinding::Write() {
     for (Slot& s : slots_) {
         if (s.weight < 0)
             continue;
         const float w = s.weight;
         s.weight = -1;
-        Transform* t = s.target.get();
-        if (!t) {
-            stale_ = true;
-            continue;
-        }
         // Weights above 1 (set by hand) are normalised; below 1 the rest value fills in.
-        const Vec4 v = w > 1 ? s.sum / w : s.sum + (1 - w) * s.rest;
-        switch (s.property) {
-            case AnimatedProperty::Position:
-                t->localPosition = Vec3(v);
-                break;
-            case AnimatedProperty::Scale:
-                t->localScale = Vec3(v);
-                break;
-            case AnimatedProperty::Rotation: {
-                const float len2 = glm::dot(v, v);
-                if (len2 > 1e-12f) {
-                    const Vec4 n = v / std::sqrt(len2);
-                    t->localRotation = Quat(n.w, n.x, n.y, n.z);
-                }
-                break;
+        Vec4 v = w > 1 ? s.sum / w : s.sum + (1 - w) * s.rest;
+        if (s.property == AnimatedProperty::Rotation) {
+            const float len2 = glm::dot(v, v);
+            if (len2 <= 1e-12f) {  // no direction: the rotation stays as it was
+                if (!s.target)
+                    stale_ = true;
+                continue;
             }
+            v /= std::sqrt(len2);
         }
+        Put(s, v);
     }
 }
 

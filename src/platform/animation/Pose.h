@@ -22,6 +22,10 @@ class PoseBinding {
                     float weight);
     // Writes every slot that received a value since the last Write.
     void Write();
+    // Writes the clip sampled at `time` straight to its transforms: the pose Accumulate at
+    // full weight and Write would give when this clip is the only one and drives each slot
+    // through a single curve, without the sums.
+    void Apply(const AnimationClip& clip, const std::vector<int32_t>& curveSlots, float time);
 
     // A driven transform was destroyed since the last Rebind: slot numbers must be renewed.
     bool stale() const { return stale_; }
@@ -37,6 +41,11 @@ class PoseBinding {
         Vec4 sum{0};        // this frame's weighted values
         float weight = -1;  // this frame's total weight; negative: not driven this frame
     };
+    // The curve's value at `time`, a rotation on the rest value's side.
+    static Vec4 SampleFor(const Slot& s, const AnimationCurve& c, float time);
+    // Writes the value to the slot's transform; false when the transform is gone.
+    bool Put(const Slot& s, Vec4 v);
+
     std::vector<Slot> slots_;
     bool stale_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -387,6 +388,65 @@ TEST_F(AnimationTest, ReplacingAClipKeepsItsStateAndRebinds) {
     // A clip pushed into the designer list after creation is found by name.
     anim->clips.push_back(HoldPosition("late", "Body", {0, 0, 4}));
     EXPECT_TRUE(anim->Play("late"));
+}
+
+// Sampling a rotation reads arcs worked out from the keys; it must give the slerp along the
+// shorter arc for any pair of keys, also when the keys were edited by hand afterwards.
+TEST(AnimationCurveTest, RotationSamplesAreTheShorterSlerpWithOrWithoutPreparedArcs) {
+    const Quat x90 = FromEuler({90, 0, 0});
+    struct Case {
+        const char* what;
+        Quat a, b;
+    };
+    const Case cases[] = {
+        {"a quarter turn", Identity(), x90},
+        {"nearly half a turn", Identity(), FromEuler({0, 170, 0})},
+        {"the far side of the same keys", FromEuler({0, 30, 0}), -FromEuler({0, 80, 20})},
+        {"keys too close for a sine", x90, FromEuler({90.0001f, 0, 0})},
+        {"equal keys", x90, x90},
+    };
+    for (const Case& c : cases) {
+        AnimationCurve curve;
+        curve.property = AnimatedProperty::Rotation;
+        curve.times = {1, 3};
+        curve.values = {{c.a.x, c.a.y, c.a.z, c.a.w}, {c.b.x, c.b.y, c.b.z, c.b.w}};
+        for (const bool prepared : {true, false}) {
+            if (prepared)
+                curve.Prepare();
+            else
+                curve.arcs.clear();
+            for (const float t : {0.0f, 1.0f, 1.5f, 2.0f, 2.9f, 3.0f, 4.0f}) {
+                const float u = std::clamp((t - 1) / 2, 0.0f, 1.0f);
+                const Quat expected = glm::normalize(glm::slerp(c.a, c.b, u));
+                const Quat q = curve.SampleRotation(t);
+                EXPECT_NEAR(glm::length(q), 1, 1e-5f) << c.what;
+                EXPECT_LT(Angle(q, expected), 0.01f)
+                    << c.what << (prepared ? ", prepared" : ", by hand") << ", t " << t;
+            }
+        }
+    }
+
+    // Keys changed by hand and prepared again.
+    AnimationClip clip;
+    clip.AddRotationCurve("", {{0, {0, 0, 0}}, {1, {80, 0, 0}}});
+    AnimationCurve& curve = clip.curves.front();
+    const Quat y60 = FromEuler({0, 60, 0});
+    curve.values[1] = {y60.x, y60.y, y60.z, y60.w};
+    curve.Prepare();
+    EXPECT_LT(Angle(curve.SampleRotation(0.5f), FromEuler({0, 30, 0})), 0.01f);
+}
+
+TEST_F(AnimationTest, TwoCurvesOnOnePropertyOfAClipAverage) {
+    anim->AddClip(MakeClip("both", 1, WrapMode::Loop, [](AnimationClip& c) {
+        c.AddPositionCurve("Body/ArmL", {{0, {1, 0, 0}}});
+        c.AddPositionCurve("Body/ArmL", {{0, {0, 3, 0}}});
+        c.AddRotationCurve("Body/ArmL", {{0, {-40, 0, 0}}});
+        c.AddRotationCurve("Body/ArmL", {{0, {-80, 0, 0}}});
+    }));
+    anim->Play("both");
+    scene.Frame(kFrame);
+    ExpectVec(ArmPosition(), {0.5f, 1.5f, 0});
+    EXPECT_LT(Angle(ArmRotation(), FromEuler({-60, 0, 0})), 0.05f);
 }
 
 }  // namespace
