@@ -2,12 +2,12 @@
 
 namespace horde {
 
-Object* SceneResolver::Resolve(const RefSpec& spec, Object& from) const {
-    if (spec.path.empty())
+Object* SceneResolver::Resolve(const RefSpec& target, Object& from) const {
+    if (target.path.empty())
         return &from;
-    if (spec.path.front() == '/')
-        return scene_.FindByPath(spec.path);
-    Transform* t = from.transform().Find(spec.path);
+    if (target.path.front() == '/')
+        return scene_.FindByPath(target.path);
+    Transform* t = from.transform().Find(target.path);
     return t ? &t->gameObject() : nullptr;
 }
 

@@ -267,20 +267,20 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
             for (const CompiledComponent& cc : n.components)
                 for (const auto& use : cc.refUses) {
                     bool unknown = false;
-                    const CompiledNode* target = Resolve(use.spec.path, &unknown);
+                    const CompiledNode* target = Resolve(use.target.path, &unknown);
                     if (unknown)
                         continue;
                     if (!target) {
-                        use.where.Error("dangling reference: no object \"" + use.spec.path + "\"");
+                        use.where.Error("dangling reference: no object \"" + use.target.path + "\"");
                         continue;
                     }
-                    if (!use.spec.component.empty() &&
+                    if (!use.target.component.empty() &&
                         std::none_of(target->components.begin(), target->components.end(),
                                      [&](const CompiledComponent& c) {
-                                         return c.type->name == use.spec.component;
+                                         return c.type->name == use.target.component;
                                      }))
-                        use.where.Error("dangling reference: \"" + use.spec.path +
-                                        "\" has no component " + use.spec.component);
+                        use.where.Error("dangling reference: \"" + use.target.path +
+                                        "\" has no component " + use.target.component);
                 }
             for (const CompiledNode& c : n.children)
                 Walk(c);

@@ -56,7 +56,7 @@ class RefResolver {
   public:
     virtual ~RefResolver() = default;
     // The object a path names, seen from `from`; null when it does not exist.
-    virtual Object* Resolve(const RefSpec& spec, Object& from) const = 0;
+    virtual Object* Resolve(const RefSpec& target, Object& from) const = 0;
 };
 
 // Applies a compiled field value to a component.

@@ -157,12 +157,12 @@ struct Codec<Ref<T>> {
     static Setter<Ref<T>> Compile(const Json& j, const CompileContext& ctx) {
         if (j.is_null())
             return AssignSetter(Ref<T>());
-        RefSpec spec;
-        if (!ReadRefSpec(j, !kObjectLike, spec, ctx))
+        RefSpec target;
+        if (!ReadRefSpec(j, !kObjectLike, target, ctx))
             return nullptr;
-        return [spec](Ref<T>& m, Object* self, const RefResolver& r) {
+        return [target](Ref<T>& m, Object* self, const RefResolver& r) {
             m = Ref<T>();
-            Object* o = self ? r.Resolve(spec, *self) : nullptr;
+            Object* o = self ? r.Resolve(target, *self) : nullptr;
             if (!o)
                 return;
             if constexpr (std::is_same_v<T, Object>) {
@@ -170,7 +170,7 @@ struct Codec<Ref<T>> {
             } else if constexpr (std::is_same_v<T, Transform>) {
                 m = Ref<T>(&o->transform());
             } else {
-                Component* c = FindComponentForRef(*o, spec.component, [](Component* c) {
+                Component* c = FindComponentForRef(*o, target.component, [](Component* c) {
                     return dynamic_cast<T*>(c) != nullptr;
                 });
                 m = Ref<T>(c ? dynamic_cast<T*>(c) : nullptr);
@@ -186,10 +186,10 @@ struct Codec<Ref<T>> {
             return WriteRef(v.get() ? &v.get()->gameObject() : nullptr, v.get());
     }
     static void Refs(const Json& j, std::vector<RefSpec>& out) {
-        RefSpec spec;
+        RefSpec target;
         CompileContext quiet;
-        if (!j.is_null() && ReadRefSpec(j, !kObjectLike, spec, quiet))
-            out.push_back(spec);
+        if (!j.is_null() && ReadRefSpec(j, !kObjectLike, target, quiet))
+            out.push_back(target);
     }
 };
 
