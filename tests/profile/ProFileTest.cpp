@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -307,3 +308,26 @@ TEST_F(ProFileKeyValue, AnUnknownBackEndStoresAndLoadsNothing) {
 }
 
 }  // namespace
+
+namespace horde {
+namespace {
+// The declared list names every stored field once, in the order the record declares them.
+TEST(ProFileFieldTables, DeclaredOrderIsTheRecordsOwnAndCoversEveryStoredField) {
+    const auto declared = PlayerIntsDeclared();
+    const auto stored = PlayerIntsStored();
+    ASSERT_EQ(declared.size(), stored.size());
+    structPlayerData record;
+    const auto offset = [&](const PlayerInt& f) {
+        return reinterpret_cast<const char*>(&(record.*f.member)) -
+               reinterpret_cast<const char*>(&record);
+    };
+    for (size_t i = 1; i < declared.size(); ++i)
+        EXPECT_LT(offset(declared[i - 1]), offset(declared[i])) << declared[i].name;
+    for (const PlayerInt& s : stored)
+        EXPECT_EQ(std::count_if(declared.begin(), declared.end(),
+                                [&](const PlayerInt& d) { return d.member == s.member; }),
+                  1)
+            << s.name;
+}
+}  // namespace
+}  // namespace horde
