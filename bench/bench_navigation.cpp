@@ -35,14 +35,8 @@ Vec3 FormationSlot(int i) {
             kSpacing * float(i / kPerRow)};
 }
 
-// A running horde: zombies of radius 0.5 at run speed, acceleration 100, all heading for the
-// far end of the corridor.
-void BM_Crowd(benchmark::State& state) {
-    ProcessState::ResetAll();
-    Scene scene;
-    Corridor(scene, kLength);
-    NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
-    const int n = static_cast<int>(state.range(0));
+// Zombies of radius 0.5 at run speed, acceleration 100, standing in formation.
+std::vector<NavMeshAgent*> SpawnHorde(Scene& scene, int n) {
     std::vector<NavMeshAgent*> horde;
     for (int i = 0; i < n; ++i) {
         Object& z = scene.CreateObject("Zombie");
@@ -55,6 +49,17 @@ void BM_Crowd(benchmark::State& state) {
         a.angularSpeed = 360;
         horde.push_back(&a);
     }
+    return horde;
+}
+
+// A running horde, all heading for the far end of the corridor.
+void BM_Crowd(benchmark::State& state) {
+    ProcessState::ResetAll();
+    Scene scene;
+    Corridor(scene, kLength);
+    NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<NavMeshAgent*> horde = SpawnHorde(scene, n);
     const Vec3 goal{0, 0, kLength - 5};
     for (NavMeshAgent* a : horde)
         a->SetDestination(goal);
@@ -95,15 +100,7 @@ void BM_CrowdPileUp(benchmark::State& state) {
     Corridor(scene, kLength);
     NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
     const int n = static_cast<int>(state.range(0));
-    std::vector<NavMeshAgent*> horde;
-    for (int i = 0; i < n; ++i) {
-        Object& z = scene.CreateObject("Zombie");
-        z.transform().localPosition = FormationSlot(i);
-        auto& a = z.AddComponent<NavMeshAgent>();
-        a.speed = 10;
-        a.acceleration = 100;
-        horde.push_back(&a);
-    }
+    const std::vector<NavMeshAgent*> horde = SpawnHorde(scene, n);
     for (NavMeshAgent* a : horde)
         a->SetDestination({0, 0, kLength - 5});
     for (int i = 0; i < 30; ++i)
@@ -124,12 +121,7 @@ void BM_CrowdSetDestination(benchmark::State& state) {
     Corridor(scene, kLength);
     NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
     const int n = static_cast<int>(state.range(0));
-    std::vector<NavMeshAgent*> horde;
-    for (int i = 0; i < n; ++i) {
-        Object& z = scene.CreateObject("Zombie");
-        z.transform().localPosition = FormationSlot(i);
-        horde.push_back(&z.AddComponent<NavMeshAgent>());
-    }
+    const std::vector<NavMeshAgent*> horde = SpawnHorde(scene, n);
     nav.EnsureNavMesh();
     float side = 1;
     for (auto _ : state) {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "Paths.h"
-#include "platform/input/InputSystem.h"
 #include "Types.h"
+#include "platform/input/InputSystem.h"
 
 namespace horde {
 
@@ -105,21 +105,18 @@ Json Dump(const Located& l) {
 
 // A click as a player's press and release on the object.
 void Click(Object& o) {
-    std::vector<Component*> targets;
-    for (auto& c : o.components())
-        targets.push_back(c.get());
+    // Refs, not pointers: a handler may destroy its neighbours (or add components) mid-click.
     std::vector<Ref<Component>> refs;
-    for (Component* c : targets)
-        refs.emplace_back(c);
-    for (auto& r : refs)
-        if (auto* c = r.get(); c && c->isActiveAndEnabled())
-            c->OnPress(true);
-    for (auto& r : refs)
-        if (auto* c = r.get(); c && c->isActiveAndEnabled())
-            c->OnPress(false);
-    for (auto& r : refs)
-        if (auto* c = r.get(); c && c->isActiveAndEnabled())
-            c->OnClick();
+    for (auto& c : o.components())
+        refs.emplace_back(c.get());
+    const auto send = [&](auto&& message) {
+        for (auto& r : refs)
+            if (auto* c = r.get(); c && c->isActiveAndEnabled())
+                message(*c);
+    };
+    send([](Component& c) { c.OnPress(true); });
+    send([](Component& c) { c.OnPress(false); });
+    send([](Component& c) { c.OnClick(); });
 }
 
 struct Fail {
