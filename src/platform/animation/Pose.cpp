@@ -31,34 +31,35 @@ std::vector<int32_t> PoseBinding::Bind(const AnimationClip& clip, Transform& roo
             out.push_back(-1);
             continue;
         }
-        auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
-            return s.property == c.property && s.target.get() == t;
-        });
-        if (it == slots_.end()) {
-            slots_.push_back(Slot{Ref<Transform>(t), c.property, Read(*t, c.property)});
-            it = slots_.end() - 1;
+        size_t slot = 0;
+        while (slot < targets_.size() &&
+               !(blends_[slot].property == c.property && targets_[slot].get() == t))
+            ++slot;
+        if (slot == targets_.size()) {
+            targets_.emplace_back(t);
+            blends_.push_back(Blend{c.property, Read(*t, c.property)});
         }
-        out.push_back(static_cast<int32_t>(it - slots_.begin()));
+        out.push_back(static_cast<int32_t>(slot));
     }
     return out;
 }
 
-Vec4 PoseBinding::SampleFor(const Slot& s, const AnimationCurve& c, float time) {
+Vec4 PoseBinding::SampleFor(const Blend& b, const AnimationCurve& c, float time) {
     const Vec4 v = c.Sample(time);
-    if (s.property != AnimatedProperty::Rotation)
+    if (b.property != AnimatedProperty::Rotation)
         return v;
     // q and -q are the same rotation; add them all on the rest value's side so they reinforce
     // instead of cancelling.
-    return glm::dot(v, s.rest) < 0 ? -v : v;
+    return glm::dot(v, b.rest) < 0 ? -v : v;
 }
 
-bool PoseBinding::Put(const Slot& s, Vec4 v) {
-    Transform* t = s.target.get();
+bool PoseBinding::Put(size_t slot, AnimatedProperty property, Vec4 v) {
+    Transform* t = targets_[slot].get();
     if (!t) {
         stale_ = true;
         return false;
     }
-    switch (s.property) {
+    switch (property) {
         case AnimatedProperty::Position:
             t->localPosition = Vec3(v);
             break;
@@ -78,50 +79,60 @@ void PoseBinding::Accumulate(const AnimationClip& clip, const std::vector<int32_
     for (size_t i = 0; i < n; ++i) {
         if (curveSlots[i] < 0)
             continue;
-        Slot& s = slots_[static_cast<size_t>(curveSlots[i])];
-        const Vec4 v = SampleFor(s, clip.curves[i], time);
-        if (s.weight < 0) {
-            s.weight = 0;
-            s.sum = Vec4(0);
+        Blend& b = blends_[static_cast<size_t>(curveSlots[i])];
+        const Vec4 v = SampleFor(b, clip.curves[i], time);
+        if (b.weight < 0) {
+            b.weight = 0;
+            b.sum = Vec4(0);
         }
-        s.sum += weight * v;
-        s.weight += weight;
+        b.sum += weight * v;
+        b.weight += weight;
     }
 }
 
 void PoseBinding::Apply(const AnimationClip& clip, const std::vector<int32_t>& curveSlots,
                         float time) {
+    // A lone clip's rotations are written as sampled: with nothing to add them to, q and -q
+    // give the same pose, so the rest value need not be read.
     const size_t n = std::min(clip.curves.size(), curveSlots.size());
     for (size_t i = 0; i < n; ++i)
-        if (curveSlots[i] >= 0) {
-            const Slot& s = slots_[static_cast<size_t>(curveSlots[i])];
-            Put(s, SampleFor(s, clip.curves[i], time));
-        }
+        if (curveSlots[i] >= 0)
+            Put(static_cast<size_t>(curveSlots[i]), clip.curves[i].property,
+                clip.curves[i].Sample(time));
 }
 
 void PoseBinding::Write() {
-    for (Slot& s : slots_) {
-        if (s.weight < 0)
+    for (size_t slot = 0; slot < blends_.size(); ++slot) {
+        Blend& b = blends_[slot];
+        if (b.weight < 0)
             continue;
-        const float w = s.weight;
-        s.weight = -1;
+        const float w = b.weight;
+        b.weight = -1;
         // Weights above 1 (set by hand) are normalised; below 1 the rest value fills in.
-        Vec4 v = w > 1 ? s.sum / w : s.sum + (1 - w) * s.rest;
-        if (s.property == AnimatedProperty::Rotation) {
+        Vec4 v = w > 1 ? b.sum / w : b.sum + (1 - w) * b.rest;
+        if (b.property == AnimatedProperty::Rotation) {
             const float len2 = glm::dot(v, v);
             if (len2 <= 1e-12f) {  // no direction: the rotation stays as it was
-                if (!s.target)
+                if (!targets_[slot])
                     stale_ = true;
                 continue;
             }
             v /= std::sqrt(len2);
         }
-        Put(s, v);
+        Put(slot, b.property, v);
     }
 }
 
 void PoseBinding::DropDeadSlots() {
-    std::erase_if(slots_, [](const Slot& s) { return !s.target; });
+    size_t kept = 0;
+    for (size_t slot = 0; slot < targets_.size(); ++slot)
+        if (targets_[slot]) {
+            targets_[kept] = targets_[slot];
+            blends_[kept] = blends_[slot];
+            ++kept;
+        }
+    targets_.resize(kept);
+    blends_.resize(kept);
     stale_ = false;
 }
 

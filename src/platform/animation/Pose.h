@@ -24,29 +24,32 @@ class PoseBinding {
     void Write();
     // Writes the clip sampled at `time` straight to its transforms: the pose Accumulate at
     // full weight and Write would give when this clip is the only one and drives each slot
-    // through a single curve, without the sums.
+    // through a single curve, without the sums (a rotation may come out as its negative,
+    // which is the same rotation).
     void Apply(const AnimationClip& clip, const std::vector<int32_t>& curveSlots, float time);
 
     // A driven transform was destroyed since the last Rebind: slot numbers must be renewed.
     bool stale() const { return stale_; }
     // Forgets the slots of destroyed transforms; every clip must be bound again.
     void DropDeadSlots();
-    size_t slotCount() const { return slots_.size(); }
+    size_t slotCount() const { return targets_.size(); }
 
   private:
-    struct Slot {
-        Ref<Transform> target;
+    // A slot is split in two: the lone clip's fast path (Apply) reads only the targets, a
+    // few to a cache line; blending reads the rest.
+    struct Blend {
         AnimatedProperty property;
         Vec4 rest;          // the value before any clip drove it
         Vec4 sum{0};        // this frame's weighted values
         float weight = -1;  // this frame's total weight; negative: not driven this frame
     };
     // The curve's value at `time`, a rotation on the rest value's side.
-    static Vec4 SampleFor(const Slot& s, const AnimationCurve& c, float time);
+    static Vec4 SampleFor(const Blend& b, const AnimationCurve& c, float time);
     // Writes the value to the slot's transform; false when the transform is gone.
-    bool Put(const Slot& s, Vec4 v);
+    bool Put(size_t slot, AnimatedProperty property, Vec4 v);
 
-    std::vector<Slot> slots_;
+    std::vector<TransformHandle> targets_;  // per slot
+    std::vector<Blend> blends_;             // per slot
     bool stale_ = false;
 };
 

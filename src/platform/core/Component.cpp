@@ -19,7 +19,7 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy() && !pendingDestroy_;
+    return enabled_ && objectActive_ && !pendingDestroy_;
 }
 
 void Component::Invoke(std::function<void()> fn, float delay) {

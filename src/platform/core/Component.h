@@ -59,7 +59,7 @@ class Component {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
-    bool destroyed() const { return !life_->component; }
+    bool destroyed() const { return dead_; }
 
     // Hooks.
     virtual void Awake() {}
@@ -98,6 +98,7 @@ class Component {
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here for the per-frame reads
     std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
     std::string typeName_;
     uint32_t hooks_ = kHookAll;
@@ -106,6 +107,10 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool pendingDestroy_ = false;
+    // Copies kept here so the per-frame checks read only the component itself: the object's
+    // activeInHierarchy, and whether the life record is clear (also before it is attached).
+    bool objectActive_ = false;
+    bool dead_ = true;
 };
 
 // Which hooks T overrides: an inherited hook's member pointer still has Component's type.

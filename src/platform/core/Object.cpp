@@ -5,12 +5,16 @@
 namespace horde {
 
 Object::Object(Scene& scene, uint64_t id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)) {
+    : scene_(&scene),
+      id_(id),
+      name_(std::move(name)),
+      transform_(&scene.transforms_.Acquire(*this)) {
     life_->object = this;
 }
 
 Object::~Object() {
     life_->object = nullptr;
+    scene_->transforms_.Release(*transform_);
 }
 
 void Object::SetTag(std::string t) {
@@ -22,7 +26,7 @@ void Object::SetTag(std::string t) {
 }
 
 Object* Object::parent() const {
-    return transform_.parent_ ? &transform_.parent_->gameObject() : nullptr;
+    return transform_->parent_ ? &transform_->parent_->gameObject() : nullptr;
 }
 
 void Object::SetActive(bool on) {
@@ -35,9 +39,15 @@ void Object::SetActive(bool on) {
         scene_->SyncHooks(*this);
 }
 
+void Object::SetActiveInHierarchy(bool on) {
+    activeInHierarchy_ = on;
+    for (auto& c : components_)
+        c->objectActive_ = on;
+}
+
 void Object::RefreshActive(bool parentActive) {
-    activeInHierarchy_ = parentActive && activeSelf_;
-    for (Transform* c : transform_.children_)
+    SetActiveInHierarchy(parentActive && activeSelf_);
+    for (Transform* c : childTransforms_)
         c->gameObject().RefreshActive(activeInHierarchy_);
 }
 
@@ -64,8 +74,11 @@ Component& Object::AddComponent(std::unique_ptr<Component> c, uint32_t hooks,
 
 void Object::Attach(std::unique_ptr<Component> c, uint32_t hooks, std::string typeName) {
     c->object_ = this;
+    c->transform_ = transform_;
+    c->objectActive_ = activeInHierarchy_;
     c->life_->object = this;
     c->life_->component = c.get();
+    c->dead_ = false;
     c->hooks_ = hooks;
     if (!typeName.empty())
         c->typeName_ = std::move(typeName);

@@ -30,8 +30,8 @@ class Object {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
     Object* parent() const;
     uint64_t id() const { return id_; }
@@ -72,7 +72,7 @@ class Object {
             return nullptr;
         if (auto* t = GetComponent<T>())
             return t;
-        for (Transform* c : transform_.children())
+        for (Transform* c : transform_->children())
             if (auto* t = c->gameObject().GetComponentInChildren<T>(includeInactive))
                 return t;
         return nullptr;
@@ -82,7 +82,7 @@ class Object {
         if (!includeInactive && !activeInHierarchy_)
             return;
         GetComponents(out);
-        for (Transform* c : transform_.children())
+        for (Transform* c : transform_->children())
             c->gameObject().GetComponentsInChildren(out, includeInactive);
     }
     // This object first, then each parent up to the root.
@@ -100,15 +100,18 @@ class Object {
   private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
     Object(Scene& scene, uint64_t id, std::string name);
     void Attach(std::unique_ptr<Component> c, uint32_t hooks, std::string typeName);
     void RefreshActive(bool parentActive);
+    void SetActiveInHierarchy(bool on);  // and tells the components
 
     Scene* scene_;
     uint64_t id_;
     std::string name_;
     std::string tag_ = "Untagged";
-    Transform transform_{this};
+    Transform* transform_;  // in the scene's TransformPool
+    std::vector<Transform*> childTransforms_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
     bool activeSelf_ = true;
@@ -120,7 +123,7 @@ class Object {
 
 // Every frame asks for these, so they live here where Object is complete.
 inline Transform& Component::transform() const {
-    return object_->transform();
+    return *transform_;
 }
 inline Scene& Component::scene() const {
     return object_->scene();

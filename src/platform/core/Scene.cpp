@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Log.h"
 #include "ProcessState.h"
@@ -49,9 +50,9 @@ Object& Scene::CreateUnborn(std::string name, Object* parent) {
     Object& o = *objects_.back();
     Tag(o);
     if (parent) {
-        o.transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&o.transform_);
-        o.activeInHierarchy_ = parent->activeInHierarchy_;
+        o.transform_->parent_ = parent->transform_;
+        parent->childTransforms_.push_back(o.transform_);
+        o.SetActiveInHierarchy(parent->activeInHierarchy_);
     } else {
         roots_.push_back(&o);
     }
@@ -85,22 +86,22 @@ Object* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, Obje
     if (roots.empty())
         return nullptr;
     Object* root = roots.front();
-    root->transform_.SetPosition(position);
-    root->transform_.SetRotation(rotation);
+    root->transform_->SetPosition(position);
+    root->transform_->SetRotation(rotation);
     Birth(roots);
     return root;
 }
 
 void Scene::Reparent(Object& o, Object* parent) {
-    Transform& t = o.transform_;
+    Transform& t = *o.transform_;
     if (t.parent_) {
-        std::erase(t.parent_->children_, &t);
+        std::erase(t.parent_->childList(), &t);
     } else {
         std::erase(roots_, &o);
     }
-    t.parent_ = parent ? &parent->transform_ : nullptr;
+    t.parent_ = parent ? parent->transform_ : nullptr;
     if (parent)
-        parent->transform_.children_.push_back(&t);
+        parent->childTransforms_.push_back(&t);
     else
         roots_.push_back(&o);
     o.RefreshActive(parent ? parent->activeInHierarchy_ : true);
@@ -116,6 +117,7 @@ void Scene::Destroy(Object& o, float delay) {
         pendingDestroys_.emplace_back(&o);
     if (o.destroyAt_ < 0 || at < o.destroyAt_)
         o.destroyAt_ = at;
+    nextDestroyAt_ = std::min(nextDestroyAt_, at);
 }
 
 void Scene::Destroy(Component& c) {
@@ -126,7 +128,7 @@ void Scene::Destroy(Component& c) {
 }
 
 void Scene::DontDestroyOnLoad(Object& o) {
-    o.transform_.root().gameObject().keepOnLoad_ = true;
+    o.transform_->root().gameObject().keepOnLoad_ = true;
 }
 
 Object* Scene::Find(std::string_view name) const {
@@ -183,9 +185,9 @@ Object* Scene::FindByPath(std::string_view path) const {
             continue;
         if (slash == std::string_view::npos)
             return r;
-        if (Transform* t = r->transform_.Find(path.substr(slash + 1))) {
+        if (Transform* t = r->transform_->Find(path.substr(slash + 1))) {
             // Find treats "." and ".." as steps; a path from the root never climbs above it.
-            if (t->IsChildOf(r->transform_))
+            if (t->IsChildOf(*r->transform_))
                 return &t->gameObject();
         }
     }
@@ -199,7 +201,13 @@ void Scene::Awaken(Component& c) {
         return;
     c.awoken_ = true;
     if (c.hooks_ & (kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate))
-        behaviours_.push_back(&c);
+        starting_.push_back(&c);
+    if (c.hooks_ & kHookUpdate)
+        updaters_.push_back(&c);
+    if (c.hooks_ & kHookLateUpdate)
+        lateUpdaters_.push_back(&c);
+    if (c.hooks_ & kHookFixedUpdate)
+        fixedUpdaters_.push_back(&c);
     if (c.hooks_ & kHookAwake)
         c.Awake();
 }
@@ -253,8 +261,8 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
 bool Scene::Runs(const Component* c) const {
     if (c->destroyed() || !c->isActiveAndEnabled())
         return false;
-    if (pendingDestroys_.empty())
-        return true;  // nothing is about to go: no need to walk up the parents
+    if (nextDestroyAt_ > gameTime_)
+        return true;  // nothing goes this frame: no need to walk up the parents
     for (const Object* o = &c->gameObject(); o; o = o->parent())
         if (o->destroyAt_ >= 0 && o->destroyAt_ <= gameTime_)
             return false;  // goes this frame
@@ -262,10 +270,10 @@ bool Scene::Runs(const Component* c) const {
 }
 
 void Scene::RunFixedStep() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if ((c->hooks_ & kHookFixedUpdate) && c->started_ && Runs(c))
+    // Indexes, not iterators: a hook may add components (they wait for the next frame).
+    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+        Component* c = fixedUpdaters_[i];
+        if (c->started_ && Runs(c))
             c->FixedUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i)
@@ -273,25 +281,27 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::RunUpdates() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+    const size_t starting = starting_.size();
+    for (size_t i = 0; i < starting; ++i) {
+        Component* c = starting_[i];
         if (!c->started_ && Runs(c)) {
             c->started_ = true;
             if (c->hooks_ & kHookStart)
                 c->Start();
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if ((c->hooks_ & kHookUpdate) && c->started_ && Runs(c))
+    // Those that started leave the list; those woken by a Start stay for the next frame.
+    std::erase_if(starting_, [](const Component* c) { return c->started_; });
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && Runs(c))
             c->Update();
     }
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i].system->Update(Time::deltaTime);
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if ((c->hooks_ & kHookLateUpdate) && c->started_ && Runs(c))
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && Runs(c))
             c->LateUpdate();
     }
 }
@@ -360,15 +370,17 @@ void Scene::DestroyNow(Object& root) {
     for (Object* o : doomed) {
         for (auto& c : o->components_) {
             c->life_->component = nullptr;
+            c->dead_ = true;
             c->life_->object = nullptr;
         }
         o->life_->object = nullptr;
+        TransformPool::Retire(*o->transform_);
     }
     // A destroyed root leaves the root list at the next Compact, in one pass for all of them:
     // erasing each from a list of thousands would make a frame with many deaths quadratic.
-    if (root.transform_.parent_)
-        std::erase(root.transform_.parent_->children_, &root.transform_);
-    root.transform_.parent_ = nullptr;
+    if (root.transform_->parent_)
+        std::erase(root.transform_->parent_->childList(), root.transform_);
+    root.transform_->parent_ = nullptr;
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -383,6 +395,7 @@ void Scene::DestroyComponentNow(Component& c) {
     if (c.awoken_ && (c.hooks_ & kHookOnDestroy))
         c.OnDestroy();
     c.life_->component = nullptr;
+    c.dead_ = true;
     c.life_->object = nullptr;
 }
 
@@ -410,13 +423,18 @@ void Scene::RunDestroys() {
         if (due.empty() && comps.empty())
             break;
     }
+    nextDestroyAt_ = std::numeric_limits<double>::infinity();
+    for (const Ref<Object>& r : pendingDestroys_)
+        if (const Object* o = r.get())
+            nextDestroyAt_ = std::min(nextDestroyAt_, o->destroyAt_);
     if (needsCompact_)
         Compact();
 }
 
 void Scene::Compact() {
     needsCompact_ = false;
-    std::erase_if(behaviours_, [](Component* c) { return c->destroyed(); });
+    for (auto* list : {&starting_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+        std::erase_if(*list, [](const Component* c) { return c->destroyed(); });
     std::erase_if(roots_, [](const Object* o) { return o->destroyed(); });
     for (auto& o : objects_) {
         if (o->destroyed())

@@ -13,6 +13,7 @@
 //   8. the requested scene load, if any
 //   9. systems' EndFrame
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "SceneSystem.h"
 #include "Scheduler.h"
 #include "Template.h"
+#include "TransformPool.h"
 
 namespace horde {
 
@@ -147,12 +149,16 @@ class Scene {
     void DestroyComponentNow(Component& c);
     void Compact();
 
+    TransformPool transforms_;  // before objects_: objects give their transforms back to it
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Object*> roots_;
     std::unordered_map<std::string, std::vector<Object*>> tagged_;
-    std::vector<Component*> behaviours_;  // live components with per-frame hooks, in order
+    // Live components by the per-frame hook they override, each list in the order they woke;
+    // `starting_` holds those that have not had their Start yet.
+    std::vector<Component*> starting_, updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<Ref<Object>> pendingDestroys_;  // objects with a destroy time, in request order
+    double nextDestroyAt_ = std::numeric_limits<double>::infinity();  // the soonest of their times
     bool needsCompact_ = false;
     std::vector<SystemEntry> systems_;
     Scheduler scheduler_;

@@ -18,8 +18,16 @@ Vec3 SafeDiv(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+const std::vector<Transform*>& Transform::children() const {
+    return object_->childTransforms_;
+}
+
+std::vector<Transform*>& Transform::childList() const {
+    return object_->childTransforms_;
+}
+
 Transform* Transform::GetChild(int i) const {
-    return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && i < childCount() ? children()[static_cast<size_t>(i)] : nullptr;
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -35,7 +43,7 @@ Transform* Transform::Find(std::string_view path) const {
             continue;
         }
         const Transform* next = nullptr;
-        for (Transform* c : t->children_)
+        for (Transform* c : t->children())
             if (c->object_->name() == part) {
                 next = c;
                 break;

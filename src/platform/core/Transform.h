@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent; world values are derived
 // by walking up the parents (hierarchies here are shallow: a character and its parts).
+// A scene keeps its transforms together (TransformPool.h), so sweeps over thousands of
+// characters' parts read neighbouring memory.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +13,8 @@ namespace horde {
 
 class Object;
 
-class Transform {
+// One cache line each: sweeps over thousands of parts read and write whole transforms.
+class alignas(64) Transform {
   public:
     Vec3 localPosition{0, 0, 0};
     Quat localRotation = Identity();
@@ -18,8 +22,8 @@ class Transform {
 
     Object& gameObject() const { return *object_; }
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<Transform*>& children() const;
+    int childCount() const { return static_cast<int>(children().size()); }
     Transform* GetChild(int i) const;
     Transform* Find(std::string_view childPath) const;  // "a/b" below this transform
     Transform& root();
@@ -60,10 +64,29 @@ class Transform {
   private:
     friend class Object;
     friend class Scene;
-    explicit Transform(Object* o) : object_(o) {}
-    Object* object_;
+    friend class TransformPool;
+    friend class TransformHandle;
+    Transform() = default;
+    // The children live with the object, which keeps this to one cache line.
+    std::vector<Transform*>& childList() const;
+    uint32_t generation_ = 0;  // changes when the object is destroyed and the slot reused
+    Object* object_ = nullptr;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+};
+
+// A transform pointer that tells when its object was destroyed, without the life record a
+// Ref<Transform> visits: for per-frame sweeps that touch thousands of parts. Valid while the
+// scene the transform belongs to exists.
+class TransformHandle {
+  public:
+    TransformHandle() = default;
+    explicit TransformHandle(Transform* t) : t_(t), generation_(t ? t->generation_ : 0) {}
+    Transform* get() const { return t_ && t_->generation_ == generation_ ? t_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+
+  private:
+    Transform* t_ = nullptr;
+    uint32_t generation_ = 0;
 };
 
 }  // namespace horde

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Core.h"
 
 using namespace horde;
@@ -108,6 +110,45 @@ TEST_F(Traced, RefsTurnNullAfterDestroyAndDelaysAreHonoured) {
     EXPECT_FALSE(refA);
     EXPECT_FALSE(refB);
     EXPECT_EQ(rec.get(), nullptr);
+}
+
+// Each object's updates stop in the frame its own delay runs out, whatever else waits to go.
+TEST_F(Traced, DelayedDestructionsStopUpdatesEachAtItsOwnTime) {
+    Object& soon = scene.CreateObject("soon");
+    scene.CreateObject("child", &soon).AddComponent<Recorder>().id = "child";
+    Object& late = scene.CreateObject("late");
+    late.AddComponent<Recorder>().id = "late";
+    scene.Frame(0.1f);  // both start
+    scene.Destroy(late, 0.35f);
+    scene.Destroy(soon, 0.15f);
+    auto updatesIn = [&](const std::string& id) {
+        trace.clear();
+        scene.Frame(0.1f);
+        return std::count(trace.begin(), trace.end(), id + ":Update");
+    };
+    // Due at 0.25 and 0.45; game time after each frame: 0.2, 0.3, 0.4, 0.5.
+    EXPECT_EQ(updatesIn("child"), 1);
+    EXPECT_EQ(updatesIn("child"), 0);
+    EXPECT_EQ(updatesIn("late"), 1);
+    EXPECT_EQ(updatesIn("late"), 0);
+    EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+// Handles see a destruction at once and are not fooled when the slot is handed out again.
+TEST(TransformHandleTest, TurnsNullWithItsObjectAndStaysNull) {
+    Scene scene;
+    Object& a = scene.CreateObject("a");
+    TransformHandle h(&a.transform());
+    EXPECT_EQ(h.get(), &a.transform());
+    scene.Destroy(a);
+    scene.Frame(0.02f);
+    EXPECT_FALSE(h);
+    std::vector<Object*> made;
+    for (int i = 0; i < 8; ++i)
+        made.push_back(&scene.CreateObject("b"));
+    EXPECT_FALSE(h) << "a new object in the freed slot";
+    for (Object* o : made)
+        EXPECT_EQ(TransformHandle(&o->transform()).get(), &o->transform());
 }
 
 TEST_F(Traced, DestroyingOneComponentKeepsTheObject) {
