@@ -22,9 +22,17 @@ class Waypoint_Union;
 
 class Npc_AI : public Component {
   public:
-    // ---- state and targets
-    bool b_MainTarget = false;
+    // ---- state and targets (what every frame reads comes first, next to the component's own
+    // fields)
     enum_NpcAiState en_NpcAiState = NPC_AI_DEFAULT;
+    bool bDead = false;         // set once
+    float fGetDamageSum = 0;    // damage summed within the current frame
+    float fTimeCounter_01 = 0;  // throttle of the hunt states
+    bool b_UseFootSteps = false;
+    float f_CurentFootStepsTime = 0;
+    float f_WalkFootStepsTime = 0.5f;
+    float f_RunFootStepsTime = 0.3f;
+    bool b_MainTarget = false;
     // Where a far attack or a hit reaction returns to.
     enum_NpcAiState en_PreviousNpcAiState = NPC_AI_DEFAULT;
     Ref<Npc_EnemyManager> m_EnemyManager;  // found on the member or below when unset
@@ -38,15 +46,13 @@ class Npc_AI : public Component {
     Ref<Object> m_Obstacle;                 // what the member is hitting
     enum_TargetType en_TargetType = TARGET_TYPE_OBSATCLE;
 
-    // ---- life and damage
-    bool bDead = false;  // set once
+    // ---- life and damage (and bDead, fGetDamageSum above)
     float fLifePoints = 100;
     float fStartLifePoints = 100;
     float fDemagePoints = 10;  // one hit
     bool bDemolitionDead = false;
     TemplateRef m_CoreExplosion;
     Ref<Object> m_DemolitionObject;
-    float fGetDamageSum = 0;     // damage summed within the current frame
     float fCoreExplosion = 100;  // halved when the death completes
 
     // ---- patrol and digging out
@@ -88,7 +94,6 @@ class Npc_AI : public Component {
     int iWaypointCountDirect = 1;
     float fWayPointDistCorrect = 1;  // arrival radius: the agent's stopping distance + radius
     Vec3 vStartPosition{0, 0, 0};    // home, once the task ends
-    float fTimeCounter_01 = 0;       // throttle of the hunt states
     float fTimeCounter_02 = 0;
     int iCounter_01 = 0;
     float fCurentDistance = 0;  // last distance to the second target
@@ -98,10 +103,6 @@ class Npc_AI : public Component {
     bool bFirstDemage = false;
     bool bUseAttack = false;  // a hit is pending
     float f_ChangeHeightSpeed = 1;
-    bool b_UseFootSteps = false;
-    float f_CurentFootStepsTime = 0;
-    float f_WalkFootStepsTime = 0.5f;
-    float f_RunFootStepsTime = 0.3f;
     Ref<Object> mAfterDeath;  // activated when the death completes
 
     // Set by the level handler on the members it spawns: only their deaths count toward the

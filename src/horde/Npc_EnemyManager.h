@@ -32,6 +32,17 @@ class Npc_EnemyManager : public Component {
     // A completion watcher: one of the watcher operations below.
     using AnimationHandle = void (Npc_EnemyManager::*)();
 
+    // What every frame reads comes first, next to the component's own fields.
+    AnimationHandle animationState = nullptr;
+    Ref<Animation> m_Animation;  // the animation on the same object
+    float fMainIdleLenghtTime_01 = 0.95f;
+    bool bFreeForGetDemage = true;
+    bool bFreeForAttack = true;
+    bool bFreeForFarAttack = true;
+    bool bFreeForDeath = true;
+    bool bDigOutComplite = false;  // raised once, never cleared
+    bool bUseEmptyAttack = false;
+    bool bEmptyAttackCount = false;
     Ref<Npc_EnemyAudioFX> m_EnemyAudioFX;  // found on the object or below when unset
     Ref<Npc_AI> m_Npc_AI;                  // found on the object or above when unset
     float f_CrossFadeTime = 0.2f;
@@ -44,16 +55,6 @@ class Npc_EnemyManager : public Component {
     AnimationSet die_01, die_02;
     AnimationSet dig_out;
     AnimationSet reset_dig_out;  // the pose of a buried member
-    AnimationHandle animationState = nullptr;
-    Ref<Animation> m_Animation;  // the animation on the same object
-    float fMainIdleLenghtTime_01 = 0.95f;
-    bool bFreeForGetDemage = true;
-    bool bFreeForAttack = true;
-    bool bFreeForFarAttack = true;
-    bool bFreeForDeath = true;
-    bool bDigOutComplite = false;  // raised once, never cleared
-    bool bUseEmptyAttack = false;
-    bool bEmptyAttackCount = false;
 
     void Awake() override;
     void Update() override;

@@ -248,6 +248,27 @@ void Animation::Sample() {
     pose_.Write();
 }
 
+void Animation::Prefetch(int stage) const {
+    switch (stage) {
+        case 0:
+            __builtin_prefetch(this);
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
+            break;
+        case 1:
+            __builtin_prefetch(active_.data());
+            pose_.PrefetchSlots();
+            break;
+        default:
+            for (const AnimationState* s : active_) {
+                __builtin_prefetch(s);
+                __builtin_prefetch(s->curveSlots_.data());
+            }
+            pose_.PrefetchTargets();
+            break;
+    }
+}
+
 void Animation::Rebind() {
     pose_.DropDeadSlots();
     for (auto& s : states_)

@@ -25,7 +25,21 @@ void AnimationSystem::Remove(Animation& a) {
 }
 
 void AnimationSystem::Update(float dt) {
+    // A big horde's characters do not fit in the caches: each one's data is a short chain of
+    // dependent reads (component, lists, clip state, transforms) that would each wait on
+    // memory. Asking for the links a few characters ahead overlaps those waits, one link of
+    // the chain per distance.
+    auto prefetch = [this](size_t i, int stage) {
+        if (i < animations_.size())
+            if (const Animation* a = animations_[i].get())
+                a->Prefetch(stage);
+    };
     for (size_t i = 0; i < animations_.size();) {
+        if (i + 8 < animations_.size())
+            __builtin_prefetch(animations_[i + 8].life().get());  // what Ref::get reads
+        prefetch(i + 6, 0);
+        prefetch(i + 4, 1);
+        prefetch(i + 2, 2);
         Animation* a = animations_[i].get();
         if (!a) {  // gone without OnDisable (never expected): drop it
             animations_[i] = std::move(animations_.back());

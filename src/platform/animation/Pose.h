@@ -33,6 +33,11 @@ class PoseBinding {
     // Forgets the slots of destroyed transforms; every clip must be bound again.
     void DropDeadSlots();
     size_t slotCount() const { return targets_.size(); }
+    void PrefetchSlots() const { __builtin_prefetch(targets_.data()); }
+    void PrefetchTargets() const {
+        for (const TransformHandle& t : targets_)
+            t.Prefetch();
+    }
 
   private:
     // A slot is split in two: the lone clip's fast path (Apply) reads only the targets, a

@@ -13,6 +13,16 @@ Scene* gCurrent = nullptr;
 const bool kReset = ProcessState::RegisterReset([] { gCurrent = nullptr; });
 constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this a slow frame drops physics time
 
+// With thousands of characters their components are out of the caches; the update loop asks
+// for the next ones' first lines (the component's own fields and, by convention, the fields
+// a behaviour reads every frame) while the current one runs.
+constexpr size_t kPrefetchAhead = 4;
+void PrefetchHead(const Component* c) {
+    const char* p = reinterpret_cast<const char*>(c);
+    for (int line = 0; line < 4; ++line)
+        __builtin_prefetch(p + 64 * line);
+}
+
 template <class F>
 void PreOrder(Object& o, F&& f) {
     f(o);
@@ -293,6 +303,8 @@ void Scene::RunUpdates() {
     // Those that started leave the list; those woken by a Start stay for the next frame.
     std::erase_if(starting_, [](const Component* c) { return c->started_; });
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        if (i + kPrefetchAhead < n)
+            PrefetchHead(updaters_[i + kPrefetchAhead]);
         Component* c = updaters_[i];
         if (c->started_ && Runs(c))
             c->Update();

@@ -83,6 +83,8 @@ class TransformHandle {
     explicit TransformHandle(Transform* t) : t_(t), generation_(t ? t->generation_ : 0) {}
     Transform* get() const { return t_ && t_->generation_ == generation_ ? t_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
+    // Asks for the transform's cache line ahead of use (no read: harmless if it is gone).
+    void Prefetch() const { __builtin_prefetch(t_, 1); }
 
   private:
     Transform* t_ = nullptr;
