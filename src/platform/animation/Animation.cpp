@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Object.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Scene.h"
 
 namespace horde {
@@ -248,21 +249,19 @@ void Animation::Sample() {
     pose_.Write();
 }
 
-void Animation::Prefetch(int stage) const {
+void Animation::PrefetchStage(int stage) const {
     switch (stage) {
         case 0:
-            __builtin_prefetch(this);
-            __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
+            Prefetch(this, 3);
             break;
         case 1:
-            __builtin_prefetch(active_.data());
+            Prefetch(active_.data());
             pose_.PrefetchSlots();
             break;
         default:
             for (const AnimationState* s : active_) {
-                __builtin_prefetch(s);
-                __builtin_prefetch(s->curveSlots_.data());
+                Prefetch(s);
+                Prefetch(s->curveSlots_.data());
             }
             pose_.PrefetchTargets();
             break;

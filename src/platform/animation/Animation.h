@@ -66,7 +66,7 @@ class Animation : public Component {
     // Asks the memory system for what Advance reads, in the order the reads depend on each
     // other: 0 the component, 1 its lists (needs 0 loaded), 2 the playing clip's state and the
     // driven transforms (needs 1). The system calls the stages a few characters ahead.
-    void Prefetch(int stage) const;
+    void PrefetchStage(int stage) const;
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "platform/core/Object.h"
+#include "platform/core/Prefetch.h"
 
 namespace horde {
 
@@ -32,11 +33,11 @@ void AnimationSystem::Update(float dt) {
     auto prefetch = [this](size_t i, int stage) {
         if (i < animations_.size())
             if (const Animation* a = animations_[i].get())
-                a->Prefetch(stage);
+                a->PrefetchStage(stage);
     };
     for (size_t i = 0; i < animations_.size();) {
         if (i + 8 < animations_.size())
-            __builtin_prefetch(animations_[i + 8].life().get());  // what Ref::get reads
+            Prefetch(animations_[i + 8].life().get());  // what Ref::get reads
         prefetch(i + 6, 0);
         prefetch(i + 4, 1);
         prefetch(i + 2, 2);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Log.h"
+#include "Prefetch.h"
 #include "ProcessState.h"
 #include "Time.h"
 
@@ -17,11 +18,6 @@ constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this a slow frame drops phy
 // for the next ones' first lines (the component's own fields and, by convention, the fields
 // a behaviour reads every frame) while the current one runs.
 constexpr size_t kPrefetchAhead = 4;
-void PrefetchHead(const Component* c) {
-    const char* p = reinterpret_cast<const char*>(c);
-    for (int line = 0; line < 4; ++line)
-        __builtin_prefetch(p + 64 * line);
-}
 
 template <class F>
 void PreOrder(Object& o, F&& f) {
@@ -304,7 +300,7 @@ void Scene::RunUpdates() {
     std::erase_if(starting_, [](const Component* c) { return c->started_; });
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         if (i + kPrefetchAhead < n)
-            PrefetchHead(updaters_[i + kPrefetchAhead]);
+            Prefetch(updaters_[i + kPrefetchAhead], 4);
         Component* c = updaters_[i];
         if (c->started_ && Runs(c))
             c->Update();

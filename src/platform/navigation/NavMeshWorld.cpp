@@ -7,6 +7,7 @@
 #include "NavMesh.h"
 #include "NavMeshAgent.h"
 #include "NavMeshArea.h"
+#include "platform/core/Prefetch.h"
 #include "platform/physics/Collider.h"
 
 namespace horde {
@@ -289,13 +290,24 @@ void NavMeshWorld::SyncOut(NavMeshAgent& a, float dt) {
 void NavMeshWorld::Update(float dt) {
     if (!(dt > 0) || agents_.empty() || !EnsureNavMesh())
         return;
-    for (NavMeshAgent* a : agents_)
-        SyncIn(*a);
+    // The agents and their transforms are scattered over the heap: ask for them ahead.
+    auto prefetch = [this](size_t i) {
+        if (i + 8 < agents_.size())
+            Prefetch(agents_[i + 8], 3);
+        if (i + 4 < agents_.size())
+            Prefetch(&agents_[i + 4]->transform());
+    };
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        prefetch(i);
+        SyncIn(*agents_[i]);
+    }
     const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
     for (int i = 0; i < steps; ++i)
         crowd_->Update(dt / steps);
-    for (NavMeshAgent* a : agents_)
-        SyncOut(*a, dt);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        prefetch(i);
+        SyncOut(*agents_[i], dt);
+    }
 }
 
 }  // namespace horde

@@ -5,6 +5,7 @@
 #include "Collider.h"
 #include "Rigidbody.h"
 #include "detail/WorldImpl.h"
+#include "platform/core/Prefetch.h"
 
 namespace horde::detail {
 namespace {
@@ -26,11 +27,13 @@ void EachComponent(Object& o, F&& f) {
 // asking for them a few slots ahead hides most of the wait for memory.
 template <class Slots>
 void PrefetchAhead(const Slots& slots, size_t i) {
-    constexpr size_t kSlotAhead = 8, kOwnerAhead = 4;
+    constexpr size_t kSlotAhead = 8, kOwnerAhead = 4, kTransformAhead = 2;
     if (i + kSlotAhead < slots.size())
-        __builtin_prefetch(&*slots[i + kSlotAhead]);
+        Prefetch(&*slots[i + kSlotAhead]);
     if (i + kOwnerAhead < slots.size())
-        __builtin_prefetch(slots[i + kOwnerAhead]->owner());
+        Prefetch(slots[i + kOwnerAhead]->owner());
+    if (i + kTransformAhead < slots.size())  // the owner's line is in by now
+        Prefetch(&slots[i + kTransformAhead]->owner()->transform());
 }
 
 }  // namespace

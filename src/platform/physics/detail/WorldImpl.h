@@ -74,7 +74,7 @@ struct ColliderSlot {
     int child = -1;            // index in the body's compound (Child placement)
     btTransform childLocal;    // pose in the body's object frame, world units
 
-    const void* owner() const { return collider; }
+    const Component* owner() const { return collider; }
 };
 
 struct BodySlot {
@@ -104,7 +104,7 @@ struct BodySlot {
     Vec3 stepVelocity{0, 0, 0};  // linear velocity just before the step (for contacts)
 
     bool simulated() const { return body && !kinematic; }
-    const void* owner() const { return rb; }
+    const Component* owner() const { return rb; }
 };
 
 class WorldImpl {
