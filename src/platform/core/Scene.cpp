@@ -154,8 +154,15 @@ void Scene::Tag(Object& o) {
 
 void Scene::Untag(Object& o) {
     auto it = tagged_.find(o.tag_);
-    if (it != tagged_.end())
-        std::erase(it->second, &o);
+    if (it == tagged_.end())
+        return;
+    // The lists are in id order: a search, not a scan, since every object starts in the
+    // "Untagged" list and a spawned horde retags thousands of them.
+    auto& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), o.id_,
+                               [](const Object* e, uint64_t id) { return e->id_ < id; });
+    if (at != list.end() && *at == &o)
+        list.erase(at);
 }
 
 Object* Scene::FindWithTag(std::string_view tag) const {
