@@ -147,20 +147,25 @@ VoiceId AudioOutput::Start(AudioSource& source, AudioClipRef clip, bool oneShot,
     return voices_.back().id;
 }
 
-AudioOutput::Voice* AudioOutput::Find(VoiceId id) {
+std::deque<AudioOutput::Voice>::iterator AudioOutput::Position(VoiceId id) {
     if (id == 0)
-        return nullptr;
+        return voices_.end();
     // Ids grow with time and the list is in start order: a binary search finds one.
     auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
                                [](const Voice& v, VoiceId i) { return v.id < i; });
-    return it != voices_.end() && it->id == id ? &*it : nullptr;
+    return it != voices_.end() && it->id == id ? it : voices_.end();
+}
+
+AudioOutput::Voice* AudioOutput::Find(VoiceId id) {
+    auto it = Position(id);
+    return it != voices_.end() ? &*it : nullptr;
 }
 
 void AudioOutput::Stop(VoiceId id) {
     Advance();
-    if (Voice* v = Find(id)) {
-        DeviceStop(*v, false);
-        voices_.erase(voices_.begin() + (v - voices_.data()));
+    if (auto it = Position(id); it != voices_.end()) {
+        DeviceStop(*it, false);
+        voices_.erase(it);
     }
 }
 

@@ -8,6 +8,7 @@
 // for how long and how loud is the same headless and in the window, and tests read it here.
 // Backends only mirror the voices onto a device (the Device* hooks).
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -103,15 +104,18 @@ class AudioOutput {
     // Ends every voice; a backend's destructor calls it while its device is still open.
     void StopEverything();
 
-    std::vector<Voice>& voices() { return voices_; }
+    std::deque<Voice>& voices() { return voices_; }
 
   private:
     void Advance();
+    std::deque<Voice>::iterator Position(VoiceId id);  // end() when there is no such voice
     Voice* Find(VoiceId id);
     VoiceInfo Info(const Voice& v) const;
     bool Refresh(Voice& v);  // false: the voice's source is gone
 
-    std::vector<Voice> voices_;
+    // In start order. A deque: with every channel busy each new voice ends the oldest one-shot,
+    // near the front, and a crowd's footsteps do that hundreds of times a frame.
+    std::deque<Voice> voices_;
     VoiceId nextId_ = 1;
     double lastTime_ = 0;
     int lastFrame_ = 0;
