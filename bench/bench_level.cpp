@@ -94,10 +94,14 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["members"] = static_cast<double>(level.i_NpcNum);
     state.counters["alive"] = static_cast<double>(GameParameter::instace.get()->iLeftEnemy);
 }
+// 2,000 to 4,000 show how the cost grows once the horde outgrows the caches.
 BENCHMARK(BM_LevelFrame)
     ->Arg(5)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Arg(4000)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);
