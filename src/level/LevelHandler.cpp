@@ -7,6 +7,7 @@
 #include "defenders/GunTurret_AI.h"
 #include "horde/Npc_AI.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Prefetch.h"
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
@@ -325,11 +326,29 @@ void LevelHandler::RefreshMembers() const {
         return;
     members_.points.clear();
     members_.indices.clear();
-    for (size_t i = 0; i < m_NpcList.size(); ++i)
+    if (npcAi_.size() != m_NpcList.size())
+        npcAi_.resize(m_NpcList.size());
+    // Once a frame over the whole horde, which a big one keeps out of the caches: ask for each
+    // member's life records, then its object and behaviour, then its transform, a few ahead.
+    const size_t n = m_NpcList.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            Prefetch(m_NpcList[i + 8].life().get());
+            Prefetch(npcAi_[i + 8].life().get());
+        }
+        if (i + 4 < n)
+            if (const Object* o = m_NpcList[i + 4].get()) {
+                Prefetch(o);
+                Prefetch(npcAi_[i + 4].get());
+            }
+        if (i + 2 < n)
+            if (const Object* o = m_NpcList[i + 2].get())
+                Prefetch(&o->transform());
         if (const Npc_AI* ai = MemberAi(i); ai && !ai->bDead) {
             members_.points.push_back(m_NpcList[i].get()->transform().position());
             members_.indices.push_back(static_cast<int>(i));
         }
+    }
     members_.grid.Build(members_.points, members_.indices, kNearbyCell);
     members_.Taken(m_NpcList, listsVersion_);
 }

@@ -5,10 +5,10 @@
 namespace horde {
 
 Object::Object(Scene& scene, uint64_t id, std::string name)
-    : scene_(&scene),
+    : transform_(&scene.transforms_.Acquire(*this)),
+      scene_(&scene),
       id_(id),
-      name_(std::move(name)),
-      transform_(&scene.transforms_.Acquire(*this)) {
+      name_(std::move(name)) {
     life_->object = this;
 }
 

@@ -106,19 +106,20 @@ class Object {
     void RefreshActive(bool parentActive);
     void SetActiveInHierarchy(bool on);  // and tells the components
 
-    Scene* scene_;
-    uint64_t id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What the frame reads first (one cache line), names and the hierarchy after.
     Transform* transform_;  // in the scene's TransformPool
-    std::vector<Transform*> childTransforms_;
+    Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    double destroyAt_ = -1;  // game time of the requested destruction; -1: none
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;  // hooks run (false while a template or scene is being built)
     bool keepOnLoad_ = false;
-    double destroyAt_ = -1;  // game time of the requested destruction; -1: none
+    uint64_t id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::vector<Transform*> childTransforms_;
 };
 
 // Every frame asks for these, so they live here where Object is complete.
