@@ -33,7 +33,7 @@ class PoseBinding {
     // Forgets the slots of destroyed transforms; every clip must be bound again.
     void DropDeadSlots();
     size_t slotCount() const { return targets_.size(); }
-    void PrefetchSlots() const { __builtin_prefetch(targets_.data()); }
+    void PrefetchSlots() const { Prefetch(targets_.data()); }
     void PrefetchTargets() const {
         for (const TransformHandle& t : targets_)
             t.Prefetch();

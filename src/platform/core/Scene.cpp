@@ -101,7 +101,7 @@ Object* Scene::Instantiate(const Template& t, Vec3 position, Quat rotation, Obje
 void Scene::Reparent(Object& o, Object* parent) {
     Transform& t = *o.transform_;
     if (t.parent_) {
-        std::erase(t.parent_->childList(), &t);
+        std::erase(t.parent_->object_->childTransforms_, &t);
     } else {
         std::erase(roots_, &o);
     }
@@ -394,7 +394,7 @@ void Scene::DestroyNow(Object& root) {
     // A destroyed root leaves the root list at the next Compact, in one pass for all of them:
     // erasing each from a list of thousands would make a frame with many deaths quadratic.
     if (root.transform_->parent_)
-        std::erase(root.transform_->parent_->childList(), root.transform_);
+        std::erase(root.transform_->parent_->object_->childTransforms_, root.transform_);
     root.transform_->parent_ = nullptr;
 }
 

@@ -22,10 +22,6 @@ const std::vector<Transform*>& Transform::children() const {
     return object_->childTransforms_;
 }
 
-std::vector<Transform*>& Transform::childList() const {
-    return object_->childTransforms_;
-}
-
 Transform* Transform::GetChild(int i) const {
     return i >= 0 && i < childCount() ? children()[static_cast<size_t>(i)] : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Math.h"
+#include "Prefetch.h"
 
 namespace horde {
 
@@ -22,7 +23,7 @@ class alignas(64) Transform {
 
     Object& gameObject() const { return *object_; }
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const;
+    const std::vector<Transform*>& children() const;  // kept by the object: one cache line here
     int childCount() const { return static_cast<int>(children().size()); }
     Transform* GetChild(int i) const;
     Transform* Find(std::string_view childPath) const;  // "a/b" below this transform
@@ -67,8 +68,6 @@ class alignas(64) Transform {
     friend class TransformPool;
     friend class TransformHandle;
     Transform() = default;
-    // The children live with the object, which keeps this to one cache line.
-    std::vector<Transform*>& childList() const;
     uint32_t generation_ = 0;  // changes when the object is destroyed and the slot reused
     Object* object_ = nullptr;
     Transform* parent_ = nullptr;
@@ -84,7 +83,7 @@ class TransformHandle {
     Transform* get() const { return t_ && t_->generation_ == generation_ ? t_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     // Asks for the transform's cache line ahead of use (no read: harmless if it is gone).
-    void Prefetch() const { __builtin_prefetch(t_, 1); }
+    void Prefetch() const { horde::Prefetch(t_); }
 
   private:
     Transform* t_ = nullptr;
