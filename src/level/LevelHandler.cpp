@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Formation.h"
-#include "audio/SoundManager.h"
 #include "defenders/GunTurret_AI.h"
 #include "horde/Npc_AI.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +10,7 @@
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
+#include "sfx/SoundManager.h"
 
 namespace horde {
 

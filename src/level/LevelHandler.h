@@ -14,6 +14,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Core.h"
 
+#include "platform/core/EnumTable.h"
+
 namespace horde {
 
 class AudioSource;
@@ -29,6 +31,12 @@ enum enumLevelHandlerState : int32_t {
     LEVEL_END = 5,     // results requested (alternates with LEVEL_FINISH)
     LEVEL_FINISH = 6,  // waits for the results' moment
 };
+inline constexpr EnumMember<enumLevelHandlerState> kLevelHandlerStateMembers[] = {
+    {"LEVEL_IDLE", LEVEL_IDLE},     {"LEVEL_START", LEVEL_START}, {"LEVEL_PLAY", LEVEL_PLAY},
+    {"LEVEL_WIN", LEVEL_WIN},       {"LEVEL_FAIL", LEVEL_FAIL},   {"LEVEL_END", LEVEL_END},
+    {"LEVEL_FINISH", LEVEL_FINISH},
+};
+static_assert(InValueOrder(kLevelHandlerStateMembers));
 
 class LevelHandler : public Component {
   public:

@@ -6,14 +6,7 @@ namespace horde {
 
 void RegisterLevelTypes() {
     auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<enumLevelHandlerState>("enumLevelHandlerState",
-                                          {{"LEVEL_IDLE", LEVEL_IDLE},
-                                           {"LEVEL_START", LEVEL_START},
-                                           {"LEVEL_PLAY", LEVEL_PLAY},
-                                           {"LEVEL_WIN", LEVEL_WIN},
-                                           {"LEVEL_FAIL", LEVEL_FAIL},
-                                           {"LEVEL_END", LEVEL_END},
-                                           {"LEVEL_FINISH", LEVEL_FINISH}});
+    r.RegisterEnum("enumLevelHandlerState", kLevelHandlerStateMembers);
 
     using L = LevelHandler;
     r.Register<L>("LevelHandler")

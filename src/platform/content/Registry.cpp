@@ -42,6 +42,11 @@ CompileContext CompileContext::At(size_t index) const {
     return c;
 }
 
+void NotNegative(float v, const char* field, const CompileContext& ctx) {
+    if (v < 0)
+        ctx.At(field).Error("must not be negative");
+}
+
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:

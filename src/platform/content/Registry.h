@@ -28,6 +28,7 @@
 
 #include "ContentError.h"
 #include "platform/core/Core.h"
+#include "platform/core/EnumTable.h"
 
 namespace horde {
 
@@ -44,6 +45,9 @@ struct CompileContext {
     CompileContext At(const std::string& token) const;
     CompileContext At(size_t index) const;
 };
+
+// The check most validators share: reports `field` when `v` is below 0.
+void NotNegative(float v, const char* field, const CompileContext& ctx);
 
 // A reference written in content, resolved when the objects exist.
 struct RefSpec {
@@ -102,12 +106,13 @@ class ComponentRegistry {
     const ComponentType* Find(std::type_index type) const;
     std::vector<const ComponentType*> Types() const;
 
-    // Enums: members by name; content may give a name or the numeric value.
-    template <class E>
-    void RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> members) {
+    // Enums: members by name (the table beside the enum's declaration, see EnumTable.h);
+    // content may give a name or the numeric value.
+    template <class E, std::size_t N>
+    void RegisterEnum(std::string name, const EnumMember<E> (&members)[N]) {
         EnumInfo info{std::move(name), {}};
-        for (auto& [n, v] : members)
-            info.members.emplace_back(n, static_cast<long long>(v));
+        for (const EnumMember<E>& m : members)
+            info.members.emplace_back(std::string(m.name), static_cast<long long>(m.value));
         enums_[typeid(E)] = std::move(info);
     }
     struct EnumInfo {

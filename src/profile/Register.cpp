@@ -1,4 +1,4 @@
-#include "ProfileTypes.h"
+#include "Profile.h"
 
 #include "DontDestroyOnLoadThis.h"
 #include "GameParameter.h"
@@ -70,16 +70,8 @@ struct Codec<Quest> {
 
 void RegisterProfileTypes() {
     auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<enum_Language>("enum_Language", {{"LANGUAGE_EN", LANGUAGE_EN},
-                                                    {"LANGUAGE_DE", LANGUAGE_DE},
-                                                    {"LANGUAGE_ES", LANGUAGE_ES},
-                                                    {"LANGUAGE_FR", LANGUAGE_FR},
-                                                    {"LANGUAGE_IT", LANGUAGE_IT},
-                                                    {"LANGUAGE_NL", LANGUAGE_NL},
-                                                    {"LANGUAGE_PT", LANGUAGE_PT}});
-    r.RegisterEnum<enumMainMenuState>("enumMainMenuState", {{"GAME_START", GAME_START},
-                                                            {"GAME_START_MENU", GAME_START_MENU},
-                                                            {"GAME_PLAY_MENU", GAME_PLAY_MENU}});
+    r.RegisterEnum("enum_Language", kLanguageMembers);
+    r.RegisterEnum("enumMainMenuState", kMainMenuStateMembers);
 
     using G = GameParameter;
     r.Register<G>("GameParameter")

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "audio/SoundManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
+#include "sfx/SoundManager.h"
 
 using namespace horde;
 

@@ -5,7 +5,7 @@ namespace horde {
 
 void RegisterAnimationTypes() {
     auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<WrapMode>("WrapMode", {{"Loop", WrapMode::Loop}, {"Once", WrapMode::Once}});
+    r.RegisterEnum("WrapMode", kWrapModeMembers);
     r.RegisterAsset<AnimationClip>("animation clip", LoadAnimationClip);
     r.Register<Animation>("Animation")
         .Field("clips", &Animation::clips)

@@ -6,11 +6,6 @@
 namespace horde {
 namespace {
 
-void NotNegative(float v, const char* field, const CompileContext& ctx) {
-    if (v < 0)
-        ctx.At(field).Error("must not be negative");
-}
-
 // The fields every collider shares; they live in the base class, so they are named with the
 // concrete type's member pointer.
 template <class T>

@@ -49,42 +49,11 @@ struct Codec<Npc_EnemyManager::AnimationSet> {
 namespace {
 
 void RegisterEnums(ComponentRegistry& r) {
-    r.RegisterEnum<enum_NpcAiState>("enum_NpcAiState",
-                                    {{"NPC_AI_DEFAULT", NPC_AI_DEFAULT},
-                                     {"NPC_AI_PATROL", NPC_AI_PATROL},
-                                     {"NPC_AI_WAIT", NPC_AI_WAIT},
-                                     {"NPC_AI_DIG_OUT", NPC_AI_DIG_OUT},
-                                     {"NPC_AI_HUNT_WALK", NPC_AI_HUNT_WALK},
-                                     {"NPC_AI_HUNT_RUN", NPC_AI_HUNT_RUN},
-                                     {"NPC_AI_ATTACK", NPC_AI_ATTACK},
-                                     {"NPC_AI_FAR_ATTACK", NPC_AI_FAR_ATTACK},
-                                     {"NPC_AI_OBSTACLE_ATTACK", NPC_AI_OBSTACLE_ATTACK},
-                                     {"NPC_AI_AFTER_ATTACK", NPC_AI_AFTER_ATTACK},
-                                     {"NPC_AI_TOMB_TRIGGER", NPC_AI_TOMB_TRIGGER},
-                                     {"NPC_AI_GET_DAMAGE", NPC_AI_GET_DAMAGE},
-                                     {"NPC_AI_DEATH", NPC_AI_DEATH},
-                                     {"NPC_AI_DISABLE", NPC_AI_DISABLE},
-                                     {"NPC_AI_DISAPPEAR", NPC_AI_DISAPPEAR},
-                                     {"NPC_AI_WIN", NPC_AI_WIN}});
-    r.RegisterEnum<enum_CurrentTarget>(
-        "enum_CurrentTarget", {{"TARGET_MAIN", TARGET_MAIN}, {"TARGET_SECOND", TARGET_SECOND}});
-    r.RegisterEnum<enum_TargetType>(
-        "enum_TargetType",
-        {{"TARGET_TYPE_OBSATCLE", TARGET_TYPE_OBSATCLE}, {"TARGET_TYPE_AI", TARGET_TYPE_AI}});
-    r.RegisterEnum<Npc_Type>("Npc_Type", {{"NPC_ZOMBIE_DRINKER", NPC_ZOMBIE_DRINKER},
-                                          {"NPC_ZOMBIE_MEDIC", NPC_ZOMBIE_MEDIC},
-                                          {"NPC_ZOMBIE_SOLDIER", NPC_ZOMBIE_SOLDIER},
-                                          {"NPC_ZOMBIE_CHICKEN", NPC_ZOMBIE_CHICKEN},
-                                          {"NPC_ZOMBIE_MASK", NPC_ZOMBIE_MASK},
-                                          {"NPC_ZOMBIE_FAT", NPC_ZOMBIE_FAT},
-                                          {"NPC_ZOMBIE_MONSTER", NPC_ZOMBIE_MONSTER},
-                                          {"NPC_ZOMBIE_GUNNER", NPC_ZOMBIE_GUNNER},
-                                          {"NPC_ZOMBIE_TANK", NPC_ZOMBIE_TANK}});
-    r.RegisterEnum<enum_WayPointType>("enum_WayPointType",
-                                      {{"WAIPOINT_DEFAULT", WAIPOINT_DEFAULT},
-                                       {"WAIPOINT_START", WAIPOINT_START},
-                                       {"WAIPOINT_END", WAIPOINT_END},
-                                       {"WAIPOINT_WAITING", WAIPOINT_WAITING}});
+    r.RegisterEnum("enum_NpcAiState", kNpcAiStateMembers);
+    r.RegisterEnum("enum_CurrentTarget", kCurrentTargetMembers);
+    r.RegisterEnum("enum_TargetType", kTargetTypeMembers);
+    r.RegisterEnum("Npc_Type", kNpcTypeMembers);
+    r.RegisterEnum("enum_WayPointType", kWayPointTypeMembers);
 }
 
 void RegisterNpcAI(ComponentRegistry& r) {

@@ -6,6 +6,6 @@
 namespace horde {
 
 // Registers SoundManager and enumSoundType with the content registry.
-void RegisterGameAudioTypes();
+void RegisterSfxTypes();
 
 }  // namespace horde
