@@ -113,6 +113,7 @@ class GunTurret_AI : public Component {
     void MoveToward(Vec3 vPosition);
     void RotateTowards(const Transform& target);
     // The aim cone test: the direction to the target against the turret's forward axis.
+    // The "С" of the name is the Cyrillic letter on purpose: the name is kept as it was given.
     bool AimСheck(float fFieldOfView, const Transform& target) const;
     void SetFreezeAgentState(bool bCurentFreeze);
     // One strike of a zombie; a turret deals no damage back, so this returns 0.
