@@ -8,5 +8,7 @@ void AddCheckCommand(CLI::App& app);
 void AddSceneCommand(CLI::App& app);
 // With no subcommand: what the program does by default.
 int RunDefault();
+// The whole program: parses the command line, runs what it names, returns the exit code.
+int RunCommandLine(int argc, const char* const* argv);
 
 }  // namespace horde
