@@ -1,5 +1,7 @@
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <system_error>
 
 #include "Commands.h"
 #include "Paths.h"
@@ -30,12 +32,18 @@ int RunDefault() {
     if (!errors.empty())
         return 1;
 
-    ScratchFolder profile;
+    std::optional<ScratchFolder> profile;
+    try {
+        profile.emplace();
+    } catch (const std::system_error& e) {
+        std::cerr << "horde: " << e.what() << "\n";
+        return 1;
+    }
     const std::string gp = "/GameParameter:GameParameter.";
     for (const std::string& name : levels) {
         SceneRunOptions o;
         o.content = dir;
-        o.dataDir = profile.path().string();
+        o.dataDir = profile->path().string();
         o.scene = name;
         o.seconds = 600;
         o.sets = {"/LevelHandler:LevelHandler.en_LevelHandlerState=LEVEL_START"};

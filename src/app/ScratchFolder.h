@@ -7,6 +7,8 @@ namespace horde {
 
 class ScratchFolder {
   public:
+    // A new private folder under the system's temporary folder; throws std::system_error when
+    // none can be made.
     ScratchFolder();
     ~ScratchFolder();  // removes the folder and everything in it
     ScratchFolder(const ScratchFolder&) = delete;
