@@ -1,5 +1,9 @@
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
 #include "Commands.h"
 #include "ProfileCommand.h"
 
@@ -13,14 +17,26 @@ int RunCommandLine(int argc, const char* const* argv) {
     AddCheckCommand(app);
     AddSceneCommand(app);
     AddProfileCommand(app);
+    int code = 0;
     try {
         app.parse(argc, argv);
+        if (app.get_subcommands().empty())
+            code = RunDefault();
+    } catch (const CLI::RuntimeError& e) {
+        code = e.get_exit_code();  // a command's own failure, already reported
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Help and version exit 0; every argument error exits 2, whatever CLI11 calls it.
+        code = app.exit(e) == 0 ? 0 : 2;
     }
-    if (app.get_subcommands().empty())
-        return RunDefault();
-    return 0;
+    // What was printed may still sit in a buffer: a full disk shows only now.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout && code == 0) {
+        std::cerr << "horde: cannot write the output" << (errno ? ": " : "")
+                  << (errno ? std::strerror(errno) : "") << "\n";
+        return 1;
+    }
+    return code;
 }
 
 }  // namespace horde
