@@ -20,6 +20,11 @@ int Check(const std::filesystem::path& dir) {
         std::cerr << e.ToString() << "\n";
     const size_t scenes = lib.List("scenes", ".json").size(),
                  templates = lib.List("prefabs", ".json").size();
+    if (scenes == 0) {
+        // Nothing to check is no pass: most likely the folder is not the content folder.
+        std::cerr << "horde check: no scenes in " << (dir / "scenes").string() << "\n";
+        return 2;
+    }
     if (!errors.empty()) {
         std::cout << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
                   << dir.string() << "\n";

@@ -21,6 +21,13 @@ struct Ticker : Component {
     }
 };
 
+// Its start-up gives it a value its own check refuses, as a runtime value may.
+struct Gauge : Component {
+    int level = 0;
+    int scale = 1;
+    void Awake() override { level = -1; }
+};
+
 class SceneRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -28,10 +35,23 @@ class SceneRunTest : public ::testing::Test {
             .Register<Ticker>("Ticker")
             .Field("ticks", &Ticker::ticks)
             .Field("limit", &Ticker::limit)
-            .Field("done", &Ticker::done);
+            .Field("done", &Ticker::done)
+            .Validate([](const Ticker& t, const CompileContext& ctx) {
+                if (t.limit < 0)
+                    ctx.At("limit").Error("must not be negative");
+            });
+        ComponentRegistry::Get()
+            .Register<Gauge>("Gauge")
+            .Field("level", &Gauge::level)
+            .Field("scale", &Gauge::scale)
+            .Validate([](const Gauge& g, const CompileContext& ctx) {
+                if (g.level < 0)
+                    ctx.At("level").Error("must not be negative");
+            });
         content.Write("scenes/Tiny.json",
                       R"({"objects": [{"name": "Level", "children": [
-                           {"name": "Clock", "position": [0, 0, 4], "components": [{"type": "Ticker"}]}]}]})");
+                           {"name": "Clock", "position": [0, 0, 4], "components": [{"type": "Ticker"}]},
+                           {"name": "Dial", "components": [{"type": "Gauge"}]}]}]})");
         o.content = content.dir();
         o.scene = "Tiny";
     }
@@ -74,6 +94,9 @@ TEST_F(SceneRunTest, UnknownPathsComponentsAndFieldsExitTwo) {
         {{"Level/Clock"}, {}, "starts at the scene root"},
         {{}, {"/Level/Clock:Ticker.limit=many"}, "expected an integer"},
         {{}, {"/Level/Clock:Ticker=3"}, "expected PATH:Component.field=VALUE"},
+        {{},
+         {"/Level/Clock:Ticker.limit=-1"},
+         "--set /Level/Clock:Ticker /limit: must not be negative"},
     };
     for (auto& c : cases) {
         o.dumps = c.dumps;
@@ -88,6 +111,15 @@ TEST_F(SceneRunTest, UnknownPathsComponentsAndFieldsExitTwo) {
     EXPECT_EQ(RunScene(o).exitCode, 1);
     o.scene = "../Tiny";
     EXPECT_EQ(RunScene(o).exitCode, 1);
+}
+
+TEST_F(SceneRunTest, ASetIsCheckedForWhatItBreaksNotForWhatStartUpDid) {
+    o.sets = {"/Level/Dial:Gauge.scale=2", "/Level/Clock:Ticker.limit=-1",
+              "/Level/Clock:Ticker.limit=5"};
+    o.dumps = {"/Level/Dial:Gauge.scale"};
+    const SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error << ": only the last value of a field counts";
+    EXPECT_EQ(r.dump["/Level/Dial:Gauge.scale"], 2);
 }
 
 }  // namespace
