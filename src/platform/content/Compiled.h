@@ -13,7 +13,7 @@ struct CompiledComponent {
     std::vector<FieldApplier> values;  // applied first
     std::vector<FieldApplier> refs;    // applied once the whole tree exists
     struct RefUse {
-        RefSpec target;
+        RefTarget target;
         CompileContext where;
     };
     std::vector<RefUse> refUses;  // for the dangling-reference check
@@ -49,7 +49,7 @@ class CompiledTree : public Template {
 class SceneResolver : public RefResolver {
   public:
     explicit SceneResolver(Scene& s) : scene_(s) {}
-    Object* Resolve(const RefSpec& target, Object& from) const override;
+    Object* Resolve(const RefTarget& target, Object& from) const override;
 
   private:
     Scene& scene_;

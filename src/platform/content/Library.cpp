@@ -143,7 +143,7 @@ void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComp
         if (f->isReference) {
             out.refs.push_back(std::move(apply));
             if (f->refs)
-                for (RefSpec& s : f->refs(v))
+                for (RefTarget& s : f->refs(v))
                     out.refUses.push_back({std::move(s), at});
         } else {
             out.values.push_back(std::move(apply));
@@ -199,7 +199,7 @@ void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNo
 // Runs the designer-value checks on a scratch copy of every component.
 void FileCompiler::Validate(const CompiledNode& node) const {
     struct NoRefs : RefResolver {
-        Object* Resolve(const RefSpec&, Object&) const override { return nullptr; }
+        Object* Resolve(const RefTarget&, Object&) const override { return nullptr; }
     } none;
     for (const CompiledComponent& cc : node.components) {
         if (cc.type->validators.empty())
@@ -271,7 +271,8 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
                     if (unknown)
                         continue;
                     if (!target) {
-                        use.where.Error("dangling reference: no object \"" + use.target.path + "\"");
+                        use.where.Error("dangling reference: no object \"" + use.target.path +
+                                        "\"");
                         continue;
                     }
                     if (!use.target.component.empty() &&

@@ -123,7 +123,7 @@ Json WriteEnum(std::type_index type, long long value) {
     return value;
 }
 
-bool ReadRefSpec(const Json& j, bool wantComponent, RefSpec& out, const CompileContext& ctx) {
+bool ReadRefTarget(const Json& j, bool wantComponent, RefTarget& out, const CompileContext& ctx) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
         ctx.Error(std::string("expected a reference {\"ref\": \"path\"") +
                   (wantComponent ? ", \"component\": \"Type\"}" : "}") + ", got " +

@@ -146,7 +146,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 // ---- references
 
-bool ReadRefSpec(const Json& j, bool wantComponent, RefSpec& out, const CompileContext& ctx);
+bool ReadRefTarget(const Json& j, bool wantComponent, RefTarget& out, const CompileContext& ctx);
 Json WriteRef(const Object* target, const Component* component);
 Component* FindComponentForRef(Object& o, const std::string& typeName,
                                const std::function<bool(Component*)>& isT);
@@ -157,8 +157,8 @@ struct Codec<Ref<T>> {
     static Setter<Ref<T>> Compile(const Json& j, const CompileContext& ctx) {
         if (j.is_null())
             return AssignSetter(Ref<T>());
-        RefSpec target;
-        if (!ReadRefSpec(j, !kObjectLike, target, ctx))
+        RefTarget target;
+        if (!ReadRefTarget(j, !kObjectLike, target, ctx))
             return nullptr;
         return [target](Ref<T>& m, Object* self, const RefResolver& r) {
             m = Ref<T>();
@@ -185,10 +185,10 @@ struct Codec<Ref<T>> {
         else
             return WriteRef(v.get() ? &v.get()->gameObject() : nullptr, v.get());
     }
-    static void Refs(const Json& j, std::vector<RefSpec>& out) {
-        RefSpec target;
+    static void Refs(const Json& j, std::vector<RefTarget>& out) {
+        RefTarget target;
         CompileContext quiet;
-        if (!j.is_null() && ReadRefSpec(j, !kObjectLike, target, quiet))
+        if (!j.is_null() && ReadRefTarget(j, !kObjectLike, target, quiet))
             out.push_back(target);
     }
 };
@@ -276,8 +276,10 @@ struct Codec<std::vector<M>> {
         return out;
     }
     // Only arrays of references have references: an array of numbers is a plain value.
-    static void Refs(const Json& j, std::vector<RefSpec>& out)
-        requires requires(const Json& e, std::vector<RefSpec>& o) { Codec<M>::Refs(e, o); }
+    static void Refs(const Json& j, std::vector<RefTarget>& out) requires
+        requires(const Json& e, std::vector<RefTarget>& o) {
+        Codec<M>::Refs(e, o);
+    }
     {
         if (j.is_array())
             for (const Json& e : j)
@@ -286,7 +288,7 @@ struct Codec<std::vector<M>> {
 };
 
 template <class M>
-constexpr bool kHasRefs = requires(const Json& j, std::vector<RefSpec>& out) {
+constexpr bool kHasRefs = requires(const Json& j, std::vector<RefTarget>& out) {
     Codec<M>::Refs(j, out);
 };
 
@@ -316,7 +318,7 @@ class ComponentRegistry::TypeBuilder {
         };
         if constexpr (kHasRefs<M>)
             f.refs = [](const Json& j) {
-                std::vector<RefSpec> out;
+                std::vector<RefTarget> out;
                 Codec<M>::Refs(j, out);
                 return out;
             };
