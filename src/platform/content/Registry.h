@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ContentError.h"
+#include "Excerpt.h"
 #include "platform/core/Core.h"
 
 namespace horde {

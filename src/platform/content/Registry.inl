@@ -1,5 +1,6 @@
 #pragma once
 // Codecs and the type builder of Registry.h. Included from there only.
+#include <cmath>
 #include <type_traits>
 
 namespace horde {
@@ -20,6 +21,11 @@ Setter<M> AssignSetter(M value) {
 
 std::string JsonTypeName(const Json& j);
 
+// Numbers into floats; a number past the range of a float is an error, not an infinity.
+bool ReadFloat(const Json& j, float& out, const CompileContext& ctx);
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
+                const CompileContext& ctx);
+
 // ---- scalars and vectors
 
 template <>
@@ -37,14 +43,12 @@ struct Codec<int> {
     static Setter<int> Compile(const Json& j, const CompileContext& ctx) {
         if (!j.is_number())
             return ctx.Error("expected an integer, got " + JsonTypeName(j)), nullptr;
-        if (!j.is_number_integer()) {
-            const double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d)))
-                return ctx.Error("expected an integer, got " + j.dump()), nullptr;
-        }
+        // The range first: converting a double past the range of the integer is undefined.
         const double d = j.get<double>();
         if (d < -2147483648.0 || d > 2147483647.0)
-            return ctx.Error("integer out of range: " + j.dump()), nullptr;
+            return ctx.Error("integer out of range: " + Excerpt(j)), nullptr;
+        if (!j.is_number_integer() && d != std::trunc(d))
+            return ctx.Error("expected an integer, got " + Excerpt(j)), nullptr;
         return AssignSetter(static_cast<int>(d));
     }
     static Json Write(const int& v) { return v; }
@@ -53,9 +57,10 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static Setter<float> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_number())
-            return ctx.Error("expected a number, got " + JsonTypeName(j)), nullptr;
-        return AssignSetter(j.get<float>());
+        float v = 0;
+        if (!ReadFloat(j, v, ctx))
+            return nullptr;
+        return AssignSetter(v);
     }
     static Json Write(const float& v) { return v; }
 };
@@ -69,9 +74,6 @@ struct Codec<std::string> {
     }
     static Json Write(const std::string& v) { return v; }
 };
-
-bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
-                const CompileContext& ctx);
 
 template <>
 struct Codec<Vec2> {
