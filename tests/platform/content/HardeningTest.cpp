@@ -140,7 +140,14 @@ TEST_F(HardeningTest, ChildrenNestedTooDeepAreAnError) {
     content.Write("scenes/TooDeep.json", ChildrenScene(limit + 1));
     ContentLibrary lib(content.dir());
     ContentErrors errors;
-    EXPECT_NE(lib.SceneByName("Deep", errors), nullptr) << Joined(errors);
+    {
+        // At the limit the tree is built, run and torn down like any other.
+        Scene scene;
+        scene.SetSceneSource(lib.SceneSource());
+        ASSERT_TRUE(scene.LoadNow("Deep"));
+        scene.Frame(1 / 60.0f);
+        EXPECT_NE(scene.FindByPath("/Object" + Repeat("/Object", limit - 1)), nullptr);
+    }
     EXPECT_EQ(lib.SceneByName("TooDeep", errors), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].file, File("scenes/TooDeep.json"));
