@@ -15,7 +15,7 @@ namespace horde {
 namespace {
 
 struct NoRefs : RefResolver {
-    Object* Resolve(const RefSpec&, Object&) const override { return nullptr; }
+    Object* Resolve(const RefTarget&, Object&) const override { return nullptr; }
 };
 
 const CompiledComponent* Find(const CompiledNode& n, std::type_index type) {

@@ -122,4 +122,27 @@ TEST_F(SceneRunTest, ASetIsCheckedForWhatItBreaksNotForWhatStartUpDid) {
     EXPECT_EQ(r.dump["/Level/Dial:Gauge.scale"], 2);
 }
 
+TEST_F(SceneRunTest, ValuesContentCannotHoldExitTwo) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        std::vector<std::string> sets;
+        std::string until, expect;
+    } cases[] = {
+        {{"/Level/Clock:Ticker.limit=1e999"}, "", "=1e999: number out of range"},
+        {{"/Level/Clock:Ticker.limit=-1e999"}, "", "number out of range"},
+        {{}, "/Level/Clock:Ticker.ticks==1e999", "==1e999: number out of range"},
+        {{"/Level/Clock:Ticker.limit=" + deep}, "", "values nest deeper than"},
+        {{}, "/Level/Clock:Ticker.done==" + deep, "values nest deeper than"},
+        {{"/Level/Clock:Ticker.limit=4294967296"}, "", "integer out of range"},
+    };
+    for (auto& c : cases) {
+        o.sets = c.sets;
+        o.until = c.until;
+        const SceneRunResult r = RunScene(o);
+        EXPECT_EQ(r.exitCode, 2) << c.expect;
+        EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error.substr(0, 200);
+        EXPECT_LT(r.error.size(), 200u) << c.expect;
+    }
+}
+
 }  // namespace
