@@ -48,8 +48,12 @@ AnimationState* Npc_EnemyManager::StateOf(SetIndex i, const AnimationSet& set) {
 }
 
 bool Npc_EnemyManager::Finished(SetIndex i, const AnimationSet& set) {
-    const AnimationState* s = StateOf(i, set);
-    return s && s->normalizedTime() > fMainIdleLenghtTime_01;
+    if (const AnimationState* s = StateOf(i, set))
+        return s->normalizedTime() > fMainIdleLenghtTime_01;
+    // An Animation without the clip never plays it, so there is nothing to wait for: the action
+    // ends at once instead of holding its flag down for ever. Without any Animation the flags
+    // are the caller's to raise.
+    return m_Animation.get() != nullptr;
 }
 
 void Npc_EnemyManager::SetAnimation(const AnimationSet& CurAnimSet) {
