@@ -57,6 +57,7 @@ void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& 
     } else if (j.contains("override")) {
         ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
     }
+    out.where = ctx;
     for (auto& [key, v] : j.items()) {
         const CompileContext at = ctx.At(key);
         if (key == "prefab")
@@ -404,6 +405,9 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
                 fc.Validate(r);
             fc.CheckRefs(roots);
         }
+        if (isScene && !fc.Failed())
+            for (const auto& [checkName, check] : ComponentRegistry::Get().sceneChecks())
+                check(roots, fc.root);
         if (!fc.Failed())
             tree = std::make_shared<CompiledTree>(name, std::move(roots));
     }
