@@ -145,4 +145,24 @@ TEST_F(SceneRunTest, ValuesContentCannotHoldExitTwo) {
     }
 }
 
+TEST_F(SceneRunTest, GroundSetFlatOnXIsRefusedByTheNavigation) {
+    // As in a level, the agent comes after the load, so the navmesh is built on the first
+    // frame, after --set: the ground as set is refused, and the zombie is never put on it.
+    content.Write("scenes/Road.json", R"({"objects": [
+        {"name": "Land", "tag": "Land", "scale": [14, 1, 40], "components": [{"type": "BoxCollider"}]},
+        {"name": "Zombie", "position": [0, 1, 0],
+         "components": [{"type": "NavMeshAgent", "enabled": false}]}]})");
+    o.scene = "Road";
+    o.frames = 10;
+    o.dumps = {"/Zombie"};
+    o.sets = {"/Zombie:NavMeshAgent.enabled=true"};
+    SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/Zombie"]["position"], Json::array({0.0, 0.5, 0.0})) << "on the ground";
+    o.sets.insert(o.sets.begin(), "/Land:BoxCollider.size=[0, 1, 1]");
+    r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/Zombie"]["position"], Json::array({0.0, 1.0, 0.0})) << "no navmesh";
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ struct CompiledNode {
     Vec3 scale{1, 1, 1};
     std::vector<CompiledComponent> components;
     std::vector<CompiledNode> children;
+    ContentPlace where;  // where the object is written (a template's file for its children)
 };
 
 class CompiledTree : public Template {

@@ -78,6 +78,7 @@ size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode
     } else if (j.contains("override")) {
         ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
     }
+    out.where = {ctx.file, ctx.pointer};
     for (auto& [key, v] : j.items()) {
         const CompileContext at = ctx.At(key);
         if (key == "prefab")
@@ -490,8 +491,18 @@ ContentErrors ContentLibrary::CheckAll() const {
     ContentErrors all;
     for (auto& n : List("prefabs", ".json"))
         Template(n, all);
-    for (auto& n : List("scenes", ".json"))
-        SceneByName(n, all);
+    // Scene checks (a navmesh build, say) cost too much for every load: they run here, on
+    // the scenes that compiled.
+    for (auto& n : List("scenes", ".json")) {
+        const size_t before = all.size();
+        const TemplateRef scene = SceneByName(n, all);
+        if (scene && all.size() == before)
+            if (const auto* tree = dynamic_cast<const CompiledTree*>(scene.get())) {
+                const CompileContext ctx{this, DisplayPath("scenes/" + n + ".json"), "", &all};
+                for (const auto& [checkName, check] : ComponentRegistry::Get().sceneChecks())
+                    check(tree->roots(), ctx);
+            }
+    }
     // A broken template is reported by itself and again by every user: list each error once.
     ContentErrors unique;
     std::set<std::string> seen;

@@ -35,6 +35,7 @@ namespace horde {
 
 using Json = nlohmann::json;
 class ContentLibrary;
+struct CompiledNode;
 
 // Where a value being compiled sits: for error messages and asset look-ups.
 struct CompileContext {
@@ -143,10 +144,21 @@ class ComponentRegistry {
     };
     const AssetInfo* FindAsset(std::type_index type) const;
 
+    // Checks of a whole scene once its objects compiled without errors, for rules that span
+    // objects and their placement; `scene` names the file and collects the errors. Adding a
+    // name again replaces the earlier check.
+    using SceneCheck =
+        std::function<void(const std::vector<CompiledNode>& roots, const CompileContext& scene)>;
+    void AddSceneCheck(std::string name, SceneCheck check) {
+        sceneChecks_[std::move(name)] = std::move(check);
+    }
+    const std::map<std::string, SceneCheck>& sceneChecks() const { return sceneChecks_; }
+
   private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
     std::map<std::type_index, EnumInfo> enums_;
     std::map<std::type_index, AssetInfo> assets_;
+    std::map<std::string, SceneCheck> sceneChecks_;
 };
 
 }  // namespace horde
