@@ -3,6 +3,7 @@
 #include <array>
 
 #include "profile/GameParameter.h"
+#include "ui/GameBarManager.h"
 
 namespace horde {
 namespace {
@@ -37,8 +38,9 @@ int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
         if (table == CoinTable::Obstacle)
             gp->iUpdateHut = 1;
     }
-    // The floating "+amount" belongs to the HUD, which shows every payout, 0 included, once it
-    // exists.
+    // Every payout floats its "+amount", 0 included.
+    if (GameBarManager* bar = GameBarManager::instance.get())
+        bar->SetPopUpNumber(amount);
     return amount;
 }
 

@@ -37,8 +37,9 @@ enum class CoinTable { Obstacle, Wall, ComplexBreakable };
 // complex breakable's COINS_200...) and a key outside the enumeration pay 0.
 int CoinsAmount(CoinTable table, enum_CoinsReward key);
 
-// Pays a key: adds its amount to the level's coins and returns it. Obstacles also ask the HUD
-// to redraw its counters at once; walls and breakables leave that to the next refresh.
+// Pays a key: adds its amount to the level's coins, floats it as "+amount" on the HUD and
+// returns it. Obstacles also ask the HUD to redraw its counters at once; walls and breakables
+// leave that to the next refresh.
 // Callers skip the payout altogether for COINS_0.
 int PayCoinsReward(CoinTable table, enum_CoinsReward key);
 
