@@ -261,7 +261,8 @@ void LevelHandler::Score() {
     gp->iScores = i_Distance;
     gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
     if (ProFile::str_PlayerData.iTopScores < gp->iScores) {
-        // The HUD's record banner shows i_Distance here once it exists.
+        if (GameBarManager* bar = GameBarManager::instance.get())
+            bar->SetNewRecords(i_Distance);
         gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
         b_NewRecord = true;
         if (SoundManager* sound = SoundManager::instance.get())
