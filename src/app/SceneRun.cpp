@@ -107,8 +107,9 @@ Json DumpObject(const Object& o) {
                     {"visible", w->visible()},
                     {"interactive", w->interactive},
                     {"rect", {r.x, r.y, r.w, r.h}}};
+        // What it shows, or will show once shown (a hidden label reads its key when enabled).
         if (const Label* l = o.GetComponent<Label>())
-            widget["text"] = l->text;
+            widget["text"] = l->key.empty() ? l->text : Localization::Get(l->key);
         out["widget"] = std::move(widget);
     }
     return out;
