@@ -177,9 +177,12 @@ std::string ClickWidget(Scene& scene, const std::string& path) {
         return path + " is hidden";
     if (!w->interactive)
         return path + " takes no presses";
+    if (const PopupList* open = ui.openPopup())
+        return "the open list " + open->gameObject().Path() + " takes the press before " + path;
     const Vec2 centre = w->worldRect().center();
     if (Widget* hit = ui.HitTest(centre); hit != w)
-        return path + " is covered by " + (hit ? hit->gameObject().Path() : "an open list");
+        return hit ? path + " is covered by " + hit->gameObject().Path()
+                   : path + " is out of the pointer's reach";
     ui.PointerDown(centre);
     ui.PointerUp(centre);
     return {};
