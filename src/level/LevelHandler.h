@@ -117,6 +117,7 @@ class LevelHandler : public Component {
     // Whether the horde has stood still too long to ever end the level (StallWatch.h).
     bool HordeStalled();
 
+    // ---- the proximity caches (LevelHandlerNearby.cpp)
     // The proximity queries read positions once per frame, at the first query of the frame:
     // every answer of a frame sees the same snapshot. Members and defenders that are dead when
     // it is taken are left out (nobody comes back to life); the rest are tested live.
