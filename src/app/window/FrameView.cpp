@@ -26,9 +26,21 @@ ViewSetup FrameView::Update(Scene& scene, float dt, int width, int height) {
     if (!world.cameras().empty())
         v.background = world.cameras().front()->backgroundColor;
 
+    // The view follows the front of the horde, drawn back towards the middle of those alive so
+    // the stragglers stay in the picture.
     float front = frontZ_;
-    if (const LevelHandler* level = LevelHandler::instace.get())
-        front = level->GetFirstNps();
+    if (const LevelHandler* level = LevelHandler::instace.get()) {
+        const float lead = level->GetFirstNps();
+        double sum = 0;
+        int alive = 0;
+        for (const Ref<Object>& m : level->m_NpcList)
+            if (const Object* o = m.get(); o && o->activeInHierarchy()) {
+                sum += o->transform().position().z;
+                ++alive;
+            }
+        const float middle = alive ? static_cast<float>(sum / alive) : lead;
+        front = std::max(middle, lead - kMaxSpread) * 0.35f + lead * 0.65f;
+    }
     // Glide, so the view does not jump when the leader falls and another takes over.
     if (!placed_) {
         frontZ_ = front;

@@ -11,9 +11,10 @@ class FrameView {
   public:
     // Height and distance behind the front of the horde, and how far ahead of it the view
     // aims (metres); field of view in degrees.
-    static constexpr float kHeight = 11;
-    static constexpr float kBehind = 12;
-    static constexpr float kAhead = 9;
+    static constexpr float kHeight = 12.5f;
+    static constexpr float kBehind = 14;
+    static constexpr float kAhead = 8;
+    static constexpr float kMaxSpread = 25;  // stragglers further back than this are let go
     static constexpr float kFieldOfView = 55;
     static constexpr float kFarClip = 320;
 

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+
 namespace horde {
 
 namespace {
@@ -56,6 +58,11 @@ void main() {
         light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0) * 0.6;
     }
     vec3 c = vColor.rgb * light;
+    // Faint tiles on what faces up (the ground, tops of crates), so running reads as motion.
+    if (n.y > 0.9) {
+        vec2 cell = floor(vWorld.xz / 2.0);
+        c *= 0.95 + 0.05 * mod(cell.x + cell.y, 2.0);
+    }
     float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uEye));
     outColor = vec4(mix(c, uFogColor, fog), vColor.a);
 }
@@ -210,7 +217,8 @@ void SceneRenderer::Draw(const DrawLists& lists, const ViewSetup& view, int widt
 
     const Mat4 viewProj = view.projection * view.view;
     const Vec3 fogColor{sky.r, sky.g, sky.b};
-    const float fogEnd = view.farClip * 0.9f, fogStart = view.farClip * 0.3f;
+    // Fog from a fixed distance to most of the far plane: the corridor fades into the sky.
+    const float fogEnd = std::clamp(view.farClip * 0.75f, 60.0f, 170.0f), fogStart = fogEnd * 0.3f;
 
     // All instances in one upload; each batch points the instance attributes at its run.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
