@@ -2,7 +2,7 @@
 // counts after spawning, a floating number per payout, the record pop-up, the results panel
 // after the finish delay.
 #include "InterfaceFixture.h"
-#include "level/GameScene.h"
+#include "support/GameFixture.h"
 #include "world/CoinsReward.h"
 
 using namespace horde;
