@@ -8,8 +8,9 @@ namespace horde {
 std::optional<Vec3> Npc_EnemyBullet::calcBallisticVelocityVector(const Transform& gunTip,
                                                                  const Transform& gunTarget,
                                                                  float angle) const {
+    // The gravity of the scene the shot flies in.
     return BallisticVelocity(gunTip.position(), gunTarget.position(), angle,
-                             glm::length(Physics::gravity()));
+                             glm::length(scene().GetSystem<PhysicsWorld>().gravity()));
 }
 
 void Npc_EnemyBullet::Start() {
@@ -43,7 +44,8 @@ void Npc_EnemyBullet::OnCollisionEnter(const Collision& c) {
     exploded_ = true;
     const Vec3 at = transform().position();
     if (bExplosive)
-        for (Collider* other : Physics::OverlapSphere(at, fExplosionRadius))
+        for (Collider* other :
+             scene().GetSystem<PhysicsWorld>().OverlapSphere(at, fExplosionRadius))
             if (Rigidbody* body = other->attachedRigidbody())
                 body->AddExplosionForce(fExplosionPower, at, fExplosionRadius, 3,
                                         ForceMode::Impulse);

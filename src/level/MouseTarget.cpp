@@ -4,20 +4,24 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 
 namespace horde {
 
 void MouseTarget::Update() {
     if (!Input::GetMouseButtonDown(0))
         return;
-    const Camera* camera = Camera::main();
+    // The main camera of the scene this object is in.
+    const RenderWorld* render = scene().FindSystem<RenderWorld>();
+    const Camera* camera = render ? render->mainCamera() : nullptr;
     if (!camera)
         return;
     const Ray ray = camera->ScreenPointToRay(Input::mousePosition());
     RaycastHit hit;
     // Trigger volumes are invisible: the point meant is on what can be seen.
-    if (!Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(), &hit,
-                          QueryTriggers::Ignore))
+    if (!scene().GetSystem<PhysicsWorld>().Raycast(ray.origin, ray.direction,
+                                                   std::numeric_limits<float>::infinity(), &hit,
+                                                   QueryTriggers::Ignore))
         return;
     transform().SetPosition(hit.point + hit.normal * surfaceOffset);
     if (PlayerHandler* figure = PlayerHandler::instace.get())
