@@ -19,7 +19,7 @@ void CameraHandler::Start() {
             v_StartShift = from->position() - to->position();
 }
 
-void CameraHandler::Update() {
+void CameraHandler::LateUpdate() {
     Object* camera = m_CurentCamera.get();
     const Transform* to = m_TransformTo.get();
     if (!camera || !to)

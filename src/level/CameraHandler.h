@@ -41,7 +41,9 @@ class CameraHandler : public Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
+    // After every script and the navigation moved this frame, so the camera shows the frame
+    // as it ends.
+    void LateUpdate() override;
 
   private:
     void StepIdle(Transform& camera, const Transform& to);
