@@ -51,7 +51,8 @@ void Npc_EnemyBullet::OnCollisionEnter(const Collision& c) {
                                         ForceMode::Impulse);
     if (m_Explosion) {
         const Vec3 n = c.contacts.empty() ? kUp : c.contacts.front().normal;
-        scene().Instantiate(*m_Explosion, at, LookRotation(n));
+        if (Object* fx = scene().Instantiate(*m_Explosion, at, LookRotation(n)))
+            scene().Destroy(*fx, kEffectLifetime);
     }
     scene().Destroy(gameObject());
 }

@@ -31,6 +31,9 @@ class Npc_EnemyBullet : public Component {
 
     // The base launch angle in degrees before the flattening along the level.
     static constexpr float kBaseAngle = 20;
+    // Seconds an impact effect stays, long enough for its particles; then it goes, so a long
+    // fight does not gather spent effects.
+    static constexpr float kEffectLifetime = 3;
 
     void Start() override;
     void OnTriggerEnter(Collider& col) override;

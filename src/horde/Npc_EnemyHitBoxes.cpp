@@ -38,8 +38,11 @@ void Npc_EnemyHitBoxes::GetDamage(float fDamage, bool b_UseDemageSum) {
 }
 
 void Npc_EnemyHitBoxes::Burst(Npc_AI& npc) {
-    if (Object* fx = scene().Instantiate(*npc.m_CoreExplosion, transform().position(), Identity()))
+    if (Object* fx =
+            scene().Instantiate(*npc.m_CoreExplosion, transform().position(), Identity())) {
         fx->transform().localScale = Vec3(fScaleFactor);
+        scene().Destroy(*fx, kEffectLifetime);
+    }
     npc.TryDestroy();
 }
 

@@ -39,6 +39,9 @@ class Npc_EnemyHitBoxes : public Component {
     bool bMainBody = false;    // only the main body's box acts
     float fScaleFactor = 1;    // uniform scale of the explosion effect
 
+    // Seconds the explosion effect stays before it is removed.
+    static constexpr float kEffectLifetime = 3;
+
     void Start() override;
     // One hit of fDamage on this part. With b_UseDemageSum the unscaled damage adds to the
     // member's sum of this frame and the sum decides; without, the scaled damage alone does.

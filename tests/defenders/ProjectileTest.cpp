@@ -165,6 +165,9 @@ TEST_F(BulletTest, TheShotLeavesOnItsArcAndLandsNearItsTarget) {
     EXPECT_NEAR(crossedAt, 10, 0.3f);
     EXPECT_EQ(Impacts(), 1);
     EXPECT_LT(last.y, 0.5f);
+    // The spent effect goes once its particles are over.
+    RunUntil([] { return false; }, Npc_EnemyBullet::kEffectLifetime + 0.1f);
+    EXPECT_EQ(Impacts(), 0);
 }
 
 // What physics is given: the velocity of a body, read every frame after the scripts' starts.
