@@ -4,8 +4,8 @@
 #include "defenders/Ballistic.h"
 #include "defenders/Npc_EnemyBullet.h"
 #include "defenders/ef_MuzzleFlash.h"
-#include "level/GameScene.h"
 #include "platform/render/Render.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -219,14 +219,14 @@ TEST_F(BulletTest, ADefendersTriggerSwitchesItsColliderOffAndItFliesOn) {
     Object& other = Make("Crate", {0, 3, -4}, "Obstacles");
     other.AddComponent<BoxCollider>().isTrigger = true;
     Npc_EnemyBullet& b = Shot({0, 3, 4});
-    Frame(2);
+    RunFrames(2);
     ASSERT_TRUE(shot.get());
     ASSERT_TRUE(b.m_CyrentCollider.get());
     EXPECT_FALSE(b.m_CyrentCollider.get()->enabled());
     EXPECT_EQ(Impacts(), 0);
     // Another kind of trigger leaves it alone.
     Npc_EnemyBullet& c = Shot({0, 3, -4});
-    Frame(2);
+    RunFrames(2);
     EXPECT_TRUE(c.m_CyrentCollider.get()->enabled());
 }
 
@@ -238,7 +238,7 @@ TEST_F(BulletTest, OnlyAnExplosiveShotPushesTheBodiesNearIt) {
         Object& crate = Make("Loose", {0.6f, 0.25f, 7.7f});
         crate.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
         Rigidbody& loose = crate.AddComponent<Rigidbody>();
-        Frame(30);  // settled on the ground
+        RunFrames(30);  // settled on the ground
         Npc_EnemyBullet& b = Shot(tip->transform().position());
         b.bExplosive = explosive;
         b.fExplosionRadius = 3;
@@ -252,7 +252,7 @@ TEST_F(BulletTest, OnlyAnExplosiveShotPushesTheBodiesNearIt) {
                 return !shot.get();
             },
             3));
-        Frame(2);
+        RunFrames(2);
         EXPECT_EQ(glm::length(loose.velocity()) > 1, explosive);
         EXPECT_NEAR(last.z, 7.7f, 0.5f);  // the impact next to the loose body
         scene.Destroy(crate);
@@ -319,7 +319,7 @@ TEST_F(MuzzleFlashTest, ASecondShotRestartsTheFadeAndTurnsTheFlash) {
     Random::InitState(7);
     f.Shoot();
     const Quat first = f.transform().rotation();
-    Frame(2);
+    RunFrames(2);
     EXPECT_LT(f.m_Color.a, 0.5f);
     f.Shoot();
     EXPECT_FLOAT_EQ(f.m_Color.a, 0.5f);
@@ -333,11 +333,11 @@ TEST_F(MuzzleFlashTest, AFlashWithoutLightOrRendererSkipsThem) {
     Object& bare = Make("Bare", {});
     ef_MuzzleFlash& f = bare.AddComponent<ef_MuzzleFlash>();
     f.Shoot();
-    Frame(10);
+    RunFrames(10);
     EXPECT_FALSE(f.b_Flash);
     ef_MuzzleFlash& dark = Flash(false);
     dark.Shoot();
-    Frame(10);
+    RunFrames(10);
     EXPECT_FALSE(dark.b_Flash);
     EXPECT_FALSE(renderer->enabled());
 }

@@ -1,7 +1,7 @@
 // The body parts of a character: hit boxes that burst a member, the bite volume, and rag
 // dolls with their landing sounds and their removal once fallen off the world.
-#include "HordeFixture.h"
 #include "sfx/SoundManager.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -176,9 +176,9 @@ TEST_F(HarmTest, AnOpeningTouchesOnceAndClosesOnTimeOrAtTheTouch) {
     // The next opening counts again, and closes by itself after f_ActionTime.
     harm->SetActive();
     EXPECT_FALSE(harm->b_EnterTriger);
-    Run(0.4f);
+    RunForSeconds(0.4f);
     EXPECT_TRUE(harm->b_Active);
-    Run(0.2f);
+    RunForSeconds(0.2f);
     EXPECT_FALSE(harm->b_Active);
     EXPECT_FALSE(sphere->enabled());
 }
@@ -240,7 +240,7 @@ TEST_F(RagdollTest, HeldUntilSetFreeThenThrownTheLandingSoundingEachTime) {
     for (const auto& c : handler->rigColliders)
         EXPECT_FALSE(c.get()->enabled());
     EXPECT_TRUE(body->isKinematic && armBody->isKinematic);
-    Run(1);
+    RunForSeconds(1);
     EXPECT_NEAR(body->position().y, 2, 1e-4f);  // held up while kinematic
 
     handler->SetRagdoll_State(true, {0, 0, -2});
@@ -254,12 +254,12 @@ TEST_F(RagdollTest, HeldUntilSetFreeThenThrownTheLandingSoundingEachTime) {
     EXPECT_LT(body->position().y, 0.6f);
     EXPECT_TRUE(Landed());
     // Lifted off and dropped again: a second landing sound.
-    Run(0.5f);
+    RunForSeconds(0.5f);
     body->SetPosition({0, 3, 0});
     body->SetVelocity({0, 0, 0});
     ASSERT_TRUE(RunUntil([&] { return !handler->b_Landing; }, 1));
     sound->iCurentSound = -1;
-    Run(0.1f);
+    RunForSeconds(0.1f);
     EXPECT_FALSE(Landed());  // in the air: silent
     ASSERT_TRUE(RunUntil([&] { return handler->b_Landing; }, 3));
     EXPECT_TRUE(Landed());
@@ -278,7 +278,7 @@ TEST_F(RagdollTest, ADollFallenFarBelowTheGroundIsRemoved) {
 // A doll that is never set free stays, however low it stands.
 TEST_F(RagdollTest, AHeldDollIsNeverRemoved) {
     dollRef.get()->transform().SetPosition({0, -500, 0});
-    Run(1);
+    RunForSeconds(1);
     EXPECT_TRUE(dollRef.get());
 }
 

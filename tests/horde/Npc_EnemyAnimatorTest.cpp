@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "HordeFixture.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -87,7 +87,7 @@ TEST_F(AnimatorTest, EachRandomChoiceClearsItsFlagUntilItsClipEnds) {
         for (int draw = 0; draw < 16; ++draw) {
             // From a walk, so the fade has something to fade from.
             a->SetAnimation(a->walk);
-            Run(0.3f);
+            RunForSeconds(0.3f);
             c.choose();
             const float start = Time::time;
             EXPECT_FALSE(c.flag());
@@ -96,7 +96,7 @@ TEST_F(AnimatorTest, EachRandomChoiceClearsItsFlagUntilItsClipEnds) {
             sawSecond |= !first;
             const char* clip = first ? c.first : c.second;
             // Half the fade in, half the weight (within a frame).
-            Run(c.fade / 2);
+            RunForSeconds(c.fade / 2);
             EXPECT_NEAR(Weight(clip), 0.5f, 1 / 60.0f / c.fade + 0.02f);
             ASSERT_TRUE(RunUntil(c.flag, 1));
             // 95 % of the 0.5 s clip, to within a frame.
@@ -119,14 +119,14 @@ TEST_F(AnimatorTest, IdlesChainAndAWalkKeepsWalking) {
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(log.back() == "idle_01" || log.back() == "idle_02");
     const size_t before = log.size();
-    Run(1.2f);  // a 0.5 s idle: at least two more picked
+    RunForSeconds(1.2f);  // a 0.5 s idle: at least two more picked
     EXPECT_GE(log.size(), before + 2);
 
     a->SetAnimation(a->walk);
     EXPECT_EQ(log.back(), "walk");
     EXPECT_EQ(a->animationState, nullptr);
     a->SetAnimatioHandle(&Npc_EnemyAnimator::Walk);
-    Run(2);
+    RunForSeconds(2);
     EXPECT_TRUE(anim->IsPlaying("walk"));
     EXPECT_EQ(a->animationState, &Npc_EnemyAnimator::Walk);
 }
@@ -162,7 +162,7 @@ TEST_F(AnimatorTest, AMissingClipNeverHoldsAFlagDown) {
     a->idle_01.s_AnimationName = a->idle_02.s_AnimationName = "nothing";
     a->SetRandomIdle();
     const size_t lines = log.size();
-    Run(1);
+    RunForSeconds(1);
     EXPECT_EQ(log.size(), lines);  // no idle picked again and again
 }
 

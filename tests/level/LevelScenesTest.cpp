@@ -7,9 +7,9 @@
 #include "app/Types.h"
 #include "defenders/Npc_EnemyBullet.h"
 #include "horde/RagdollHandler.h"
-#include "level/GameScene.h"
 #include "level/LandScapeHandler.h"
 #include "platform/content/Library.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;

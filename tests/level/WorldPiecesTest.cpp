@@ -1,13 +1,13 @@
 // The level's landscape, finish line, cameras and walking figure.
 #include "defenders/PlayerHandler.h"
 #include "horde/Waypoint.h"
-#include "level/GameScene.h"
 #include "level/Level.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/render/Render.h"
 #include "platform/services/Haptics.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -35,7 +35,7 @@ class LandscapeTest : public GameTest {
     }
     void MoveTo(float z) {
         ref->transform().SetPosition({0, 0, z});
-        Frame(61);  // one pass a second
+        RunFrames(61);  // one pass a second
     }
     Object* ref = nullptr;
     LandScapeHandler* land = nullptr;
@@ -184,11 +184,11 @@ TEST_F(CameraRigTest, AGlueBlendEndsOnTheAnchorAndThenFollowsIt) {
     Frame();
     EXPECT_EQ(CameraHandler::instace.get(), handler);
     EXPECT_EQ(handler->v_StartShift, Vec3(0, 27, -26));
-    Frame(49);
+    RunFrames(49);
     EXPECT_NEAR(handler->f_Time, 0.5f, 1e-4f);
     EXPECT_EQ(handler->en_FlyCameraState, GLUE);
     EXPECT_NEAR(camera->transform().position().y, 26.5f, 1e-3f);
-    Frame(51);
+    RunFrames(51);
     EXPECT_EQ(handler->en_FlyCameraState, IDLE);
     EXPECT_FLOAT_EQ(handler->f_Time, 1);
     EXPECT_EQ(camera->transform().position(), anchor->transform().position());
@@ -222,18 +222,18 @@ TEST_F(CameraRigTest, TheTargetFollowsTheFrontOfTheHordeOncePlayStarts) {
     Npc_AI& a = Zombie({0, 0, 10});
     Npc_AI& b = Zombie({2, 0, 20});
     level->m_NpcList = {Ref<Object>(&a.gameObject()), Ref<Object>(&b.gameObject())};
-    Frame(30);
+    RunFrames(30);
     EXPECT_EQ(t.transform().position(), Vec3(0, 0, 0));  // idle: it does not move
     level->en_LevelHandlerState = LEVEL_PLAY;
-    Frame(600);
+    RunFrames(600);
     EXPECT_NEAR(t.transform().position().z, 20, 0.01f);
     EXPECT_FLOAT_EQ(target.f_CurrentMaxZ, 20);
     EXPECT_FLOAT_EQ(t.transform().position().x, 0);  // x and y kept
     scene.Destroy(b.gameObject());                   // the leader falls
-    Frame(600);
+    RunFrames(600);
     EXPECT_NEAR(t.transform().position().z, 10, 0.01f);
     a.gameObject().transform().SetPosition({0, 0, -30});  // everyone behind z = 0
-    Frame(600);
+    RunFrames(600);
     EXPECT_NEAR(t.transform().position().z, 0, 0.01f);
 }
 
@@ -268,7 +268,7 @@ TEST_F(GameTest, ASpinnerWithoutBobbingSpinsAndGrowsInPlace) {
         fly.Spin = {0, 90, 0};
         fly.BobRate = rate;
         fly.BobAmp = amp;
-        Frame(121);
+        RunFrames(121);
         EXPECT_NEAR(glm::dot(o.transform().forward(), kForward), std::cos(glm::radians(180.0f)),
                     0.02f);
         EXPECT_NEAR(o.transform().localScale.x, 1, 0.15f);
