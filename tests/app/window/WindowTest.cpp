@@ -149,20 +149,20 @@ class WindowTest : public ::testing::Test {
         return code;
     }
 
-    // The content with the first level's camera made the main one: a fixed view, so what
-    // moves in the picture moves in the world.
+    // The content with the first level's camera rig held still: the camera stays where the rig
+    // template puts it, a fixed view, so what moves in the picture moves in the world.
     fs::path FixedCameraContent() {
         const fs::path content = dir_ / "content";
         fs::copy(fs::path(HORDE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
         const fs::path level = content / "scenes" / "Level_01.json";
         nlohmann::json scene = nlohmann::json::parse(Read(level));
-        bool tagged = false;
+        bool held = false;
         for (auto& o : scene["objects"])
-            if (o.value("name", "") == "Camera") {
-                o["tag"] = "MainCamera";
-                tagged = true;
+            if (o.value("name", "") == "CameraRig") {
+                o["override"]["CameraHandler"]["enabled"] = false;
+                held = true;
             }
-        EXPECT_TRUE(tagged) << "Level_01 has no object named Camera";
+        EXPECT_TRUE(held) << "Level_01 has no object named CameraRig";
         std::ofstream(level) << scene.dump();
         return content;
     }
