@@ -139,27 +139,27 @@ void UI_RewardNumber::SeRewardNum(int i_Num) {
 void UI_TimeBar::TimeBarReset() {
     if (ProgressBar* bar = m_UIProgressBar.get())
         bar->value = 0;
-    en_TimeBarState = ACTIVATE;
+    en_TimeBarState = enum_TimeBarState::ACTIVATE;
     f_CurentTime = 0;
 }
 
 void UI_TimeBar::Update() {
     switch (en_TimeBarState) {
-        case ACTIVATE:
+        case enum_TimeBarState::ACTIVATE:
             f_CurentTime += Time::deltaTime * 10;
             if (f_CurentTime > 1) {
                 f_CurentTime = 1;
-                en_TimeBarState = UPDATE;
+                en_TimeBarState = enum_TimeBarState::UPDATE;
             }
             if (ProgressBar* bar = m_UIProgressBar.get())
                 bar->value = f_CurentTime;
             break;
-        case UPDATE:
+        case enum_TimeBarState::UPDATE:
             if (ProgressBar* bar = m_UIProgressBar.get())
                 if (const GameParameter* gp = GameParameter::instace.get())
                     bar->value = gp->fBoost;
             break;
-        case IDLE:
+        case enum_TimeBarState::IDLE:
             break;
     }
 }

@@ -60,7 +60,7 @@ class UI_RewardNumber : public Component {
 class UI_TimeBar : public Component {
   public:
     Ref<ProgressBar> m_UIProgressBar;
-    enum_TimeBarState en_TimeBarState = IDLE;
+    enum_TimeBarState en_TimeBarState = enum_TimeBarState::IDLE;
     float f_CurentTime = 0;  // share of the opening fill, 0..1
 
     void OnEnable() override { TimeBarReset(); }

@@ -43,14 +43,16 @@ inline constexpr EnumMember<enumMemoryPanel> kMemoryPanelMembers[] = {
 };
 static_assert(InValueOrder(kMemoryPanelMembers));
 
-// The boost bar's states.
-enum enum_TimeBarState : int32_t {
+// The boost bar's states. Scoped: the cameras' states have an IDLE of their own.
+enum class enum_TimeBarState : int32_t {
     IDLE = 0,      // before the first reset: the bar is not driven
     ACTIVATE = 1,  // the opening fill, 0.1 s
     UPDATE = 2,    // follows GameParameter.fBoost
 };
 inline constexpr EnumMember<enum_TimeBarState> kTimeBarStateMembers[] = {
-    {"IDLE", IDLE}, {"ACTIVATE", ACTIVATE}, {"UPDATE", UPDATE}};
+    {"IDLE", enum_TimeBarState::IDLE},
+    {"ACTIVATE", enum_TimeBarState::ACTIVATE},
+    {"UPDATE", enum_TimeBarState::UPDATE}};
 static_assert(InValueOrder(kTimeBarStateMembers));
 
 }  // namespace horde

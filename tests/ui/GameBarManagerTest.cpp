@@ -162,7 +162,7 @@ TEST_F(GameBarManagerTest, PopUpsBoostAndHelpShowTheirPanels) {
     EXPECT_TRUE(Shown(b.m_HudHelp));
     b.SetBoost();
     EXPECT_TRUE(Shown(b.m_Boost));
-    EXPECT_EQ(boostBar->en_TimeBarState, ACTIVATE);
+    EXPECT_EQ(boostBar->en_TimeBarState, enum_TimeBarState::ACTIVATE);
     b.HideNitro();
     EXPECT_FALSE(Shown(b.m_Boost));
     const float before = gp->fBoost;

@@ -135,19 +135,20 @@ TEST_F(ResultsTest, TheBoostBarFillsInATenthOfASecondOfGameTime) {
     PauseGame();
     Run(1);
     EXPECT_EQ(progress.value, 0) << "paused: frozen";
-    EXPECT_EQ(boostBar->en_TimeBarState, ACTIVATE);
+    EXPECT_EQ(boostBar->en_TimeBarState, enum_TimeBarState::ACTIVATE);
     ResumeGame();
     Frame(3);
     EXPECT_NEAR(progress.value, 0.5f, 0.01f);
     Frame(4);
-    EXPECT_EQ(boostBar->en_TimeBarState, UPDATE);
+    EXPECT_EQ(boostBar->en_TimeBarState, enum_TimeBarState::UPDATE);
     EXPECT_EQ(progress.value, 1);
     gp->fBoost = 0.25f;
     Frame();
     EXPECT_EQ(progress.value, 0.25f) << "then follows the boost";
     bar->HideNitro();
     bar->m_Boost.get()->SetActive(true);
-    EXPECT_EQ(boostBar->en_TimeBarState, ACTIVATE) << "enabling the bar restarts it";
+    EXPECT_EQ(boostBar->en_TimeBarState, enum_TimeBarState::ACTIVATE)
+        << "enabling the bar restarts it";
 }
 
 TEST_F(ResultsTest, TheLevelBarStartsEmptyWhenShown) {
