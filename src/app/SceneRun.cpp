@@ -6,6 +6,7 @@
 
 #include "Paths.h"
 #include "Types.h"
+#include "platform/content/JsonReader.h"
 #include "platform/input/InputSystem.h"
 
 namespace horde {
@@ -32,9 +33,19 @@ bool ParseFieldPath(const std::string& text, FieldPath& out, std::string& error)
     return true;
 }
 
-Json ParseValue(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    return j.is_discarded() ? Json(text) : j;
+bool ParseValue(const std::string& text, Json& out, std::string& error) {
+    JsonParseError e;
+    if (auto j = ParseJson(text, e)) {
+        out = std::move(*j);
+        return true;
+    }
+    if (e.kind == JsonParseError::Kind::Syntax) {
+        out = Json(text);
+        return true;
+    }
+    // The value can be anything in size: quote only its start.
+    error = TextExcerpt(text) + ": " + e.message;
+    return false;
 }
 
 namespace {
@@ -168,7 +179,8 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
             return fail(2, "--set " + error);
         if (set.path.field.empty())
             return fail(2, "--set " + s + ": expected PATH:Component.field=VALUE");
-        set.value = ParseValue(s.substr(eq + 1));
+        if (!ParseValue(s.substr(eq + 1), set.value, error))
+            return fail(2, "--set " + s.substr(0, eq) + "=" + error);
         sets.push_back(std::move(set));
     }
     struct ClickAt {
@@ -197,7 +209,8 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
             return fail(2, "--until " + error);
         if (untilPath.field.empty())
             return fail(2, "--until " + o.until + ": expected PATH:Component.field==VALUE");
-        untilValue = ParseValue(o.until.substr(eq + 2));
+        if (!ParseValue(o.until.substr(eq + 2), untilValue, error))
+            return fail(2, "--until " + o.until.substr(0, eq) + "==" + error);
     }
     std::vector<FieldPath> dumps;
     for (const std::string& d : o.dumps) {

@@ -8,6 +8,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
+#include "platform/ui/Ui.h"
 #include "profile/Profile.h"
 #include "sfx/Sfx.h"
 #include "world/World.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
         RegisterPhysicsTypes();
         RegisterAudioTypes();
         RegisterNavigationTypes();
+        RegisterUiTypes();
         RegisterProfileTypes();
         RegisterSfxTypes();
         RegisterHordeTypes();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProximityGrid.h"
+#include "StallWatch.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Core.h"
 
@@ -113,6 +114,8 @@ class LevelHandler : public Component {
     void StepFinish();
     void TrackVolumes();
     void Score();
+    // Whether the horde has stood still too long to ever end the level (StallWatch.h).
+    bool HordeStalled();
 
     // The proximity queries read positions once per frame, at the first query of the frame:
     // every answer of a frame sees the same snapshot. Members and defenders that are dead when
@@ -138,6 +141,7 @@ class LevelHandler : public Component {
     mutable std::vector<Ref<GunTurret_AI>> turretAi_;
     mutable Nearby members_, defenders_;
     uint64_t listsVersion_ = 1;  // raised whenever the handler rebuilds a list
+    StallWatch stall_;
 };
 
 }  // namespace horde

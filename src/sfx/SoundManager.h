@@ -27,7 +27,7 @@ class SoundManager : public Component {
     std::vector<Ref<AudioSource>> a_SfxSound;       // the pool
 
     // ---- runtime
-    float fVolume = 0;       // the volume last given to the pool
+    float fVolume = 0;       // the volume last given to the pool, 0..1
     int iCurentSound = 0;    // the effect played last
     int i_SfxSoundNum = 0;   // pool size, taken before the first frame
     int i_LastSfxSound = 0;  // the pool source that plays the next effect

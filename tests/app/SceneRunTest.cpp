@@ -122,4 +122,47 @@ TEST_F(SceneRunTest, ASetIsCheckedForWhatItBreaksNotForWhatStartUpDid) {
     EXPECT_EQ(r.dump["/Level/Dial:Gauge.scale"], 2);
 }
 
+TEST_F(SceneRunTest, ValuesContentCannotHoldExitTwo) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        std::vector<std::string> sets;
+        std::string until, expect;
+    } cases[] = {
+        {{"/Level/Clock:Ticker.limit=1e999"}, "", "=1e999: number out of range"},
+        {{"/Level/Clock:Ticker.limit=-1e999"}, "", "number out of range"},
+        {{}, "/Level/Clock:Ticker.ticks==1e999", "==1e999: number out of range"},
+        {{"/Level/Clock:Ticker.limit=" + deep}, "", "values nest deeper than"},
+        {{}, "/Level/Clock:Ticker.done==" + deep, "values nest deeper than"},
+        {{"/Level/Clock:Ticker.limit=4294967296"}, "", "integer out of range"},
+    };
+    for (auto& c : cases) {
+        o.sets = c.sets;
+        o.until = c.until;
+        const SceneRunResult r = RunScene(o);
+        EXPECT_EQ(r.exitCode, 2) << c.expect;
+        EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error.substr(0, 200);
+        EXPECT_LT(r.error.size(), 200u) << c.expect;
+    }
+}
+
+TEST_F(SceneRunTest, GroundSetFlatOnXIsRefusedByTheNavigation) {
+    // As in a level, the agent comes after the load, so the navmesh is built on the first
+    // frame, after --set: the ground as set is refused, and the zombie is never put on it.
+    content.Write("scenes/Road.json", R"({"objects": [
+        {"name": "Land", "tag": "Land", "scale": [14, 1, 40], "components": [{"type": "BoxCollider"}]},
+        {"name": "Zombie", "position": [0, 1, 0],
+         "components": [{"type": "NavMeshAgent", "enabled": false}]}]})");
+    o.scene = "Road";
+    o.frames = 10;
+    o.dumps = {"/Zombie"};
+    o.sets = {"/Zombie:NavMeshAgent.enabled=true"};
+    SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/Zombie"]["position"], Json::array({0.0, 0.5, 0.0})) << "on the ground";
+    o.sets.insert(o.sets.begin(), "/Land:BoxCollider.size=[0, 1, 1]");
+    r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/Zombie"]["position"], Json::array({0.0, 1.0, 0.0})) << "no navmesh";
+}
+
 }  // namespace

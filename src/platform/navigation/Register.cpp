@@ -1,3 +1,4 @@
+#include "GroundCheck.h"
 #include "Navigation.h"
 #include "platform/content/Registry.h"
 
@@ -34,6 +35,7 @@ void RegisterNavigationTypes() {
             if (!(a.size.x >= 0 && a.size.y >= 0 && a.size.z >= 0))
                 ctx.At("size").Error("must not be negative");
         });
+    r.AddSceneCheck("navigation ground", CheckSceneGround);
 }
 
 }  // namespace horde
