@@ -20,6 +20,7 @@ namespace horde {
 class CapsuleCollider;
 class NavMeshAgent;
 class Npc_EnemyManager;
+class Npc_Enemy_Trigger;
 class Waypoint_Union;
 
 class Npc_AI : public Component {
@@ -64,6 +65,9 @@ class Npc_AI : public Component {
     int iFirstWaypoint = 0;
     float fDigOutDistance = 3;
     TemplateRef m_DigOut_Sfx;  // effect cloned when digging out starts
+    // When set the member starts buried (NPC_AI_TOMB_TRIGGER, agent off) and digs out once a
+    // defender has entered this trigger.
+    Ref<Npc_Enemy_Trigger> m_DigOutTrigger;
 
     // ---- far attack
     bool bUseFarAttack = false;
@@ -151,6 +155,7 @@ class Npc_AI : public Component {
 
   private:
     void StepPatrol();
+    void StepTomb();
     void StepDigOut();
     void StepHuntWalk();
     void StepHuntRun();

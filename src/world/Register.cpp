@@ -1,3 +1,4 @@
+#include "LootCheck.h"
 #include "World.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/Physics.h"
@@ -98,6 +99,8 @@ void RegisterWorldTypes() {
         .Field("m_JackPod_Off", &J::m_JackPod_Off)
         .Field("m_JackPod_On", &J::m_JackPod_On)
         .Field("b_BallDestory", &J::b_BallDestory);
+
+    r.AddSceneCheck("loot save indices", CheckLootSaveIndices);
 
     r.Register<LootNitro>("LootNitro").Field("b_EnterTriger", &LootNitro::b_EnterTriger);
 

@@ -186,6 +186,55 @@ TEST(LootContentTest, ContentRefusesABagBelowSaveIndexNine) {
     EXPECT_EQ(errors[0].pointer, "/objects/0/override/BonusLoot/i_SaveCounter");
 }
 
+// Two bags of one level on one save index would vanish together: `horde check` refuses the
+// later one at its own index, naming the earlier. Bags of different levels may share an index,
+// and an instance that gives a template's bag another index is judged by the index it ends with.
+TEST(LootContentTest, TheCheckRefusesTwoBagsOfALevelOnOneSaveIndex) {
+    RegisterAllTypes();
+    const auto bag = [](int index) {
+        return R"({"name": "B", "components": [{"type": "BonusLoot", "i_SaveCounter": )" +
+               std::to_string(index) + "}]}";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> levels;   // the objects of each level
+        std::vector<std::string> refused;  // pointers of the errors, in level 0
+    };
+    const Case cases[] = {
+        {"apart", {bag(9) + "," + bag(10) + "," + bag(19)}, {}},
+        {"twice",
+         {bag(9) + "," + bag(10) + "," + bag(9) + "," + bag(9)},
+         {"/objects/2/components/0/i_SaveCounter", "/objects/3/components/0/i_SaveCounter"}},
+        {"nested",
+         {R"({"name": "G", "children": [)" + bag(11) + "]}," + bag(11)},
+         {"/objects/1/components/0/i_SaveCounter"}},
+        {"templates", {R"({"prefab": "bag"}, {"prefab": "bag"})"}, {"/objects/1"}},
+        {"moved",
+         {R"({"prefab": "bag"}, {"prefab": "bag", "override": {"BonusLoot": )"
+          R"({"i_SaveCounter": 13}}})"},
+         {}},
+        {"two levels", {bag(9), bag(9)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs");
+        std::ofstream(dir / "prefabs/bag.json")
+            << R"({"name": "bag", "components": [{"type": "BonusLoot", "i_SaveCounter": 12}]})";
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            std::ofstream(dir / ("scenes/Level_" + std::to_string(i) + ".json"))
+                << R"({"objects": [)" << c.levels[i] << "]}";
+        const ContentErrors errors = ContentLibrary(dir.path()).CheckAll();
+        ASSERT_EQ(errors.size(), c.refused.size());
+        for (size_t i = 0; i < errors.size(); ++i) {
+            EXPECT_NE(errors[i].file.find("Level_0.json"), std::string::npos) << errors[i].file;
+            EXPECT_EQ(errors[i].pointer, c.refused[i]);
+            EXPECT_NE(errors[i].message.find("already"), std::string::npos) << errors[i].message;
+        }
+    }
+}
+
 class JackPodTest : public WorldTest {};
 
 TEST_F(JackPodTest, ABallLightsItItPaysOnceWithoutAPopUpAndStaysLit) {
