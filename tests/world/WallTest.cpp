@@ -157,6 +157,25 @@ TEST_F(WallTest, ARagDollFlyingIntoItsVolumeBringsItDown) {
     EXPECT_EQ(gp->iCurentCoins, 50);
 }
 
+// Through physics: a sliding wall that comes down the road onto a zombie standing in it (a
+// kinematic body, as members are) collapses on it.
+TEST_F(WallTest, ASlidingWallCollapsesOnAZombieInItsWay) {
+    WallTrigers& w = Wall({0, 0, 6});
+    w.b_Movable = true;
+    w.v_MovableDirect = {0, 0, -3};
+    BoxCollider& volume = w.gameObject().AddComponent<BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {4, 2, 1};
+    Npc_AI& z = Zombie({0, 0, 0});
+    z.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    z.gameObject().AddComponent<CapsuleCollider>().center = {0, 0.9f, 0};
+    z.en_NpcAiState = NPC_AI_DISABLE;
+    Frame();
+    z.en_NpcAiState = NPC_AI_DISABLE;
+    ASSERT_TRUE(RunUntil([&] { return w.b_EnterTriger; }, 3));
+    EXPECT_NEAR(w.transform().position().z, 0.5f + 0.35f, 0.2f);
+}
+
 class ComplexTest : public WorldTest {
   protected:
     ComplexDestroyable& Structure() {
