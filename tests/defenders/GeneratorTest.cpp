@@ -2,9 +2,13 @@
 // waves divide the time, where its characters appear and that they stay out of the horde's
 // totals; a trigger switching once; a cut scene going as far as its steps are used.
 #include <cmath>
+#include <fstream>
+#include <set>
 
+#include "app/Types.h"
 #include "defenders/Defenders.h"
 #include "level/GameScene.h"
+#include "platform/content/Library.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -279,6 +283,47 @@ TEST_F(GeneratorTest, GeneratedCharactersStayOutOfTheHordesTotals) {
     ASSERT_TRUE(RunUntil([&] { return level.en_LevelHandlerState != LEVEL_PLAY; }, 5));
     EXPECT_EQ(gp->iDeathEnemyCounter, 5);
     EXPECT_EQ(Generated() >= 2, true) << "the generated ones still stand";
+}
+
+// In content a wave is one object: its template and its spawn area (a reference from the
+// generator's object) come out as written, what it leaves out keeps its default, and an
+// unknown field or a value of the wrong type is refused at its own pointer.
+TEST_F(GeneratorTest, ContentWritesAWaveAsOneObject) {
+    RegisterAllTypes();
+    std::filesystem::create_directories(dir / "content/scenes");
+    std::filesystem::create_directories(dir / "content/prefabs");
+    std::ofstream(dir / "content/prefabs/risen.json") << R"({"name": "risen", "tag": "Enemy"})";
+    const auto scene_with = [&](const std::string& name, const std::string& wave) {
+        std::ofstream(dir / ("content/scenes/" + name + ".json"))
+            << R"({"objects": [{"name": "Pit", "components": [{"type": "Npc_Enemy_Generator",)"
+            << R"( "m_EnemyWave": [)" << wave << R"(]}], "children": [{"name": "Area",)"
+            << R"( "components": [{"type": "Npc_GeneratingPlace"}]}]}]})";
+    };
+    scene_with("Good",
+               R"({"m_EnemyPrefab": {"prefab": "risen"}, "m_NpcGeneratingPlace":)"
+               R"( {"ref": "Area", "component": "Npc_GeneratingPlace"}, "iNpc_StartLaunch": 3})");
+    scene_with("Bad", R"({"iNpc_Number": "ten", "iNpc_Count": 1})");
+    const ContentLibrary lib(dir / "content");
+    Scene loaded;
+    loaded.SetSceneSource(lib.SceneSource());
+    ASSERT_TRUE(loaded.LoadNow("Good"));
+    const Npc_Enemy_Generator* g = loaded.FindByPath("/Pit")->GetComponent<Npc_Enemy_Generator>();
+    ASSERT_EQ(g->m_EnemyWave.size(), 1u);
+    const EnemyWave& w = g->m_EnemyWave[0];
+    EXPECT_TRUE(w.m_EnemyPrefab && w.m_EnemyPrefab->name() == "risen");
+    EXPECT_EQ(w.m_NpcGeneratingPlace.get(),
+              loaded.FindByPath("/Pit/Area")->GetComponent<Npc_GeneratingPlace>());
+    EXPECT_EQ(w.iNpc_StartLaunch, 3);
+    EXPECT_EQ(w.iNpc_Number, 10) << "left out: the default";
+
+    ContentErrors errors;
+    EXPECT_FALSE(lib.SceneByName("Bad", errors));
+    ASSERT_EQ(errors.size(), 2u);
+    std::set<std::string> pointers;
+    for (const ContentError& e : errors)
+        pointers.insert(e.pointer);
+    EXPECT_TRUE(pointers.count("/objects/0/components/0/m_EnemyWave/0/iNpc_Number"));
+    EXPECT_TRUE(pointers.count("/objects/0/components/0/m_EnemyWave/0/iNpc_Count"));
 }
 
 // ---------------------------------------------------------------- the one-shot trigger
