@@ -6,7 +6,6 @@
 //   BM_Nearby/<horde>      the proximity queries of 0.1 s of play: every member asks for a
 //                          defender in range, every defender for a member, positions read anew
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -19,6 +18,7 @@
 #include "platform/storage/AppData.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,14 +29,6 @@ constexpr int kObstacles = 200;
 constexpr int kWalls = 60;       // plank walls, collapsing fences and sliding barricades
 constexpr int kGenerators = 10;  // grave pits, each raising up to nine zombies
 constexpr float kLength = 1100;
-
-// A profile folder of the benchmark's own, removed at the end.
-struct TempFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("horde-bench-level-" + std::to_string(::getpid()));
-    TempFolder() { std::filesystem::create_directories(path); }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
 
 // The horde of `n`, spread over the nine kinds as a grown profile would hold it.
 void HordeOf(int n) {
@@ -54,8 +46,8 @@ Object* Place(Scene& scene, const ContentLibrary& lib, const std::string& prefab
 void BM_LevelFrame(benchmark::State& state) {
     const int horde = static_cast<int>(state.range(0));
     ProcessState::ResetAll();
-    TempFolder folder;
-    AppData::SetFolder(folder.path.string());
+    const test::TempDir folder;
+    AppData::SetFolder(folder.path());
     RegisterAllTypes();
     ContentLibrary lib(std::filesystem::path(HORDE_SOURCE_DIR) / "content");
     ProFile::Initialise();

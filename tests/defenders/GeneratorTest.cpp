@@ -7,10 +7,10 @@
 
 #include "app/Types.h"
 #include "defenders/Defenders.h"
-#include "level/GameScene.h"
 #include "platform/content/Library.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -216,7 +216,7 @@ TEST_F(GeneratorTest, ACharactersAgentIsWarpedToItsSpawnPoint) {
     });
     Npc_Enemy_Generator& g = Generator(1, 0, 1);
     g.b_AutoStart = true;
-    Frame(3);
+    RunFrames(3);
     ASSERT_EQ(Generated(), 1u);
     const NavMeshAgent* agent = Spawned().front()->GetComponent<NavMeshAgent>();
     EXPECT_TRUE(agent->isOnNavMesh());
@@ -231,7 +231,7 @@ TEST_F(GeneratorTest, AWaveMissingItsTemplateOrItsAreaSpawnsNothing) {
     g.m_EnemyWave[0].m_EnemyPrefab.reset();
     g.m_EnemyWave[1].m_NpcGeneratingPlace = Ref<Npc_GeneratingPlace>();
     g.b_AutoStart = true;
-    Frame(3);
+    RunFrames(3);
     EXPECT_EQ(Generated(), 0u);
     EXPECT_TRUE(g.b_Generating);
 }
@@ -269,12 +269,12 @@ TEST_F(GeneratorTest, GeneratedCharactersStayOutOfTheHordesTotals) {
     LevelHandler& level = Level({MemberTemplate("drinker", 10)});
     Npc_Enemy_Generator& g = Generator(1, 0, 3);
     g.b_AutoStart = true;
-    Frame(2);
+    RunFrames(2);
     ASSERT_EQ(Generated(), 3u);
     EXPECT_EQ(gp->iTotalEnemy, 5);  // the profile's five drinkers
     EXPECT_EQ(level.m_NpcList.size(), 5u);
     level.en_LevelHandlerState = LEVEL_START;
-    Frame(2);
+    RunFrames(2);
     Spawned().front()->GetComponent<Npc_AI>()->GetDamage(1000, false);
     Frame();
     EXPECT_EQ(gp->iDeathEnemyCounter, 0);

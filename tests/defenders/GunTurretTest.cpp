@@ -3,9 +3,9 @@
 
 #include "horde/Npc_EnemyManager.h"
 #include "horde/Waypoint.h"
-#include "level/GameScene.h"
 #include "platform/animation/Animation.h"
 #include "platform/navigation/Navigation.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -81,7 +81,7 @@ TEST_F(GunTurretTest, ASingleShotLeavesOneFrameAfterTheDelayThenWaitsForItsAnima
     EXPECT_FALSE(manager->bFreeForAttack);
     Frame();
     EXPECT_FLOAT_EQ(zombie->fLifePoints, 990);
-    Frame(60);  // the animation has not ended: no second shot, no new aim
+    RunFrames(60);  // the animation has not ended: no second shot, no new aim
     EXPECT_FLOAT_EQ(zombie->fLifePoints, 990);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_SHOOT);
     EndVolley();
@@ -101,7 +101,7 @@ TEST_F(GunTurretTest, ABurstGunDrawsBurstOrSingleShotAnewForEveryVolley) {
         bursts += burst;
         const float before = zombie->fLifePoints;
         ASSERT_TRUE(RunUntil([&] { return turret->i_AutomaticShootCount == 0; }, 2));
-        Frame(12);  // well past the shot interval: nothing more leaves
+        RunFrames(12);  // well past the shot interval: nothing more leaves
         EXPECT_FLOAT_EQ(before - zombie->fLifePoints, burst ? 30 : 10);
         EndVolley();
     }
@@ -160,11 +160,11 @@ TEST_F(GunTurretTest, AVolleyEndsWithItsAnimationEvenWithShotsLeft) {
 TEST_F(GunTurretTest, NoTargetWhileTheLevelIsIdleNorADeadOne) {
     Arm({0, 0, 5});
     level->en_LevelHandlerState = LEVEL_IDLE;
-    Frame(30);
+    RunFrames(30);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_WAIT);
     level->en_LevelHandlerState = LEVEL_PLAY;
     zombie->bDead = true;
-    Frame(30);
+    RunFrames(30);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_WAIT);
     EXPECT_EQ(turret->i_CurrentTargetId, -1);
 }
@@ -185,7 +185,7 @@ TEST_F(GunTurretTest, TwoZombiesBeatATurretDownOnTheEleventhStrikeAndTakeNothing
     float last = t.fLifePoints;
     // Out of step, so no two strikes land in one frame.
     a.SetObstacleAttack(t.gameObject(), TARGET_TYPE_AI);
-    Frame(6);
+    RunFrames(6);
     b.SetObstacleAttack(t.gameObject(), TARGET_TYPE_AI);
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -207,7 +207,7 @@ TEST_F(GunTurretTest, TwoZombiesBeatATurretDownOnTheEleventhStrikeAndTakeNothing
     Frame();
     EXPECT_EQ(t.en_GunTurretState, GUN_TURRET_DISABLE);
     EXPECT_FALSE(bound.enabled());
-    Frame(30);  // the zombies gave up on it
+    RunFrames(30);  // the zombies gave up on it
     EXPECT_NE(a.en_NpcAiState, NPC_AI_ATTACK);
     EXPECT_NE(b.en_NpcAiState, NPC_AI_ATTACK);
 }
@@ -283,7 +283,7 @@ TEST_F(PatrolTest, AGuardWalksItsPathAndStopsForGoodAtItsFirstFind) {
     EXPECT_TRUE(agent->isStopped);
     ASSERT_TRUE(RunUntil([&] { return zombie->bDead; }, 5));
     const Vec3 stood = turret->transform().position();
-    Frame(120);
+    RunFrames(120);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_WAIT);
     EXPECT_LT(glm::distance(turret->transform().position(), stood), 0.05f);
 }
@@ -296,7 +296,7 @@ TEST_F(PatrolTest, APathWithoutNodesMeansStandingGuard) {
 TEST_F(PatrolTest, ALoopOfOneNodeKeepsReturningToIt) {
     Guard({{5, 0, 0}}, true);
     ASSERT_EQ(turret->en_GunTurretState, GUN_TURRET_PATROL);
-    Frame(300);
+    RunFrames(300);
     EXPECT_EQ(turret->iCurWayPoint, 0);
     EXPECT_LT(glm::distance(turret->transform().position(), Vec3(5, 0, 0)), 1.5f);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_PATROL);

@@ -5,9 +5,9 @@
 #include <array>
 #include <set>
 
-#include "HordeFixture.h"
 #include "platform/content/Library.h"
 #include "platform/render/RenderContent.h"
+#include "support/GameFixture.h"
 
 namespace horde::test {
 namespace {
@@ -111,7 +111,7 @@ TEST_F(TemplatesTest, EveryKindRunsAndFallsVisibly) {
 
     for (Member& m : horde)
         m.ai->GetDamage(1e6f, false);
-    Run(1.5f);
+    RunForSeconds(1.5f);
     for (size_t i = 0; i < horde.size(); ++i) {
         SCOPED_TRACE(kTemplates[i]);
         const Member& m = horde[i];

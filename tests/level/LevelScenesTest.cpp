@@ -6,8 +6,8 @@
 #include "app/SceneRun.h"
 #include "app/Types.h"
 #include "defenders/Defenders.h"
-#include "level/GameScene.h"
 #include "platform/content/Library.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;

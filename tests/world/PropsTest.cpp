@@ -29,7 +29,7 @@ TEST_F(PropsTest, AFloatingBonusGrowsInBobsAndSpinsOnlyWhenAnimated) {
     Frame();
     EXPECT_EQ(b.m_SpawnScale, (Vec3{2, 2, 2}));
     EXPECT_EQ(b.m_SpawnPosition, (Vec3{3, 2, 5}));
-    Frame(59);
+    RunFrames(59);
     // It shrinks to nothing at its start and grows from the same frame on: 60 frames, 1 s.
     const float grown = 1 - std::pow(1 - 1 / 60.0f, 60.0f);
     EXPECT_NEAR(o.transform().localScale.x, 2 * grown, 1e-3);
@@ -39,7 +39,7 @@ TEST_F(PropsTest, AFloatingBonusGrowsInBobsAndSpinsOnlyWhenAnimated) {
     EXPECT_FLOAT_EQ(p.z, 5);
     EXPECT_NEAR(p.y, 2 + std::cos(Time::time * 2) * 0.5f, 1e-4);
     EXPECT_NEAR(o.transform().localEulerAngles().y, 90, 0.05f);
-    Frame(600);
+    RunFrames(600);
     EXPECT_NEAR(o.transform().localScale.x, 2, 1e-3);
     EXPECT_EQ(still.transform().localScale, (Vec3{0, 0, 0}));
     EXPECT_EQ(still.transform().position(), (Vec3{0, 2, 0}));
@@ -53,7 +53,7 @@ TEST_F(PropsTest, ABonusWithoutAmplitudeOrRateDoesNotBob) {
         b.b_Animate = true;
         b.BobAmp = amp;
         b.BobRate = rate;
-        Frame(30);
+        RunFrames(30);
         EXPECT_EQ(b.transform().position(), (Vec3{1, 2, 3}));
     }
 }
@@ -65,7 +65,7 @@ TEST_F(PropsTest, AHoveringObjectFollowsTheSineOfGameTime) {
     Frame();
     EXPECT_FLOAT_EQ(u.originalY, 3);
     for (int i = 0; i < 4; ++i) {
-        Frame(17);
+        RunFrames(17);
         const Vec3 p = u.transform().position();
         EXPECT_NEAR(p.y, 3 + 2 * std::sin(Time::time), 1e-4);
         EXPECT_FLOAT_EQ(p.x, 4);
@@ -209,12 +209,12 @@ TEST_F(PropsTest, TheParticleSwitchTurnsEveryEmitterAndLeavesParticlesOut) {
         list.m_ParticleList.emplace_back(&p);
     }
     scene.Destroy(emitters[2]->gameObject());
-    Frame(30);
+    RunFrames(30);
     list.ParticleStop();
     EXPECT_FALSE(list.b_EnableParticleList);
     const int out = emitters[0]->particleCount();
     EXPECT_GT(out, 0);
-    Frame(30);
+    RunFrames(30);
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(emitters[i]->emissionEnabled);
         EXPECT_FALSE(emitters[i]->isEmitting());
@@ -222,7 +222,7 @@ TEST_F(PropsTest, TheParticleSwitchTurnsEveryEmitterAndLeavesParticlesOut) {
     EXPECT_EQ(emitters[0]->particleCount(), out) << "no new ones, and those out live on";
     list.ParticleStart();
     EXPECT_TRUE(list.b_EnableParticleList);
-    Frame(30);
+    RunFrames(30);
     EXPECT_GT(emitters[0]->particleCount(), out);
     EXPECT_TRUE(emitters[1]->emissionEnabled);
 }

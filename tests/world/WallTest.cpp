@@ -119,7 +119,7 @@ TEST_F(WallTest, ASimpleWallDropsItsPiecesAComplexOneLetsItsPartsGo) {
         EXPECT_NEAR(bare.transform().position().y, 3, 1e-5);
         if (complex) {
             const float y = part.transform().position().y;
-            Frame(20);
+            RunFrames(20);
             EXPECT_LT(part.transform().position().y, y);  // it falls
         }
     }
@@ -130,12 +130,12 @@ TEST_F(WallTest, ASlidingWallKeepsSlidingAfterItCollapsed) {
     w.b_Movable = true;
     w.v_MovableDirect = {1.5f, 0, -3};
     WallTrigers& still = Wall({5, 0, 10});
-    Frame(60);  // the first frame starts it, and every frame moves it
+    RunFrames(60);  // the first frame starts it, and every frame moves it
     const Vec3 oneSecond{1.5f, 0, 7};
     EXPECT_NEAR(glm::distance(w.transform().position(), oneSecond), 0, 1e-3);
     w.OnTriggerEnter(Toucher("RagDol"));
     ASSERT_TRUE(w.b_EnterTriger);
-    Frame(30);
+    RunFrames(30);
     EXPECT_NEAR(glm::distance(w.transform().position(), Vec3{2.25f, 0, 5.5f}), 0, 1e-3);
     EXPECT_EQ(still.transform().position(), (Vec3{5, 0, 10}));
 }
@@ -354,7 +354,7 @@ TEST_F(BreakableTest, TheDebrisBurstsOnceOutwardFromItsCentre) {
     EXPECT_EQ(CountNamed("Flash"), 1);
     EXPECT_EQ(scene.Find("Flash")->transform().position(), (Vec3{0, 1, 10}));
     EXPECT_EQ(scene.Find("Flash")->transform().localScale, (Vec3{1.5f, 1.5f, 1.5f}));
-    Frame(10);
+    RunFrames(10);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(glm::distance(d.m_Rigidbodies[i].get()->velocity(), v[i]), 0, 1e-4) << i;
     EXPECT_EQ(CountNamed("Flash"), 1);
@@ -364,7 +364,7 @@ TEST_F(BreakableTest, EveryStrengthFromSixToFourteenTenthsIsDrawn) {
     std::vector<DestroyableDebris*> all;
     for (int i = 0; i < 150; ++i)
         all.push_back(&Debris({i * 3.0f, 0, 0}, {{1, 0, 0}}));
-    Frame(2);
+    RunFrames(2);
     std::set<int> k;
     for (DestroyableDebris* d : all)
         k.insert(static_cast<int>(std::lround(10 * d->m_Rigidbodies[0].get()->velocity().x)));

@@ -1,8 +1,8 @@
 #pragma once
 // A tiny level for the walls, breakables, pickups and props: the run's parameters, a sound
 // manager with a pool of one, and objects that touch with a given tag.
-#include "level/GameScene.h"
 #include "platform/services/Haptics.h"
+#include "support/GameFixture.h"
 #include "world/World.h"
 
 namespace horde::test {
