@@ -103,8 +103,10 @@ void BM_LevelFrame(benchmark::State& state) {
         scene.Frame(dt);
     state.counters["members"] = static_cast<double>(level.i_NpcNum);
     state.counters["alive"] = static_cast<double>(GameParameter::instace.get()->iLeftEnemy);
-    state.counters["raised"] =
-        static_cast<double>(scene.FindObjectsOfType<Npc_AI>().size()) - level.i_NpcNum;
+    int raised = 0;  // characters the grave pits raised, not members of the horde
+    for (const Npc_AI* npc : scene.FindObjectsOfType<Npc_AI>())
+        raised += !npc->bSpawnedByLevel;
+    state.counters["raised"] = raised;
 }
 // 2,000 to 4,000 show how the cost grows once the horde outgrows the caches.
 BENCHMARK(BM_LevelFrame)

@@ -20,7 +20,7 @@ class ComplexDestroyable : public Component {
     std::vector<Ref<Object>> m_ComplexObject;   // the parts let go
     enum_CrashSound en_CrashSound = CRASH_NONE;  // only CRASH_WOOD and CRASH_METAL sound
 
-    // Kept for the designer; no behaviour reads it.
+    // ---- kept for the designer; no behaviour reads them
     Ref<Object> m_HiSfx;
 
     void OnTriggerEnter(Collider& col) override;

@@ -19,7 +19,7 @@ class Destroyable : public Component {
     bool b_EnterTriger = false;       // set at the first "Player" touch
     TemplateRef m_DestroyableDebris;  // spawned in the model's place (carries DestroyableDebris)
 
-    // Kept for the designer; no behaviour reads it.
+    // ---- kept for the designer; no behaviour reads them
     bool b_MegaBallDestriy = true;
 
     void OnTriggerEnter(Collider& col) override;
@@ -36,7 +36,7 @@ class DestroyableDebris : public Component {
     TemplateRef m_ExplosionSfx;                 // effect spawned at the burst
     float f_ImpulsDelta = 1;  // N·s per m of a piece's distance from the centre, times 0.6 to 1.4
 
-    // Kept for the designer; no behaviour reads it.
+    // ---- kept for the designer; no behaviour reads them
     float fExplosionPower = 1;
     float fExplosionRadius = 1;  // m
 

@@ -45,7 +45,7 @@ class RabbitHandler : public Component {
     // ---- designer values
     Ref<Rigidbody> m_RabbitRigidbody;  // the payload's body
 
-    // Kept for the designer; no behaviour reads it.
+    // ---- kept for the designer; no behaviour reads them
     Ref<ConstantForce> m_RabbitConstantForce;
     Vec3 v_CerentVelosity{0, 0, 0};  // m/s
 

@@ -74,7 +74,7 @@ class BonusJackPod : public Component {
     Ref<Object> m_JackPod_Off;  // its look before
     Ref<Object> m_JackPod_On;   // its look after
 
-    // Kept for the designer; no behaviour reads it.
+    // ---- kept for the designer; no behaviour reads them
     bool b_BallDestory = true;
 
     void Start() override;

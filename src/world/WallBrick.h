@@ -7,7 +7,7 @@ namespace horde {
 
 class WallBrick : public Component {
   public:
-    // Kept for the designer; no behaviour reads it.
+    // ---- kept for the designer; no behaviour reads them
     bool b_EnterTriger = false;
     TemplateRef m_ExplosionSfx;
 };

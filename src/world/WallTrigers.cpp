@@ -51,6 +51,13 @@ void WallTrigers::Collapse() {
         CoinsReward();
     b_EnterTriger = true;
     PlayCrashSound(en_CrashSound);
+    // A fallen wall ignores every later touch: its volume goes too, so a horde streaming
+    // through the gap costs the physics nothing.
+    std::vector<Collider*> colliders;
+    gameObject().GetComponents(colliders);
+    for (Collider* c : colliders)
+        if (c->isTrigger)
+            c->SetEnabled(false);
 }
 
 void WallTrigers::CoinsReward() {

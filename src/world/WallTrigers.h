@@ -3,7 +3,7 @@
 // doll: no life points, no fight. A simple wall lets its pieces fall and loses its intact
 // model; a complex wall lets its parts go, each standing in the world on its own. Either way
 // it pays from the wall table and crashes, once. A wall may also slide through the level, and
-// keeps sliding after it collapsed.
+// keeps sliding after it collapsed. A collapsed wall switches its own trigger volumes off.
 #include <vector>
 
 #include "CoinsReward.h"
@@ -28,7 +28,7 @@ class WallTrigers : public Component {
     bool b_Movable = false;                    // slides at v_MovableDirect
     Vec3 v_MovableDirect{0, 0, 0};             // m/s, world axes
 
-    // Kept for the designer; no behaviour reads it.
+    // ---- kept for the designer; no behaviour reads them
     float fExplosionPower = 1;
     float fExplosionRadius = 1;  // m
     Ref<Object> m_HiSfx;

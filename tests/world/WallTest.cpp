@@ -140,7 +140,8 @@ TEST_F(WallTest, ASlidingWallKeepsSlidingAfterItCollapsed) {
     EXPECT_EQ(still.transform().position(), (Vec3{5, 0, 10}));
 }
 
-// Through physics: a rag doll flying into the wall's trigger volume brings it down.
+// Through physics: a rag doll flying into the wall's trigger volume brings it down, and the
+// volume goes with the wall.
 TEST_F(WallTest, ARagDollFlyingIntoItsVolumeBringsItDown) {
     WallTrigers& w = Wall({0, 0, 4});
     w.en_CoinsReward = COINS_50;
@@ -155,6 +156,8 @@ TEST_F(WallTest, ARagDollFlyingIntoItsVolumeBringsItDown) {
     body.SetVelocity({0, 0, 8});
     ASSERT_TRUE(RunUntil([&] { return w.b_EnterTriger; }, 2));
     EXPECT_EQ(gp->iCurentCoins, 50);
+    // The fallen wall's volume is off: nothing streaming through the gap is reported to it.
+    EXPECT_FALSE(volume.enabled());
 }
 
 // Through physics: a sliding wall that comes down the road onto a zombie standing in it (a
