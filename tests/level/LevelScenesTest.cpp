@@ -7,6 +7,7 @@
 #include "app/Types.h"
 #include "defenders/Defenders.h"
 #include "platform/content/Library.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/GameFixture.h"
 
 using namespace horde;
@@ -158,14 +159,37 @@ TEST_F(LevelScenesTest, EveryPieceOfTheWorldDoesItsPartInSomeLevel) {
             note("a cut scene played to its end", c->animationState == nullptr);
         for (const auto& [stage, z] : stages)
             note("a launch stage flew", stage->transform().position().z > z + 20);
+        // No level places an effect: one that stands in the scene went off during play.
+        for (const Object* root : scene.roots())
+            for (const char* fx : {"fx_impact", "fx_core_explosion", "fx_debris_dust"})
+                if (root->name() == fx && root->GetComponent<ParticleSystem>())
+                    done[std::string("effect ") + fx].push_back(level);
     }
-    for (const char* what :
-         {"a sliding wall collapsed", "a complex wall let its parts go",
-          "a simple wall lost its model", "a structure fell apart",
-          "a breakable was knocked to pieces", "debris burst apart", "a coin bag was taken",
-          "a jackpot was lit", "a nitro can was taken", "a springboard was set",
-          "a generator ran its course", "generated characters walk the level", "the buried dug out",
-          "a trigger was set off", "a cut scene played to its end", "a launch stage flew"})
+    for (const char* what : {"a sliding wall collapsed",
+                             "a complex wall let its parts go",
+                             "a simple wall lost its model",
+                             "a structure fell apart",
+                             "a breakable was knocked to pieces",
+                             "debris burst apart",
+                             "a coin bag was taken",
+                             "a jackpot was lit",
+                             "a nitro can was taken",
+                             "a springboard was set",
+                             "a generator ran its course",
+                             "generated characters walk the level",
+                             "the buried dug out",
+                             "a trigger was set off",
+                             "a cut scene played to its end",
+                             "a launch stage flew",
+                             "bricks are marked",
+                             "a bonus floats",
+                             "a saucer hovers",
+                             "a stage carries a payload",
+                             "emitters are switched together",
+                             "a generator has spawn areas",
+                             "effect fx_impact",
+                             "effect fx_core_explosion",
+                             "effect fx_debris_dust"})
         EXPECT_TRUE(done.count(what)) << what << " in no level";
 }
 
