@@ -2,8 +2,9 @@
 // A defender of the level: a gun emplacement or an armed guard that stands still or walks a
 // waypoint path, spots a zombie of the horde within its detection radius, turns to it and
 // shoots it, in single shots or short bursts, until it dies. A shot hits at once (no bullet
-// in flight). Zombies that reach its trigger volume beat it down; it takes no part in the
-// level's outcome when it dies.
+// in flight) and flashes the muzzle. Zombies that reach its trigger volume beat it down; when
+// it dies its rag doll (when it has one) falls over backwards. It takes no part in the
+// level's outcome.
 //
 // It drives the same animation and sound state as the zombies (Npc_EnemyManager), asking for
 // zombie states as animations: NPC_AI_PATROL walks, NPC_AI_ATTACK fires a single shot,
@@ -22,6 +23,7 @@
 namespace horde {
 
 class Collider;
+class ef_MuzzleFlash;
 class NavMeshAgent;
 class Npc_AI;
 class Npc_EnemyManager;
@@ -51,8 +53,10 @@ static_assert(InValueOrder(kGunTurretStateMembers));
 class GunTurret_AI : public Component {
   public:
     enum_GunTurretState en_GunTurretState = GUN_TURRET_DEFAULT;
-    Ref<Npc_EnemyManager> m_EnemyManager;  // on the object or below when unset
-    Ref<NavMeshAgent> m_NavMeshAgent;      // the object's own when unset; none for a fixed gun
+    Ref<Npc_EnemyManager> m_EnemyManager;     // on the object or below when unset
+    Ref<NavMeshAgent> m_NavMeshAgent;         // the object's own when unset; none for a fixed gun
+    Ref<ef_MuzzleFlash> m_EffectMuzzleFlash;  // flashed at each shot
+    Ref<Object> m_RagdollHandler;             // carries the RagdollHandler released at death
 
     // ---- life
     float fLifePoints = 100;          // life points; the turret dies when they fall below 0

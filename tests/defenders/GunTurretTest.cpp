@@ -1,7 +1,9 @@
 // Gun turrets: finding, aiming, volleys, patrols and their death.
 #include <cmath>
 
+#include "defenders/ef_MuzzleFlash.h"
 #include "horde/Npc_EnemyManager.h"
+#include "horde/RagdollHandler.h"
 #include "horde/Waypoint.h"
 #include "platform/animation/Animation.h"
 #include "platform/navigation/Navigation.h"
@@ -300,6 +302,63 @@ TEST_F(PatrolTest, ALoopOfOneNodeKeepsReturningToIt) {
     EXPECT_EQ(turret->iCurWayPoint, 0);
     EXPECT_LT(glm::distance(turret->transform().position(), Vec3(5, 0, 0)), 1.5f);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_PATROL);
+}
+
+// Every shot of a volley flashes the muzzle.
+TEST_F(GunTurretTest, EveryShotFlashesTheMuzzle) {
+    Arm({0, 0, 5});
+    Object& muzzle = Make("Flash", {0, 1, 1});
+    muzzle.transform().SetParent(&turret->transform());
+    ef_MuzzleFlash& flash = muzzle.AddComponent<ef_MuzzleFlash>();
+    turret->m_EffectMuzzleFlash = Ref<ef_MuzzleFlash>(&flash);
+    // A flash shows as a rise of its opacity; count them over three volleys of one shot.
+    int flashes = 0;
+    for (int volley = 0; volley < 3; ++volley) {
+        ASSERT_TRUE(RunTo(GUN_TURRET_SHOOT));
+        for (int i = 0; i < 10; ++i) {
+            const float before = flash.m_Color.a;
+            Frame();
+            flashes += flash.m_Color.a > before;
+        }
+        EndVolley();
+    }
+    EXPECT_EQ(flashes, 3);
+}
+
+// A dead turret lets its rag doll go: out of its hierarchy, simulated, thrown backwards (the
+// pelvis a tenth harder), with its colliders on. Without a rag doll it simply stays.
+TEST_F(GunTurretTest, ADeadTurretDropsItsRagDollBackwards) {
+    for (const bool withDoll : {true, false}) {
+        SCOPED_TRACE(withDoll);
+        FreshProcess();
+        Arm({0, 0, 30});
+        turret->transform().SetRotation(FromEuler({0, 90, 0}));  // facing +x
+        Object& head = Make("Head", {0, 1.2f, 0});
+        head.transform().SetParent(&turret->transform());
+        BoxCollider& box = head.AddComponent<BoxCollider>();
+        Rigidbody& body = head.AddComponent<Rigidbody>();
+        RagdollHandler& doll = head.AddComponent<RagdollHandler>();
+        doll.PelvisRigidbodies = Ref<Rigidbody>(&body);
+        if (withDoll)
+            turret->m_RagdollHandler = Ref<Object>(&head);
+        Frame();
+        EXPECT_TRUE(body.isKinematic);  // held while the turret lives
+        EXPECT_FALSE(box.enabled());
+        turret->GetDemage(1e6f);
+        Frame();
+        EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_DISABLE);
+        EXPECT_EQ(head.transform().parent() == nullptr, withDoll);
+        EXPECT_EQ(body.isKinematic, !withDoll);
+        EXPECT_EQ(box.enabled(), withDoll);
+        if (withDoll) {
+            EXPECT_TRUE(doll.released());
+            Frame();
+            const Vec3 v = body.velocity();
+            EXPECT_LT(v.x, -1.0f);  // backwards: -x, about 1.1 m/s
+            EXPECT_NEAR(v.x, -1.1f, 0.1f);
+            EXPECT_NEAR(v.z, 0, 0.05f);
+        }
+    }
 }
 
 }  // namespace

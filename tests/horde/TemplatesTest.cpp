@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 
+#include "defenders/Defenders.h"
 #include "platform/content/Library.h"
 #include "platform/render/RenderContent.h"
 #include "support/GameFixture.h"
@@ -26,6 +27,7 @@ class TemplatesTest : public HordeTest {
         RegisterAudioTypes();
         RegisterRenderTypes();
         RegisterHordeTypes();
+        RegisterDefendersTypes();  // the gunner's shot
     }
     // The kind's member, built from its template at `at`.
     Member Build(Npc_Type kind, Vec3 at) {
@@ -82,6 +84,7 @@ TEST_F(TemplatesTest, TheTankIsSlowAndToughTheChickenFastAndFrail) {
     EXPECT_LT(chicken.ai->fLifePoints, drinker.fLifePoints);
     EXPECT_GT(chicken.ai->fRunSpeed, drinker.fRunSpeed);
     EXPECT_TRUE(gunner.ai->t_Shot) << "the gunner carries a muzzle for its far attack";
+    EXPECT_TRUE(gunner.ai->bUseFarAttack && gunner.ai->m_Shot);
     EXPECT_FALSE(gunner.fx->s_FarShot_FX.empty());
 }
 

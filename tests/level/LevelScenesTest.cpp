@@ -1,11 +1,15 @@
 // Each shipped level, played headless, comes to its end and pays what it should.
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "WorldPayouts.h"
 #include "app/SceneRun.h"
 #include "app/Types.h"
 #include "defenders/Defenders.h"
+#include "horde/RagdollHandler.h"
+#include "level/LandScapeHandler.h"
 #include "platform/content/Library.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/GameFixture.h"
@@ -65,14 +69,15 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
     EXPECT_GT(Payouts(), 0);
 }
 
-// The figures each level prints as it stands (`horde` plays each from a fresh process state
-// with the seed `horde scene` takes by default): its distance, and its coins, which are the
-// distance twice (a first record) and every payout of its pieces on top.
+// What the default horde scores on each shipped level, as `horde` prints it (each level from a
+// fresh process state and a scene of its own, with the seed `horde scene` takes by default): a
+// change to a level's content or to the rules shows here first. The coins are the distance
+// twice (a first record) and every payout of the level's pieces on top.
 TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
         {"Level_01", {76, 357}},
-        {"Level_02", {142, 974}},
-        {"Level_03", {50, 1180}},
+        {"Level_02", {86, 807}},
+        {"Level_03", {71, 1267}},
     };
     Random::InitState(SceneRunOptions{}.seed);
     const LevelHandler* l = Play(GetParam());
@@ -191,6 +196,67 @@ TEST_F(LevelScenesTest, EveryPieceOfTheWorldDoesItsPartInSomeLevel) {
                              "effect fx_core_explosion",
                              "effect fx_debris_dust"})
         EXPECT_TRUE(done.count(what)) << what << " in no level";
+}
+
+// The long level's world at work with a horde that fights back: gunners that walk after a
+// defender (as dug-out members do) lob their shots, never with a NaN or infinite velocity;
+// dead turrets fall as rag dolls; the camera rig follows the front; and the ground behind is
+// taken away and the navmesh built again as the horde goes.
+TEST_F(LevelScenesTest, TheLongLevelsWorldWorksUnderAHordeThatFightsBack) {
+    ProFile::iQuestState = {};
+    ProFile::iQuestState[NPC_ZOMBIE_GUNNER] = 12;
+    ProFile::iQuestState[NPC_ZOMBIE_TANK] = 6;
+    RegisterAllTypes();
+    library = std::make_unique<ContentLibrary>(kContent);
+    scene.SetSceneSource(library->SceneSource());
+    ASSERT_TRUE(scene.LoadNow("Level_03"));
+    payouts.Loaded(scene);
+    LevelHandler* l = LevelHandler::instace.get();
+    ASSERT_TRUE(l);
+    const Object* target = scene.FindByPath("/CameraRig/Target");
+    const Object* camera = scene.FindByPath("/CameraRig/Camera");
+    const LandScapeHandler* land = scene.FindByPath("/Landscape")->GetComponent<LandScapeHandler>();
+    ASSERT_TRUE(target && camera && land);
+    l->en_LevelHandlerState = LEVEL_START;
+    ASSERT_TRUE(RunUntil([&] { return l->en_LevelHandlerState == LEVEL_PLAY; }, 1));
+    Object* gun = scene.FindByPath("/Defenders/BurstA");
+    ASSERT_TRUE(gun);
+    int walkers = 0;
+    for (const Ref<Object>& m : l->m_NpcList)
+        if (Npc_AI* npc = m.get()->GetComponent<Npc_AI>(); npc && npc->bUseFarAttack) {
+            npc->m_SecondTarget = Ref<Object>(gun);
+            npc->en_NpcAiState = NPC_AI_HUNT_WALK;
+            npc->fNextShootTime = Time::time + 2;
+            ++walkers;
+        }
+    EXPECT_EQ(walkers, 12);
+    std::set<const void*> seen;  // the shots seen in flight
+    RunUntil(
+        [&] {
+            for (const Npc_EnemyBullet* b : scene.FindObjectsOfType<Npc_EnemyBullet>()) {
+                if (const Rigidbody* body = b->GetComponent<Rigidbody>()) {
+                    const Vec3 v = body->velocity();
+                    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+                }
+                if (b->launched())
+                    seen.insert(b);
+            }
+            return l->b_ShowResults;
+        },
+        600);
+    ASSERT_TRUE(l->b_ShowResults);
+    EXPECT_GT(seen.size(), 5u);
+    int dolls = 0;
+    for (const RagdollHandler* r : scene.FindObjectsOfType<RagdollHandler>())
+        dolls += r->released() && !r->transform().parent();
+    EXPECT_GT(dolls, 0);
+    EXPECT_GT(target->transform().position().z, 40);
+    EXPECT_EQ(camera->transform().position(),
+              scene.FindByPath("/CameraRig/Target/Anchor")->transform().position());
+    EXPECT_GT(land->i_From, 0);
+    EXPECT_GT(land->groundRebuilds(), 1);
+    const GameParameter& gp = *GameParameter::instace.get();
+    EXPECT_EQ(gp.iCurentCoins, (l->b_NewRecord ? 2 : 1) * l->i_Distance + Payouts());
 }
 
 // A horde strong enough reaches the gate at the end and wins by breaking it.
