@@ -31,6 +31,11 @@ int CoinsAmount(CoinTable table, enum_CoinsReward key) {
     return 0;
 }
 
+void ShowPopUpNumber(int amount) {
+    if (GameBarManager* bar = GameBarManager::instance.get())
+        bar->SetPopUpNumber(amount);
+}
+
 int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
     const int amount = CoinsAmount(table, key);
     if (GameParameter* gp = GameParameter::instace.get()) {
@@ -38,9 +43,6 @@ int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
         if (table == CoinTable::Obstacle)
             gp->iUpdateHut = 1;
     }
-    // Every payout floats its "+amount", 0 included.
-    if (GameBarManager* bar = GameBarManager::instance.get())
-        bar->SetPopUpNumber(amount);
     return amount;
 }
 

@@ -37,10 +37,13 @@ enum class CoinTable { Obstacle, Wall, ComplexBreakable };
 // complex breakable's COINS_200...) and a key outside the enumeration pay 0.
 int CoinsAmount(CoinTable table, enum_CoinsReward key);
 
-// Pays a key: adds its amount to the level's coins, floats it as "+amount" on the HUD and
-// returns it. Obstacles also ask the HUD to redraw its counters at once; walls and breakables
-// leave that to the next refresh.
-// Callers skip the payout altogether for COINS_0.
+// Pays a key: adds its amount to the level's coins and returns it. Obstacles also ask the HUD
+// to redraw its counters at once; walls and breakables leave that to the next refresh.
+// Callers skip the payout altogether for COINS_0, and show the amount (ShowPopUpNumber).
 int PayCoinsReward(CoinTable table, enum_CoinsReward key);
+
+// The floating "+amount" of a payout on the HUD (every payout shows one, 0 included); nothing
+// without an interface.
+void ShowPopUpNumber(int amount);
 
 }  // namespace horde

@@ -54,10 +54,11 @@ TEST_F(LevelHudTest, TheHudCountsTheSpawnedHordeAndFloatsEveryPayout) {
     Frame();
     EXPECT_EQ(TextOf(b.sTotalNpc), "5");
     EXPECT_EQ(TextOf(b.sCurentNpc), "5");
-    EXPECT_EQ(PayCoinsReward(CoinTable::Obstacle, COINS_25), 25);
+    // A payout as the world makes one: paid, then shown.
+    ShowPopUpNumber(PayCoinsReward(CoinTable::Obstacle, COINS_25));
     EXPECT_TRUE(Shown(b.m_PopUpNumber));
     EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+25");
-    PayCoinsReward(CoinTable::Wall, COINS_5);  // no amount in the wall table: +0
+    ShowPopUpNumber(PayCoinsReward(CoinTable::Wall, COINS_5));  // no amount for walls: +0
     Frame();
     EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+0")
         << "the pool's size is taken at its first frame: entry 0 again";
