@@ -1,6 +1,7 @@
 #pragma once
 // The game's interface, in one include: the HUD and menu controller, the panel buttons, the
 // results and counters, the screen fader, the splash and the per-scene settings.
+#include "Cards.h"
 #include "GameBarManager.h"
 #include "LevelSettings.h"
 #include "PanelButtons.h"

@@ -1,3 +1,4 @@
+#include "Cards.h"
 #include "Interface.h"
 #include "InterfaceCheck.h"
 #include "platform/audio/AudioSource.h"
@@ -74,6 +75,30 @@ void RegisterInterfaceTypes() {
     r.Register<UI_ApplicationQuit>("UI_ApplicationQuit");
     r.Register<UI_Acceleration>("UI_Acceleration");
     r.Register<UI_PlayButton>("UI_PlayButton");
+
+    r.RegisterEnum("enum_CardType", kCardTypeMembers);
+    using C = UI_RewardCard;
+    r.Register<C>("UI_RewardCard")
+        .Field("en_CardType", &C::en_CardType)
+        .Field("i_CardCost", &C::i_CardCost)
+        .Field("s_CardName", &C::s_CardName)
+        .Field("m_CoinsCost", &C::m_CoinsCost)
+        .Field("m_Gray", &C::m_Gray)
+        .Field("m_CardsPanel", &C::m_CardsPanel)
+        .Field("l_CardName", &C::l_CardName)
+        .Field("l_CoinsCost", &C::l_CoinsCost)
+        .Field("l_Buy", &C::l_Buy)
+        .Field("b_Reward", &C::b_Reward)
+        .Field("b_ResetTwiner", &C::b_ResetTwiner)
+        .Validate([](const C& c, const CompileContext& ctx) {
+            // A negative price would pay coins for a member, and a negative reward take them.
+            if (c.i_CardCost < 0)
+                ctx.At("i_CardCost").Error("must be 0 or more (coins)");
+        });
+    BindableMethods<C>().Method("ResetCard", &C::ResetCard);
+    r.Register<UI_CardsPanel>("UI_CardsPanel")
+        .Field("m_RewardCards", &UI_CardsPanel::m_RewardCards);
+    BindableMethods<UI_CardsPanel>().Method("UpdateCards", &UI_CardsPanel::UpdateCards);
 
     r.Register<UI_ScreenFader>("UI_ScreenFader")
         .Field("m_FadeOut", &UI_ScreenFader::m_FadeOut)

@@ -1,0 +1,150 @@
+#include "Cards.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Tweens.h"
+#include "level/Formation.h"
+#include "level/LevelHandler.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Tween.h"
+#include "profile/GameParameter.h"
+#include "profile/ProFile.h"
+
+namespace horde {
+
+int64_t MaxHordeMembers() {
+    return static_cast<int64_t>(2 * FormationHalfWidth(std::numeric_limits<int64_t>::max()) + 1) *
+           kMaxFormationRows;
+}
+
+namespace {
+
+void SetShown(const Ref<Object>& o, bool shown) {
+    if (Object* obj = o.get())
+        obj->SetActive(shown);
+}
+
+// SaveProgress of the run's parameters, or the same two steps without them.
+void SaveProgress() {
+    if (GameParameter* gp = GameParameter::instace.get()) {
+        gp->SaveProgress();
+        return;
+    }
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+}
+
+void RequestHudUpdate() {
+    if (GameParameter* gp = GameParameter::instace.get())
+        gp->iUpdateHut = 1;
+}
+
+}  // namespace
+
+void UI_RewardCard::Start() {
+    if (Label* l = l_CardName.get())
+        l->SetKey(s_CardName);
+}
+
+void UI_RewardCard::ResetCard() {
+    if (isVideoCard()) {
+        SetShown(m_CoinsCost, true);
+        if (Label* l = l_CoinsCost.get())
+            l->SetText("+" + std::to_string(i_CardCost));
+        b_ResetTwiner = true;
+        return;
+    }
+    if (Label* l = l_CoinsCost.get())
+        l->SetNumber(i_CardCost);
+    // A price equal to the coins held does not sell; nor does a member the grid cannot stand.
+    const int kind = static_cast<int>(en_CardType);
+    const bool room = kind >= 0 && kind < ProFile::NUM_QUEST_RECORD &&
+                      ProFile::iQuestState[kind] < std::numeric_limits<int32_t>::max() &&
+                      ProFile::TotalHordeCount() < MaxHordeMembers();
+    const bool affordable = room && i_CardCost < ProFile::str_PlayerData.iCoins;
+    b_Reward = !affordable;
+    if (Label* l = l_Buy.get())
+        l->SetEnabled(affordable);
+    SetShown(m_CoinsCost, true);
+    SetShown(m_Gray, !affordable);
+    if (Label* l = l_CoinsCost.get())
+        l->color = Color{0, 0, 0, affordable ? 1.0f : 0.4f};
+    b_ResetTwiner = affordable;
+}
+
+void UI_RewardCard::SetResetTwiner(float f_Delay, bool b_Enable) {
+    TweenScale* t = gameObject().GetComponent<TweenScale>();
+    if (!t)
+        return;
+    t->startDelay = f_Delay;
+    t->Rewind();
+    t->SetEnabled(b_Enable);
+}
+
+void UI_RewardCard::OnClick() {
+    // The video card never sells, whatever its b_Reward says: a purchase of kind 9 would
+    // write a loot flag of the profile.
+    if (isVideoCard())
+        RequestVideo();
+    else if (!b_Reward)
+        Buy();
+}
+
+void UI_RewardCard::Buy() {
+    SetResetTwiner(0, true);
+    const int kind = static_cast<int>(en_CardType);
+    if (kind < 0 || kind >= ProFile::NUM_QUEST_RECORD)
+        return;
+    ProFile::iQuestState[kind] += 1;
+    int32_t& coins = ProFile::str_PlayerData.iCoins;
+    coins = static_cast<int32_t>(std::max<int64_t>(0, int64_t{coins} - i_CardCost));
+    SaveProgress();
+    if (UI_CardsPanel* p = m_CardsPanel.get())
+        p->UpdateCards();
+    if (LevelHandler* lh = LevelHandler::instace.get())
+        lh->ResetNps();
+    RequestHudUpdate();
+}
+
+void UI_RewardCard::RequestVideo() {
+    SetResetTwiner(0, true);
+    Log::Write("StartRewarded()");
+}
+
+void UI_RewardCard::PayVideoReward() {
+    int32_t& coins = ProFile::str_PlayerData.iCoins;
+    coins = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{coins} + i_CardCost, 0, std::numeric_limits<int32_t>::max()));
+    if (GameParameter* gp = GameParameter::instace.get()) {
+        gp->iVideoRewardsCounter = gp->iVideoRewardsStart;
+        gp->iUpdateHut = 1;
+    }
+    SaveProgress();
+    if (UI_CardsPanel* p = m_CardsPanel.get())
+        p->UpdateCards();
+}
+
+void UI_CardsPanel::UpdateCards() {
+    for (const Ref<UI_RewardCard>& c : m_RewardCards)
+        if (UI_RewardCard* card = c.get())
+            card->ResetCard();
+}
+
+void UI_CardsPanel::OnEnable() {
+    UpdateCards();
+    float delay = 0.2f;
+    for (const Ref<UI_RewardCard>& c : m_RewardCards) {
+        UI_RewardCard* card = c.get();
+        if (!card)
+            continue;
+        if (card->b_ResetTwiner) {
+            card->SetResetTwiner(delay, true);
+            delay += 0.3f;
+        } else {
+            card->SetResetTwiner(0, false);
+        }
+    }
+}
+
+}  // namespace horde

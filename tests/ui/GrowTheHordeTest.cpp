@@ -1,0 +1,115 @@
+// Growing the horde on the shipped content, by taps through the hit test: a player with 500
+// coins opens the cards from the main menu and buys two; the standing horde grows at once and
+// the profile keeps both.
+#include <optional>
+
+#include "InterfaceFixture.h"
+#include "app/SceneRun.h"
+#include "level/LevelHandler.h"
+#include "platform/content/Library.h"
+#include "platform/input/InputSystem.h"
+
+using namespace horde;
+using namespace horde::test;
+
+namespace {
+
+class GrowTheHordeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterAllTypes();
+        StartGame(500);
+    }
+    // A new start of the game on the test's profile, holding `coins`.
+    void StartGame(int coins) {
+        scene.reset();
+        ProcessState::ResetAll();
+        AppData::SetFolder(dir.path());
+        ProFile::Initialise();
+        ProFile::str_PlayerData.iCoins = coins;
+        ProFile::SaveCurentPlayer();
+        ProFile::SaveProFile();
+        ProcessState::ResetAll();
+        AppData::SetFolder(dir.path());
+        Random::InitState(1);
+        ContentErrors errors;
+        ASSERT_TRUE(Localization::Load(library, errors));
+        scene.emplace();
+        scene->SetSceneSource(library.SceneSource());
+        scene->GetSystem<InputSystem>();
+    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        const float end = Time::unscaledTime + seconds;
+        while (!done() && Time::unscaledTime < end)
+            scene->Frame(1 / 60.0f);
+        return done();
+    }
+    void Run(float seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+    bool Shown(const char* path) const {
+        const Object* o = scene->FindByPath(path);
+        const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
+        return w && w->visible();
+    }
+    std::string Tap(const std::string& path) { return ClickWidget(*scene, path); }
+    // To the main menu of the first level, past the help a new profile sees.
+    void ToTheMainMenu() {
+        ASSERT_TRUE(scene->LoadNow("Splash"));
+        ASSERT_TRUE(RunUntil([&] { return scene->activeSceneName() == "Level_01"; }, 10));
+        Run(0.5f);
+        ASSERT_EQ(Tap("/Interface/Help/Card/Ok"), "");
+        Run(0.1f);
+        ASSERT_TRUE(Shown("/Interface/MainMenu"));
+    }
+    static size_t Standing() {
+        const LevelHandler* l = LevelHandler::instace.get();
+        size_t n = 0;
+        if (l)
+            for (const Ref<Object>& m : l->m_NpcList)
+                n += m.get() != nullptr;
+        return n;
+    }
+
+    TempDir dir;
+    ContentLibrary library{HORDE_SOURCE_DIR "/content"};
+    std::optional<Scene> scene;
+};
+
+TEST_F(GrowTheHordeTest, TwoCardsBoughtByTapsGrowTheStandingHordeAndAreStored) {
+    ToTheMainMenu();
+    EXPECT_EQ(Standing(), 5u);
+    ASSERT_EQ(Tap("/Interface/MainMenu/CardsButton"), "");
+    Run(1.5f);
+    ASSERT_TRUE(Shown("/Interface/Cards"));
+    EXPECT_FALSE(Shown("/Interface/MainMenu"));
+    const std::string grid = "/Interface/Cards/Card/Grid/";
+    EXPECT_TRUE(Shown((grid + "Tank/Gray").c_str())) << "900 coins: greyed";
+    EXPECT_TRUE(Shown((grid + "Drinker/Buy").c_str()));
+
+    EXPECT_EQ(Tap(grid + "Drinker"), "");
+    Run(0.1f);
+    EXPECT_EQ(Standing(), 6u) << "the new member stands at once";
+    EXPECT_EQ(Tap(grid + "Soldier"), "");
+    Run(0.1f);
+    EXPECT_EQ(Standing(), 7u);
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 500 - 75 - 250);
+    EXPECT_TRUE(Shown((grid + "Mask/Gray").c_str())) << "300 > 175 left";
+    EXPECT_EQ(scene->FindByPath("/Interface/Hud/Coins/Value")->GetComponent<Label>()->text, "175");
+
+    EXPECT_EQ(Tap("/Interface/Cards/Card/Close"), "");
+    Run(0.1f);
+    EXPECT_FALSE(Shown("/Interface/Cards"));
+    EXPECT_TRUE(Shown("/Interface/MainMenu")) << "back where it was opened";
+
+    // What the next start of the game reads.
+    scene.reset();
+    ProcessState::ResetAll();
+    AppData::SetFolder(dir.path());
+    ProFile::Initialise();
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 175);
+    EXPECT_EQ(ProFile::iQuestState[0], 6);
+    EXPECT_EQ(ProFile::iQuestState[2], 1);
+}
+
+}  // namespace
