@@ -4,6 +4,7 @@
 #include "Cards.h"
 #include "GameBarManager.h"
 #include "LevelSettings.h"
+#include "Options.h"
 #include "PanelButtons.h"
 #include "Results.h"
 #include "ScreenFader.h"

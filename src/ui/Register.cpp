@@ -1,6 +1,7 @@
 #include "Cards.h"
 #include "Interface.h"
 #include "InterfaceCheck.h"
+#include "Options.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Registry.h"
 #include "platform/ui/Ui.h"
@@ -99,6 +100,48 @@ void RegisterInterfaceTypes() {
     r.Register<UI_CardsPanel>("UI_CardsPanel")
         .Field("m_RewardCards", &UI_CardsPanel::m_RewardCards);
     BindableMethods<UI_CardsPanel>().Method("UpdateCards", &UI_CardsPanel::UpdateCards);
+
+    r.RegisterEnum("enumToggleType", kToggleTypeMembers);
+    r.Register<UI_OptionsMusicVol>("UI_OptionsMusicVol")
+        .Field("_Volumeslider", &UI_OptionsMusicVol::_Volumeslider);
+    BindableMethods<UI_OptionsMusicVol>().Method("OnValueChange",
+                                                 &UI_OptionsMusicVol::OnValueChange);
+    r.Register<UI_OptionsSoundVol>("UI_OptionsSoundVol")
+        .Field("_Volumeslider", &UI_OptionsSoundVol::_Volumeslider);
+    BindableMethods<UI_OptionsSoundVol>().Method("OnValueChange",
+                                                 &UI_OptionsSoundVol::OnValueChange);
+    r.Register<UI_TogleSound>("UI_TogleSound")
+        .Field("_TogleSound", &UI_TogleSound::_TogleSound)
+        .Field("b_SoundOrMusic", &UI_TogleSound::b_SoundOrMusic);
+    BindableMethods<UI_TogleSound>().Method("OnValueChange", &UI_TogleSound::OnValueChange);
+    r.Register<UI_TogleVibration>("UI_TogleVibration")
+        .Field("_TogleVibration", &UI_TogleVibration::_TogleVibration);
+    BindableMethods<UI_TogleVibration>().Method("OnValueChange", &UI_TogleVibration::OnValueChange);
+    r.Register<UI_Togle>("UI_Togle")
+        .Field("_TogleFullScreen", &UI_Togle::_TogleFullScreen)
+        .Field("b_ToggleState", &UI_Togle::b_ToggleState)
+        .Field("en_ToggleType", &UI_Togle::en_ToggleType);
+    BindableMethods<UI_Togle>()
+        .Method("OnValueChange", &UI_Togle::OnValueChange)
+        .Method("SetToggle", &UI_Togle::SetToggle);
+    r.Register<UI_TogleFullScreen>("UI_TogleFullScreen")
+        .Field("_TogleFullScreen", &UI_TogleFullScreen::_TogleFullScreen);
+    BindableMethods<UI_TogleFullScreen>().Method("OnValueChange",
+                                                 &UI_TogleFullScreen::OnValueChange);
+    using PR = UI_PopUp_Resolution;
+    r.Register<PR>("UI_PopUp_Resolution")
+        .Field("_PopupListResolution", &PR::_PopupListResolution)
+        .Field("l_CurentResolution", &PR::l_CurentResolution)
+        .Field("index", &PR::index);
+    BindableMethods<PR>().Method("OnValueChange", &PR::OnValueChange);
+    using PD = UI_PopUp_Diffficulty;
+    r.Register<PD>("UI_PopUp_Diffficulty")
+        .Field("_PopupListDifficulty", &PD::_PopupListDifficulty)
+        .Field("l_CurentDifficulty", &PD::l_CurentDifficulty)
+        .Field("L_DeffList", &PD::L_DeffList)
+        .Field("iListCount", &PD::iListCount)
+        .Field("index", &PD::index);
+    BindableMethods<PD>().Method("OnValueChange", &PD::OnValueChange);
 
     r.Register<UI_ScreenFader>("UI_ScreenFader")
         .Field("m_FadeOut", &UI_ScreenFader::m_FadeOut)
