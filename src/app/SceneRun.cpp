@@ -8,6 +8,7 @@
 #include "Types.h"
 #include "platform/content/JsonReader.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Ads.h"
 
 namespace horde {
 
@@ -162,6 +163,7 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
     RegisterAllTypes();
     UseDataDir(o.dataDir);
     Random::InitState(o.seed);
+    Ads::SetPolicy(o.ads);
 
     // Parse every argument before loading anything, so a typo costs nothing.
     struct Set {
