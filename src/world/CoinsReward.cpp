@@ -37,8 +37,6 @@ int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
         if (table == CoinTable::Obstacle)
             gp->iUpdateHut = 1;
     }
-    // The floating "+amount" belongs to the HUD, which shows every payout, 0 included, once it
-    // exists.
     return amount;
 }
 

@@ -42,4 +42,8 @@ int CoinsAmount(CoinTable table, enum_CoinsReward key);
 // Callers skip the payout altogether for COINS_0.
 int PayCoinsReward(CoinTable table, enum_CoinsReward key);
 
+// The floating "+amount" of a payout (every payout shows one, 0 included). Left out until the
+// HUD exists: this is where its pop-up number is to be called.
+inline void ShowPopUpNumber(int /*amount*/) {}
+
 }  // namespace horde
