@@ -12,6 +12,7 @@
 #include "platform/ui/Ui.h"
 #include "profile/Profile.h"
 #include "sfx/Sfx.h"
+#include "ui/Interface.h"
 #include "world/World.h"
 
 namespace horde {
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
         RegisterLevelTypes();
         RegisterDefendersTypes();
         RegisterWorldTypes();
+        RegisterInterfaceTypes();
         return true;
     }();
     (void)done;
