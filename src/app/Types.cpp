@@ -1,5 +1,7 @@
 #include "Types.h"
 
+#include "ads/GameAds.h"
+
 #include "defenders/Defenders.h"
 #include "horde/Horde.h"
 #include "level/Level.h"
@@ -34,6 +36,7 @@ void RegisterAllTypes() {
         RegisterDefendersTypes();
         RegisterWorldTypes();
         RegisterInterfaceTypes();
+        RegisterGameAdsTypes();
         return true;
     }();
     (void)done;

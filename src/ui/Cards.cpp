@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Tweens.h"
+#include "ads/AdsHandler.h"
 #include "level/Formation.h"
 #include "level/LevelHandler.h"
 #include "platform/ui/Label.h"
@@ -41,6 +42,28 @@ void RequestHudUpdate() {
 }
 
 }  // namespace
+
+void UI_RewardCard::Awake() {
+    Ads::AddListener(*this);
+}
+
+void UI_RewardCard::OnDestroy() {
+    Ads::RemoveListener(*this);
+}
+
+void UI_RewardCard::OnAdsReady(const std::string& placement) {
+    Log::Write("UI_RewardCard: OnAdsReady");
+    if (placement == AdsHandler::RewardedPlacement())
+        Log::Write("UI_RewardCard: the rewarded video is ready");
+}
+
+void UI_RewardCard::OnAdsFinished(const std::string& placement, AdsResult result) {
+    if (!videoRequested_ || placement != AdsHandler::RewardedPlacement())
+        return;
+    videoRequested_ = false;
+    if (result == AdsResult::Finished)
+        PayVideoReward();
+}
 
 void UI_RewardCard::Start() {
     if (Label* l = l_CardName.get())
@@ -109,6 +132,8 @@ void UI_RewardCard::Buy() {
 
 void UI_RewardCard::RequestVideo() {
     SetResetTwiner(0, true);
+    if (!videoRequested_)
+        videoRequested_ = Ads::Show(AdsHandler::RewardedPlacement());
     Log::Write("StartRewarded()");
 }
 

@@ -3,11 +3,17 @@
 // count lives in the profile and the standing horde is rebuilt at once. The video card pays
 // coins for a rewarded video watched to its end. The panel refreshes every card when it
 // opens and pops the usable ones one after another.
+//
+// A card listens to the ads service from its creation to its destruction and pays only for
+// the end of a rewarded video it asked for itself, once per request: an interstitial or
+// another listener's video pays nothing here, and a second click while one plays asks for
+// no second one.
 #include <string>
 #include <vector>
 
 #include "platform/core/Core.h"
 #include "platform/core/EnumTable.h"
+#include "platform/services/Ads.h"
 
 namespace horde {
 
@@ -19,7 +25,7 @@ class UI_CardsPanel;
 // its deepest formation). A card that would raise the horde past it stays greyed.
 int64_t MaxHordeMembers();
 
-class UI_RewardCard : public Component {
+class UI_RewardCard : public Component, public AdsListener {
   public:
     enum enum_CardType : int32_t {
         ZOMBIE_DRINKER = 0,
@@ -58,12 +64,20 @@ class UI_RewardCard : public Component {
     // Pays the video card's reward for one finished video (the ads listener calls it).
     void PayVideoReward();
 
+    bool videoRequested() const { return videoRequested_; }
+
+    void Awake() override;
     void Start() override;
     void OnClick() override;
+    void OnDestroy() override;
+
+    void OnAdsReady(const std::string& placement) override;
+    void OnAdsFinished(const std::string& placement, AdsResult result) override;
 
   private:
     void Buy();
     void RequestVideo();
+    bool videoRequested_ = false;
 };
 
 class UI_CardsPanel : public Component {

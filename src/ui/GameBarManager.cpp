@@ -1,5 +1,7 @@
 #include "GameBarManager.h"
 
+#include "ads/AdsHandler.h"
+
 #include "Results.h"
 #include "ScreenFader.h"
 #include "platform/ui/Label.h"
@@ -91,9 +93,8 @@ void GameBarManager::SetMainMenu() {
                 gp->iVideoRewardsCounter -= 1;
                 if (gp->iVideoRewardsCounter < 0) {
                     gp->iVideoRewardsCounter = gp->iVideoRewardsStart;
-                    // No advertising service yet: the interstitial that is due is skipped, as
-                    // one that is not ready would be.
-                    Log::Write("GameBarManager: interstitial due, no ads service");
+                    if (AdsHandler* ads = AdsHandler::instace.get())
+                        ads->ShowInterstitial();
                 }
                 break;
             case GAME_START_MENU:

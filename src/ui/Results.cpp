@@ -1,5 +1,7 @@
 #include "Results.h"
 
+#include "ads/AdsHandler.h"
+
 #include <string>
 
 #include "Tweens.h"
@@ -25,9 +27,10 @@ std::string Plus(int n) {
     return "+" + std::to_string(n);
 }
 
-// No advertising service is part of the game yet, so no rewarded video is ever ready.
+// Without the ads front no rewarded video is ever ready.
 bool RewardedVideoReady() {
-    return false;
+    AdsHandler* ads = AdsHandler::instace.get();
+    return ads && ads->IsRewardedVideoReady();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The HUD and menu controller: the level-start switch, the results, the counters.
 #include "InterfaceFixture.h"
+#include "ads/AdsHandler.h"
+#include "platform/services/Ads.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -58,7 +60,8 @@ TEST_F(GameBarManagerTest, TwoLevelStartCallsFromEachState) {
     }
 }
 
-// In GAME_PLAY_MENU each call counts down; below 0 it reloads (and an interstitial is due).
+// In GAME_PLAY_MENU each call counts down; below 0 it reloads and shows the interstitial
+// (ready at once here).
 TEST_F(GameBarManagerTest, TheInterstitialCountdown) {
     struct Case {
         enumMainMenuState state;
@@ -77,11 +80,16 @@ TEST_F(GameBarManagerTest, TheInterstitialCountdown) {
         gp->en_MainMenuState = c.state;
         gp->iVideoRewardsCounter = c.counter;
         gp->iVideoRewardsStart = 3;
+        AdsSettings instant;
+        instant.readySeconds = 0;
+        Ads::Configure(instant);
+        scene->CreateObject("Ads").AddComponent<AdsHandler>();
         GameBarManager& b = Bar();
-        LogCapture log;
+        Frame();
+        ASSERT_TRUE(Ads::IsReady(AdsHandler::kVideoId));
         b.SetMainMenu();
         EXPECT_EQ(gp->iVideoRewardsCounter, c.after);
-        EXPECT_EQ(log.Contains("interstitial due"), c.due);
+        EXPECT_EQ(Ads::showingPlacement(), c.due ? AdsHandler::kVideoId : "");
     }
 }
 

@@ -1,6 +1,7 @@
 // Growing the horde on the shipped content, by taps through the hit test: a player with 500
 // coins opens the cards from the main menu and buys two; the standing horde grows at once and
-// the profile keeps both.
+// the profile keeps both. Then the level is played, and a rewarded video watched to its end on
+// the results panel banks four times the level's coins.
 #include <optional>
 
 #include "InterfaceFixture.h"
@@ -76,7 +77,7 @@ class GrowTheHordeTest : public testing::Test {
     std::optional<Scene> scene;
 };
 
-TEST_F(GrowTheHordeTest, TwoCardsBoughtByTapsGrowTheStandingHordeAndAreStored) {
+TEST_F(GrowTheHordeTest, TwoCardsBoughtByTapsGrowTheHordeAndAVideoPaysFourTimesTheLevel) {
     ToTheMainMenu();
     EXPECT_EQ(Standing(), 5u);
     ASSERT_EQ(Tap("/Interface/MainMenu/CardsButton"), "");
@@ -102,12 +103,23 @@ TEST_F(GrowTheHordeTest, TwoCardsBoughtByTapsGrowTheStandingHordeAndAreStored) {
     EXPECT_FALSE(Shown("/Interface/Cards"));
     EXPECT_TRUE(Shown("/Interface/MainMenu")) << "back where it was opened";
 
+    ASSERT_EQ(Tap("/Interface/MainMenu"), "");
+    const LevelHandler* level = LevelHandler::instace.get();
+    ASSERT_TRUE(RunUntil([&] { return level->b_ShowResults; }, 200));
+    const int levelCoins = GameParameter::instace.get()->iCurentCoins;
+    EXPECT_GT(levelCoins, 0);
+    Run(0.3f);
+    ASSERT_TRUE(Shown("/Interface/ResultsWin/Card/Reward")) << "a rewarded video is ready";
+    ASSERT_EQ(Tap("/Interface/ResultsWin/Card/Reward"), "");
+    ASSERT_TRUE(RunUntil([&] { return scene->activeSceneName() == "Level_02"; }, 10));
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 175 + 4 * levelCoins);
+
     // What the next start of the game reads.
     scene.reset();
     ProcessState::ResetAll();
     AppData::SetFolder(dir.path());
     ProFile::Initialise();
-    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 175);
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 175 + 4 * levelCoins);
     EXPECT_EQ(ProFile::iQuestState[0], 6);
     EXPECT_EQ(ProFile::iQuestState[2], 1);
 }
