@@ -16,6 +16,7 @@ int RunCommandLine(int argc, const char* const* argv, std::initializer_list<Comm
     app.require_subcommand(0, 1);
     AddCheckCommand(app);
     AddSceneCommand(app);
+    AddSimCommand(app);
     AddProfileCommand(app);
     for (CommandAdder add : extra)
         add(app);

@@ -27,6 +27,7 @@ inline CLI::Validator AdsPolicyWord() {
 
 void AddCheckCommand(CLI::App& app);
 void AddSceneCommand(CLI::App& app);
+void AddSimCommand(CLI::App& app);
 // With no subcommand: what the program does by default.
 int RunDefault();
 // Adds a subcommand that lives outside this library (the window's `play`, which only the

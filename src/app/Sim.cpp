@@ -1,0 +1,255 @@
+#include "Sim.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <limits>
+
+#include "Paths.h"
+#include "SceneRun.h"
+#include "Types.h"
+#include "ads/UI_Rewarded.h"
+#include "level/LevelHandler.h"
+#include "platform/content/Library.h"
+#include "platform/input/InputSystem.h"
+#include "platform/services/Ads.h"
+#include "platform/ui/Ui.h"
+#include "profile/GameParameter.h"
+#include "profile/ProFile.h"
+#include "ui/Cards.h"
+
+namespace horde {
+
+namespace {
+
+constexpr const char* kPanels[] = {"/Interface/ResultsWin", "/Interface/ResultsRecovery",
+                                   "/Interface/ResultsRestart"};
+constexpr const char* kCards = "/Interface/Cards";
+constexpr const char* kCardsClose = "/Interface/Cards/Card/Close";
+constexpr const char* kCardsButton = "/Interface/MainMenu/CardsButton";
+constexpr const char* kMainMenu = "/Interface/MainMenu";
+constexpr const char* kHelpOk = "/Interface/Help/Card/Ok";
+constexpr const char* kTapToGo = "/Interface/Hud/TapToPlayLight";
+
+const Widget* ShownWidget(Scene& scene, const std::string& path) {
+    const Object* o = scene.FindByPath(path);
+    const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
+    return w && w->visible() ? w : nullptr;
+}
+bool Shown(Scene& scene, const std::string& path) {
+    return ShownWidget(scene, path) != nullptr;
+}
+
+// What a member of each kind is worth to the greedy bot: what it can take times what it
+// deals, read from its template as content gives it.
+std::array<double, 9> KindValues(const ContentLibrary& lib) {
+    static constexpr const char* kTemplates[] = {
+        "zombie_drinker", "zombie_medic",   "zombie_soldier", "zombie_chicken", "zombie_mask",
+        "zombie_fat",     "zombie_monster", "zombie_gunner",  "zombie_tank"};
+    std::array<double, 9> v{};
+    for (size_t k = 0; k < v.size(); ++k) {
+        ContentErrors errors;
+        auto j = lib.ReadJson(std::string("prefabs/") + kTemplates[k] + ".json", errors);
+        v[k] = 1;
+        if (!j || !j->contains("components"))
+            continue;
+        for (const Json& c : (*j)["components"])
+            if (c.value("type", "") == "Npc_AI")
+                v[k] = c.value("fLifePoints", 1.0) * c.value("fDemagePoints", 1.0);
+    }
+    return v;
+}
+
+// The card the bot taps next on an open cards panel; null when it buys nothing more.
+const UI_RewardCard* ChooseCard(Scene& scene, SimBot bot, const std::array<double, 9>& value) {
+    const Object* panel = scene.FindByPath(kCards);
+    const UI_CardsPanel* cards = panel ? panel->GetComponent<UI_CardsPanel>() : nullptr;
+    if (!cards || bot == SimBot::Saver)
+        return nullptr;
+    const UI_RewardCard* best = nullptr;
+    double bestScore = 0;
+    for (const Ref<UI_RewardCard>& r : cards->m_RewardCards) {
+        const UI_RewardCard* c = r.get();
+        if (!c || c->isVideoCard() || c->b_Reward)
+            continue;
+        const int k = static_cast<int>(c->en_CardType);
+        const double price = std::max(1, c->i_CardCost);
+        const double score =
+            bot == SimBot::Greedy ? value[static_cast<size_t>(k)] / price : -price;  // the cheapest
+        if (!best || score > bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// Whether a card of the panel sells at the coins held (the panel refreshes its cards only when
+// it opens, so the prices are compared here).
+bool CanBuyAny(Scene& scene, SimBot bot) {
+    if (bot == SimBot::Saver)
+        return false;
+    const Object* panel = scene.FindByPath(kCards);
+    const UI_CardsPanel* cards = panel ? panel->GetComponent<UI_CardsPanel>() : nullptr;
+    if (!cards)
+        return false;
+    for (const Ref<UI_RewardCard>& r : cards->m_RewardCards)
+        if (const UI_RewardCard* c = r.get(); c && !c->isVideoCard() &&
+                                              c->i_CardCost < ProFile::str_PlayerData.iCoins &&
+                                              ProFile::TotalHordeCount() < MaxHordeMembers())
+            return true;
+    return false;
+}
+
+// The results button the bot chooses on the panel at `panel`; empty while none is shown.
+std::string ResultsButton(Scene& scene, SimBot bot, const std::string& panel) {
+    const bool recovery = panel == kPanels[1];
+    const std::string reward = panel + "/Card/Reward";
+    if (bot == SimBot::Greedy && !recovery && Shown(scene, reward)) {
+        const Object* o = scene.FindByPath(reward);
+        const UI_Rewarded* r = o ? o->GetComponent<UI_Rewarded>() : nullptr;
+        if (r && r->b_CoinsReward)
+            return reward;
+    }
+    // A failed level's plain button recovers it for nothing; every bot lets it go instead.
+    const std::string button =
+        bot == SimBot::Saver && !recovery ? panel + "/Card/Next" : panel + "/TopClose";
+    return Shown(scene, button) && Shown(scene, panel + "/Card/Next") ? button : std::string();
+}
+
+}  // namespace
+
+bool ParseSimBot(const std::string& word, SimBot& out) {
+    if (word == "next")
+        out = SimBot::Next;
+    else if (word == "greedy")
+        out = SimBot::Greedy;
+    else if (word == "saver")
+        out = SimBot::Saver;
+    else
+        return false;
+    return true;
+}
+
+const char* ToString(SimBot bot) {
+    switch (bot) {
+        case SimBot::Next:
+            return "next";
+        case SimBot::Greedy:
+            return "greedy";
+        case SimBot::Saver:
+            return "saver";
+    }
+    return "?";
+}
+
+SimResult RunSim(const SimOptions& o) {
+    SimResult result;
+    ProcessState::ResetAll();
+    RegisterAllTypes();
+    UseDataDir(o.dataDir);
+    Random::InitState(o.seed);
+    Ads::SetPolicy(o.ads);
+
+    ContentLibrary lib(o.content);
+    ContentErrors textErrors;
+    Localization::Load(lib, textErrors);
+    const std::array<double, 9> value = KindValues(lib);
+    Scene scene;
+    scene.SetSceneSource(lib.SceneSource());
+    scene.GetSystem<InputSystem>();
+    std::vector<std::string> errors;
+    if (!scene.LoadNow("Splash", &errors)) {
+        result.exitCode = 1;
+        result.error = errors.empty() ? "the scene Splash does not load" : errors.front();
+        return result;
+    }
+
+    std::string levelScene;  // the level being played ("" before the first)
+    double levelStart = 0;
+    double now = 0;  // simulated seconds of the whole run
+    bool recorded = false;
+    bool shopped = false;  // the cards panel was visited for the coming level
+    int bought = 0;
+    const LevelHandler* seen = nullptr;
+    scene.GetSystem<UiSystem>().Layout();
+    while (static_cast<int>(result.levels.size()) < o.levels) {
+        const LevelHandler* level = LevelHandler::instace.get();
+        if (level && level != seen) {
+            seen = level;
+            levelScene = scene.activeSceneName();
+            levelStart = now;
+            recorded = false;
+        }
+        if (level && level->b_ShowResults && !recorded) {
+            const GameParameter* gp = GameParameter::instace.get();
+            SimLevel l;
+            l.level = static_cast<int>(result.levels.size()) + 1;
+            l.scene = levelScene;
+            if (gp) {
+                l.horde = gp->iTotalEnemy;
+                l.distance = gp->iScores;
+                l.levelCoins = gp->iCurentCoins;
+            }
+            l.totalCoins = ProFile::str_PlayerData.iCoins + l.levelCoins;
+            l.record = ProFile::str_PlayerData.iTopScores;
+            l.newRecord = level->b_NewRecord;
+            l.cardsBought = bought;
+            l.seconds = static_cast<float>(now - levelStart);
+            recorded = true;
+            bought = 0;
+            shopped = false;
+            result.levels.push_back(l);
+            if (o.onLevel)
+                o.onLevel(l);
+            if (static_cast<int>(result.levels.size()) >= o.levels)
+                break;
+        }
+
+        std::string tap;
+        if (!Ads::isShowing()) {
+            for (const char* panel : kPanels)
+                if (tap.empty() && recorded && Shown(scene, panel))
+                    tap = ResultsButton(scene, o.bot, panel);
+            if (tap.empty() && Shown(scene, kHelpOk))
+                tap = kHelpOk;
+            if (tap.empty() && Shown(scene, kCards)) {
+                if (const UI_RewardCard* c = ChooseCard(scene, o.bot, value)) {
+                    tap = c->gameObject().Path();
+                    ++bought;
+                } else {
+                    tap = kCardsClose;
+                }
+                shopped = true;
+            }
+            if (tap.empty() && Shown(scene, kMainMenu))
+                tap = !shopped && CanBuyAny(scene, o.bot) ? kCardsButton : kMainMenu;
+            if (tap.empty() && Shown(scene, kTapToGo))
+                tap = kTapToGo;
+        }
+        if (!tap.empty()) {
+            if (ClickWidget(scene, tap).empty())
+                ++result.clicks;
+            else if (tap == kCardsButton)
+                shopped = true;  // covered or hidden: go on without shopping
+        }
+
+        if (!levelScene.empty() && !recorded && now - levelStart > o.secondsPerLevel) {
+            result.exitCode = 1;
+            result.error = fmt::format("{}: no results after {} s", levelScene, o.secondsPerLevel);
+            return result;
+        }
+        if (levelScene.empty() && now > o.secondsPerLevel) {
+            result.exitCode = 1;
+            result.error = fmt::format("no level started after {} s (in {})", o.secondsPerLevel,
+                                       scene.activeSceneName());
+            return result;
+        }
+        scene.Frame(o.frameTime);
+        now += o.frameTime;
+    }
+    result.simulatedSeconds = now;
+    return result;
+}
+
+}  // namespace horde

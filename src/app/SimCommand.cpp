@@ -1,0 +1,122 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "Commands.h"
+#include "Paths.h"
+#include "ScratchFolder.h"
+#include "Sim.h"
+#include "platform/content/Library.h"
+
+namespace horde {
+
+namespace {
+
+Json ToJson(const SimLevel& l) {
+    return Json{{"level", l.level},
+                {"scene", l.scene},
+                {"horde", l.horde},
+                {"distance", l.distance},
+                {"level_coins", l.levelCoins},
+                {"total_coins", l.totalCoins},
+                {"record", l.record},
+                {"new_record", l.newRecord},
+                {"cards_bought", l.cardsBought},
+                {"seconds", l.seconds}};
+}
+
+}  // namespace
+
+void AddSimCommand(CLI::App& app) {
+    auto o = std::make_shared<SimOptions>();
+    auto content = std::make_shared<std::string>();
+    auto bot = std::make_shared<std::string>("next");
+    auto ads = std::make_shared<std::string>("finish");
+    auto json = std::make_shared<bool>(false);
+    auto* cmd = app.add_subcommand(
+        "sim",
+        "Play whole levels headless by a bot, through the taps a player makes, and print one "
+        "row per level");
+    cmd->add_option("--levels", o->levels, "Levels to play (default 3)")
+        ->check(CLI::PositiveNumber);
+    cmd->add_option("--seed", o->seed, "Random seed (default 1)");
+    cmd->add_option("--data-dir", o->dataDir,
+                    "Profile folder (default: a fresh temporary one, removed after)")
+        ->check(NotEmpty());
+    cmd->add_option("--content", *content, "Content folder (default: the game's own)");
+    cmd->add_option("--bot", *bot,
+                    "next: the next-level button, buys the cheapest card it can afford; greedy: "
+                    "every rewarded video offered, buys the most horde value per coin; saver: "
+                    "never buys (default next)")
+        ->check(CLI::IsMember({"next", "greedy", "saver"}));
+    cmd->add_option(
+           "--ads", *ads,
+           "Who answers the ads' videos: finish, skip, fail or never-ready (default finish)")
+        ->check(AdsPolicyWord());
+    cmd->add_flag("--json", *json, "One JSON object per level instead of the rows");
+    cmd->footer(
+        "Exit codes: 0 every level reached its results, 1 a level did not (or the output "
+        "cannot be written), 2 bad arguments.");
+    cmd->callback([o, content, bot, ads, json] {
+        o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
+        ParseSimBot(*bot, o->bot);
+        std::string error;
+        ParseAdsPolicy(*ads, o->ads, error);  // checked above
+        std::optional<ScratchFolder> scratch;
+        if (o->dataDir.empty()) {
+            try {
+                scratch.emplace();
+            } catch (const std::system_error& e) {
+                std::cerr << "horde sim: " << e.what() << "\n";
+                throw CLI::RuntimeError(1);
+            }
+            o->dataDir = scratch->path().string();
+        }
+        const bool progress = isatty(STDERR_FILENO);
+        if (!*json)
+            std::cout << "level  scene       horde  distance  level_coins  total_coins  record  "
+                         "new_record  cards  seconds\n";
+        o->onLevel = [&](const SimLevel& l) {
+            if (*json)
+                std::cout << ToJson(l).dump() << "\n";
+            else
+                std::cout << fmt::format(
+                    "{:>5}  {:<10}  {:>5}  {:>8}  {:>11}  {:>11}  {:>6}  "
+                    "{:>10}  {:>5}  {:>7.1f}\n",
+                    l.level, l.scene, l.horde, l.distance, l.levelCoins, l.totalCoins, l.record,
+                    l.newRecord ? "yes" : "no", l.cardsBought, l.seconds);
+            std::cout.flush();
+            if (progress)
+                std::cerr << fmt::format("\rhorde sim: level {} of {} played", l.level, o->levels)
+                          << (l.level == o->levels ? "\n" : "") << std::flush;
+        };
+        const auto start = std::chrono::steady_clock::now();
+        const SimResult r = RunSim(*o);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (r.exitCode) {
+            std::cerr << "horde sim: " << r.error << "\n";
+            throw CLI::RuntimeError(r.exitCode);
+        }
+        const double speed = r.simulatedSeconds / std::max(wall, 1e-6);
+        if (*json)
+            std::cout << Json{{"simulated_seconds", r.simulatedSeconds},
+                              {"wall_seconds", wall},
+                              {"speed", speed}}
+                             .dump()
+                      << "\n";
+        else
+            std::cout << fmt::format("{:.0f} s simulated in {:.2f} s: {:.0f}x real time\n",
+                                     r.simulatedSeconds, wall, speed);
+        if (!std::cout)
+            throw CLI::RuntimeError(1);
+    });
+}
+
+}  // namespace horde

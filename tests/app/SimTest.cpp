@@ -1,0 +1,82 @@
+// `horde sim`: the bots play whole levels by taps, the same seed gives the same rows, the
+// saver never buys, the greedy bot takes the rewarded videos; the command's arguments.
+#include <gtest/gtest.h>
+
+#include "app/Paths.h"
+#include "app/Sim.h"
+#include "support/TempDir.h"
+
+using namespace horde;
+
+namespace {
+
+SimResult Sim(SimBot bot, int levels, uint32_t seed = 1, AdsPolicy ads = AdsPolicy::Finish) {
+    test::TempDir dir;
+    SimOptions o;
+    o.content = DefaultContentDir();
+    o.dataDir = dir.path();
+    o.levels = levels;
+    o.seed = seed;
+    o.bot = bot;
+    o.ads = ads;
+    return RunSim(o);
+}
+
+std::vector<std::tuple<std::string, int, int, int, int, int, bool, int>> Rows(const SimResult& r) {
+    std::vector<std::tuple<std::string, int, int, int, int, int, bool, int>> rows;
+    for (const SimLevel& l : r.levels)
+        rows.emplace_back(l.scene, l.horde, l.distance, l.levelCoins, l.totalCoins, l.record,
+                          l.newRecord, l.cardsBought);
+    return rows;
+}
+
+TEST(Sim, TheSameSeedPlaysTheSameRowsAndTheNextBotGrowsItsHorde) {
+    const SimResult a = Sim(SimBot::Next, 2);
+    ASSERT_EQ(a.exitCode, 0) << a.error;
+    ASSERT_EQ(a.levels.size(), 2u);
+    EXPECT_EQ(Rows(a), Rows(Sim(SimBot::Next, 2)));
+    EXPECT_EQ(a.levels[0].scene, "Level_01");
+    EXPECT_EQ(a.levels[0].horde, 5);
+    EXPECT_EQ(a.levels[0].distance, 76) << "the first level as a new player plays it";
+    EXPECT_EQ(a.levels[0].levelCoins, 357);
+    EXPECT_GT(a.levels[1].cardsBought, 0);
+    EXPECT_EQ(a.levels[1].horde, 5 + a.levels[1].cardsBought) << "every card is one more member";
+    EXPECT_EQ(a.levels[1].totalCoins - a.levels[1].levelCoins,
+              a.levels[0].totalCoins - 75 * a.levels[1].cardsBought)
+        << "the cheapest card, the drinker, each time";
+    EXPECT_GT(a.simulatedSeconds, a.levels[0].seconds);
+}
+
+TEST(Sim, TheSaverNeverBuysAndTheGreedyBotWatchesTheVideos) {
+    const SimResult saver = Sim(SimBot::Saver, 2);
+    ASSERT_EQ(saver.exitCode, 0) << saver.error;
+    for (const SimLevel& l : saver.levels) {
+        EXPECT_EQ(l.cardsBought, 0);
+        EXPECT_EQ(l.horde, 5);
+    }
+    EXPECT_EQ(saver.levels[1].totalCoins - saver.levels[1].levelCoins, saver.levels[0].totalCoins);
+
+    const SimResult greedy = Sim(SimBot::Greedy, 2);
+    ASSERT_EQ(greedy.exitCode, 0) << greedy.error;
+    const SimLevel& first = greedy.levels[0];
+    const SimLevel& second = greedy.levels[1];
+    EXPECT_EQ(first.levelCoins, 357);
+    // Four times the first level's coins went in, less the cards bought with them.
+    EXPECT_LT(second.totalCoins - second.levelCoins, 4 * first.levelCoins);
+    EXPECT_GT(second.cardsBought, 0);
+
+    const SimResult skipped = Sim(SimBot::Greedy, 2, 1, AdsPolicy::Skip);
+    ASSERT_EQ(skipped.exitCode, 0) << skipped.error;
+    EXPECT_LT(skipped.levels[1].horde, second.horde) << "a skipped video pays no bonus to spend";
+}
+
+TEST(Sim, BotNames) {
+    SimBot b = SimBot::Saver;
+    EXPECT_TRUE(ParseSimBot("greedy", b));
+    EXPECT_EQ(b, SimBot::Greedy);
+    EXPECT_FALSE(ParseSimBot("Greedy", b));
+    EXPECT_EQ(b, SimBot::Greedy);
+    EXPECT_STREQ(ToString(SimBot::Next), "next");
+}
+
+}  // namespace
