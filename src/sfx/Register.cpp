@@ -1,3 +1,4 @@
+#include "LevelMusic.h"
 #include "Sfx.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Registry.h"
@@ -26,6 +27,16 @@ void RegisterSfxTypes() {
                            std::to_string(kSoundTypeCount) + "), got " +
                            std::to_string(s.SoundClip.size()));
         });
+
+    r.RegisterEnum("enumLevelMusikType", kLevelMusikTypeMembers);
+    r.RegisterEnum("enumMusikState", kMusikStateMembers);
+    r.Register<LevelMusic>("LevelMusic")
+        .Field("b_ForceMainTheme", &LevelMusic::b_ForceMainTheme)
+        .Field("MusicClip", &LevelMusic::MusicClip)
+        .Field("MusicSource", &LevelMusic::MusicSource)
+        .Field("StartAmbientSource", &LevelMusic::StartAmbientSource)
+        .Field("i_CurentMusicClip", &LevelMusic::i_CurentMusicClip);
+    r.Register<SetMenuSoundVolume>("SetMenuSoundVolume");
 }
 
 }  // namespace horde

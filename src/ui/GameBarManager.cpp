@@ -1,9 +1,8 @@
 #include "GameBarManager.h"
 
-#include "ads/AdsHandler.h"
-
 #include "Results.h"
 #include "ScreenFader.h"
+#include "ads/AdsHandler.h"
 #include "platform/ui/Label.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"

@@ -7,6 +7,7 @@
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 #include "profile/QuestHandler.h"
+#include "sfx/LevelMusic.h"
 
 namespace horde {
 
@@ -50,7 +51,8 @@ void UI_OpenPanel::OnClick() {
         case PANEL_SET_MAIN_MENU:
             if (GameParameter* gp = GameParameter::instace.get()) {
                 gp->en_MainMenuState = GAME_START;
-                // The music director is not part of this game yet: nothing to fade out.
+                if (LevelMusic* music = LevelMusic::instance.get())
+                    music->PlayMusic(LEVEL_MUSIK_NULL, LEVEL_MUSIK_NULL);
                 gp->s_NextLevel = "GameMenu";
                 if (bar)
                     bar->ScreenFadeIn();

@@ -1,10 +1,9 @@
 #include "Results.h"
 
-#include "ads/AdsHandler.h"
-
 #include <string>
 
 #include "Tweens.h"
+#include "ads/AdsHandler.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Label.h"
 #include "profile/GameParameter.h"
