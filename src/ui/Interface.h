@@ -10,6 +10,7 @@
 #include "ScreenFader.h"
 #include "SplashScreen.h"
 #include "UiEnums.h"
+#include "Widgets.h"
 
 namespace horde {
 

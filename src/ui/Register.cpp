@@ -2,11 +2,24 @@
 #include "Interface.h"
 #include "InterfaceCheck.h"
 #include "Options.h"
+#include "Widgets.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/RecordCodec.h"
 #include "platform/content/Registry.h"
 #include "platform/ui/Ui.h"
 
 namespace horde {
+
+template <>
+struct Codec<UI_Market::CarUnit> : RecordCodec<UI_Market::CarUnit> {
+    static const RecordFields<UI_Market::CarUnit>& Fields() {
+        using U = UI_Market::CarUnit;
+        static const RecordFields<U> f{RecordField("iCarUnitId", &U::iCarUnitId),
+                                       RecordField("m_CarUnitButton", &U::m_CarUnitButton),
+                                       RecordField("m_CarUnit", &U::m_CarUnit)};
+        return f;
+    }
+};
 
 void RegisterInterfaceTypes() {
     RegisterUiTypes();
@@ -142,6 +155,41 @@ void RegisterInterfaceTypes() {
         .Field("iListCount", &PD::iListCount)
         .Field("index", &PD::index);
     BindableMethods<PD>().Method("OnValueChange", &PD::OnValueChange);
+
+    r.Register<UI_Help>("UI_Help")
+        .Field("PageList", &UI_Help::PageList)
+        .Field("iNumPageList", &UI_Help::iNumPageList)
+        .Field("iCurentPage", &UI_Help::iCurentPage)
+        .Field("iNextPage", &UI_Help::iNextPage)
+        .Field("mButtons", &UI_Help::mButtons)
+        .Validate([](const UI_Help& h, const CompileContext& ctx) {
+            if (h.mButtons.size() != 2)
+                ctx.At("mButtons").Error("needs two entries: the back and the forward button");
+        });
+    BindableMethods<UI_Help>().Method("UpdateList", &UI_Help::UpdateList);
+    r.Register<UI_HelpControl>("UI_HelpControl")
+        .Field("m_UI_Help", &UI_HelpControl::m_UI_Help)
+        .Field("iListDirect", &UI_HelpControl::iListDirect);
+    r.RegisterEnum("enum_Helpful", kHelpfulMembers);
+    r.Register<UI_Helpful>("UI_Helpful")
+        .Field("en_Helpful", &UI_Helpful::en_Helpful)
+        .Field("m_HelpfulPrefab", &UI_Helpful::m_HelpfulPrefab)
+        .Field("m_HelpfulParent", &UI_Helpful::m_HelpfulParent)
+        .Field("m_CurentHelpful", &UI_Helpful::m_CurentHelpful);
+    BindableMethods<UI_Helpful>().Method("SetHelpful", &UI_Helpful::ShowHelpful);
+    r.Register<UI_Market>("UI_Market").Field("m_CarUnitList", &UI_Market::m_CarUnitList);
+    BindableMethods<UI_Market>().Method("SetCarUnitList", &UI_Market::SetCarUnitList);
+    r.Register<UI_CarBuySelect>("UI_CarBuySelect")
+        .Field("i_CurUnitId", &UI_CarBuySelect::i_CurUnitId)
+        .Field("b_Buy", &UI_CarBuySelect::b_Buy)
+        .Field("i_Cost", &UI_CarBuySelect::i_Cost)
+        .Field("m_UI_Market", &UI_CarBuySelect::m_UI_Market)
+        .Validate([](const UI_CarBuySelect& b, const CompileContext& ctx) {
+            if (b.i_Cost < 0)
+                ctx.At("i_Cost").Error("must be 0 or more (coins)");
+        });
+    r.Register<UI_AvtoVersion>("UI_AvtoVersion").Field("s_Version", &UI_AvtoVersion::s_Version);
+    r.Register<UI_OpenUrl>("UI_OpenUrl").Field("sUrlAdress", &UI_OpenUrl::sUrlAdress);
 
     r.Register<UI_ScreenFader>("UI_ScreenFader")
         .Field("m_FadeOut", &UI_ScreenFader::m_FadeOut)

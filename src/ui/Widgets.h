@@ -1,0 +1,114 @@
+#pragma once
+// The small widget scripts of the interface: the paged help with its back and forward
+// buttons, the one-time tips, the market of units, the version label and the web-address
+// button. They read and write the player record and leave all layout to the scene.
+#include <string>
+#include <vector>
+
+#include "platform/core/Core.h"
+#include "platform/core/EnumTable.h"
+
+namespace horde {
+
+class Label;
+
+class UI_Help : public Component {
+  public:
+    std::vector<Ref<Object>> PageList;  // the pages, in order
+    int iNumPageList = 0;
+    int iCurentPage = 0;                // the page on show
+    int iNextPage = 0;                  // the page the buttons asked for
+    std::vector<Ref<Object>> mButtons;  // 0: back, 1: forward
+
+    // One page forward (iDirect > 0) or back, never past either end.
+    void SetPage(int iDirect);
+    // Shows the asked-for page alone; back only off the first page, forward only off the last.
+    void UpdateList();
+
+    void Start() override;
+    void OnEnable() override;
+};
+
+class UI_HelpControl : public Component {
+  public:
+    Ref<UI_Help> m_UI_Help;  // may be empty: the click does nothing
+    int iListDirect = 1;     // > 0 forward, else back
+    void OnClick() override;
+};
+
+enum enum_Helpful : int32_t {
+    HELPFUL_01 = 0,
+    HELPFUL_02 = 1,
+    HELPFUL_03 = 2,
+    HELPFUL_04 = 3,
+    HELPFUL_05 = 4,
+    HELPFUL_06 = 5,
+    HELPFUL_07 = 6,
+    HELPFUL_08 = 7,
+    HELPFUL_09 = 8,
+};
+inline constexpr EnumMember<enum_Helpful> kHelpfulMembers[] = {
+    {"HELPFUL_01", HELPFUL_01}, {"HELPFUL_02", HELPFUL_02}, {"HELPFUL_03", HELPFUL_03},
+    {"HELPFUL_04", HELPFUL_04}, {"HELPFUL_05", HELPFUL_05}, {"HELPFUL_06", HELPFUL_06},
+    {"HELPFUL_07", HELPFUL_07}, {"HELPFUL_08", HELPFUL_08}, {"HELPFUL_09", HELPFUL_09}};
+static_assert(InValueOrder(kHelpfulMembers));
+
+// The record's flag of a tip (iShowHelpful_01 for HELPFUL_01 ...); null for a value that is no
+// tip.
+int32_t* HelpfulFlag(int tip);
+
+// One tip, shown once per profile.
+class UI_Helpful : public Component {
+  public:
+    enum_Helpful en_Helpful = HELPFUL_01;
+    std::vector<TemplateRef> m_HelpfulPrefab;  // by enum_Helpful
+    Ref<Object> m_HelpfulParent;
+    Ref<Object> m_CurentHelpful;
+
+    // Shows the tip when the profile has not seen it: marks it seen (in memory) and puts its
+    // template under the parent. True when a tip object was made. A tip that is no tip, or has
+    // no template or parent, shows nothing and marks nothing.
+    bool SetHelpful();
+    // SetHelpful for the scene's bindings, which take no answer.
+    void ShowHelpful() { SetHelpful(); }
+};
+
+class UI_Market : public Component {
+  public:
+    struct CarUnit {
+        int iCarUnitId = 0;
+        Ref<Object> m_CarUnitButton;
+        Ref<Object> m_CarUnit;
+    };
+    std::vector<CarUnit> m_CarUnitList;
+
+    // Numbers the entries and shows the buttons of entry 0 and of every unit bought. A damaged
+    // i_Car (negative, huge) shows only entry 0, or every entry, and stays as stored.
+    void SetCarUnitList();
+    void OnEnable() override;
+};
+
+class UI_CarBuySelect : public Component {
+  public:
+    int i_CurUnitId = 0;
+    bool b_Buy = false;  // buys the next unit; otherwise selects i_CurUnitId
+    int i_Cost = 1000;   // coins
+    Ref<UI_Market> m_UI_Market;
+    void OnClick() override;
+};
+
+// The label shows the program's version.
+class UI_AvtoVersion : public Component {
+  public:
+    Ref<Label> s_Version;
+    void Start() override;
+};
+
+// Opens its address (http and https only; the platform refuses the rest).
+class UI_OpenUrl : public Component {
+  public:
+    std::string sUrlAdress;
+    void OnClick() override;
+};
+
+}  // namespace horde
