@@ -171,12 +171,13 @@ SimResult RunSim(const SimOptions& o) {
     bool recorded = false;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
-    const LevelHandler* seen = nullptr;
+    // By reference, not address: a level's handler may be allocated where the last one was.
+    Ref<LevelHandler> seen;
     scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
-        const LevelHandler* level = LevelHandler::instace.get();
-        if (level && level != seen) {
-            seen = level;
+        LevelHandler* level = LevelHandler::instace.get();
+        if (level && seen.get() != level) {
+            seen = Ref<LevelHandler>(level);
             levelScene = scene.activeSceneName();
             levelStart = now;
             recorded = false;
