@@ -161,11 +161,7 @@ void RegisterInterfaceTypes() {
         .Field("iNumPageList", &UI_Help::iNumPageList)
         .Field("iCurentPage", &UI_Help::iCurentPage)
         .Field("iNextPage", &UI_Help::iNextPage)
-        .Field("mButtons", &UI_Help::mButtons)
-        .Validate([](const UI_Help& h, const CompileContext& ctx) {
-            if (h.mButtons.size() != 2)
-                ctx.At("mButtons").Error("needs two entries: the back and the forward button");
-        });
+        .Field("mButtons", &UI_Help::mButtons);
     BindableMethods<UI_Help>().Method("UpdateList", &UI_Help::UpdateList);
     r.Register<UI_HelpControl>("UI_HelpControl")
         .Field("m_UI_Help", &UI_HelpControl::m_UI_Help)

@@ -125,3 +125,31 @@ TEST_F(GrowTheHordeTest, TwoCardsBoughtByTapsGrowTheHordeAndAVideoPaysFourTimesT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrowTheHordeTest, TheHelpPagesTurnByTapsFromTheMainMenu) {
+    ToTheMainMenu();
+    ASSERT_EQ(Tap("/Interface/MainMenu/GuideButton"), "");
+    Run(0.1f);
+    const std::string card = "/Interface/Guide/Card/";
+    EXPECT_TRUE(Shown((card + "Pages/Page1").c_str()));
+    EXPECT_FALSE(Shown((card + "Back").c_str()));
+    EXPECT_EQ(Tap(card + "Forward"), "");
+    Run(0.1f);
+    EXPECT_EQ(Tap(card + "Forward"), "");
+    Run(0.1f);
+    EXPECT_TRUE(Shown((card + "Pages/Page3").c_str()));
+    EXPECT_FALSE(Shown((card + "Pages/Page1").c_str()));
+    EXPECT_FALSE(Shown((card + "Forward").c_str()));
+    EXPECT_EQ(
+        scene->FindByPath("/Interface/Guide/Card/Pages/Page3/Title")->GetComponent<Label>()->text,
+        "Cards");
+    EXPECT_FALSE(
+        scene->FindByPath("/Interface/Guide/Card/Version")->GetComponent<Label>()->text.empty());
+    EXPECT_EQ(Tap(card + "Close"), "");
+    Run(0.1f);
+    EXPECT_TRUE(Shown("/Interface/MainMenu"));
+}
+
+}  // namespace
