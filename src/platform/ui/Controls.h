@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Binding.h"
+#include "platform/content/Binding.h"
 #include "Widget.h"
 #include "platform/audio/AudioClip.h"
 

@@ -14,7 +14,7 @@
 // The start delay counts on the same clock as the tween.
 #include <vector>
 
-#include "Binding.h"
+#include "platform/content/Binding.h"
 #include "Widget.h"
 #include "platform/core/EnumTable.h"
 
