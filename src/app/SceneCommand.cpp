@@ -11,7 +11,8 @@ void AddSceneCommand(CLI::App& app) {
     auto content = std::make_shared<std::string>();
     auto* cmd = app.add_subcommand(
         "scene",
-        "Run one scene headless on fixed 1/60 s frames and print the dumped state as JSON");
+        "Run a scene headless on fixed 1/60 s frames, following the scenes it loads, and print "
+        "the dumped state as JSON");
     cmd->add_option("name", o->scene, "Scene name (a plain name, from content/scenes/)")
         ->required();
     cmd->add_option("--content", *content, "Content folder (default: the game's own)");
@@ -25,7 +26,12 @@ void AddSceneCommand(CLI::App& app) {
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--set", o->sets,
                     "PATH:Component.field=VALUE, applied after loading, before the first frame");
-    cmd->add_option("--click", o->clicks, "PATH@T: click the object at PATH after T seconds");
+    cmd->add_option("--click", o->clicks,
+                    "PATH@T: after T seconds, press and release at the centre of the widget at "
+                    "PATH (a hidden or covered one is not clicked; stderr says so)");
+    cmd->add_option("--pointer", o->pointers,
+                    "X,Y@T: after T seconds, press and release at canvas point X,Y (720 x 1280, "
+                    "from the bottom-left)");
     cmd->add_option("--until", o->until, "PATH:Component.field==VALUE: stop as soon as it holds");
     cmd->add_option("--dump", o->dumps, "PATH[:Component[.field]]: print this at the end");
     cmd->footer(
@@ -38,6 +44,8 @@ void AddSceneCommand(CLI::App& app) {
     cmd->callback([o, content] {
         o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
         const SceneRunResult r = RunScene(*o);
+        for (const std::string& note : r.notes)
+            std::cerr << "horde scene: " << note << "\n";
         if (r.exitCode) {
             std::cerr << "horde scene: " << r.error << "\n";
             throw CLI::RuntimeError(r.exitCode);

@@ -11,6 +11,7 @@
 #include "platform/ui/Ui.h"
 #include "profile/Profile.h"
 #include "sfx/Sfx.h"
+#include "ui/Interface.h"
 #include "world/World.h"
 
 namespace horde {
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
         RegisterLevelTypes();
         RegisterDefendersTypes();
         RegisterWorldTypes();
+        RegisterInterfaceTypes();
         return true;
     }();
     (void)done;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "profile/GameParameter.h"
+#include "ui/GameBarManager.h"
 
 namespace horde {
 namespace {
@@ -28,6 +29,11 @@ int CoinsAmount(CoinTable table, enum_CoinsReward key) {
             return kComplex[k];
     }
     return 0;
+}
+
+void ShowPopUpNumber(int amount) {
+    if (GameBarManager* bar = GameBarManager::instance.get())
+        bar->SetPopUpNumber(amount);
 }
 
 int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
