@@ -9,6 +9,7 @@ namespace horde {
 void AddSceneCommand(CLI::App& app) {
     auto o = std::make_shared<SceneRunOptions>();
     auto content = std::make_shared<std::string>();
+    auto ads = std::make_shared<std::string>("finish");
     auto* cmd = app.add_subcommand(
         "scene",
         "Run a scene headless on fixed 1/60 s frames, following the scenes it loads, and print "
@@ -20,6 +21,10 @@ void AddSceneCommand(CLI::App& app) {
                     "Application-data folder (default: $HORDE_DATA_DIR or ~/.local/share/horde)")
         ->check(NotEmpty());
     cmd->add_option("--seed", o->seed, "Random seed (default 1)");
+    cmd->add_option(
+           "--ads", *ads,
+           "Who answers the ads' videos: finish, skip, fail or never-ready (default finish)")
+        ->check(AdsPolicyWord());
     cmd->add_option("--seconds", o->seconds, "Game seconds to run (default: one frame)")
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--frames", o->frames, "Frames to run (wins over --seconds)")
@@ -41,8 +46,10 @@ void AddSceneCommand(CLI::App& app) {
         "LEVEL_START).\n"
         "Exit codes: 0 ran, 1 the scene does not load or the output cannot be written, 2 bad "
         "arguments (unknown path, component or field, a value content could not hold).");
-    cmd->callback([o, content] {
+    cmd->callback([o, content, ads] {
         o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
+        std::string error;
+        ParseAdsPolicy(*ads, o->ads, error);  // checked above
         const SceneRunResult r = RunScene(*o);
         for (const std::string& note : r.notes)
             std::cerr << "horde scene: " << note << "\n";

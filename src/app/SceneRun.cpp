@@ -9,6 +9,7 @@
 #include "Types.h"
 #include "platform/content/JsonReader.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Ads.h"
 #include "platform/ui/Ui.h"
 
 namespace horde {
@@ -196,6 +197,7 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
     RegisterAllTypes();
     UseDataDir(o.dataDir);
     Random::InitState(o.seed);
+    Ads::SetPolicy(o.ads);
 
     // Parse every argument before loading anything, so a typo costs nothing.
     struct Set {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/content/Library.h"
+#include "platform/services/AdsSettings.h"
 
 namespace horde {
 
@@ -13,8 +14,9 @@ struct SceneRunOptions {
     std::filesystem::path content;
     std::string dataDir;
     uint32_t seed = 1;
-    float seconds = -1;  // < 0: not given
-    int frames = -1;     // < 0: not given; with neither, one frame runs
+    AdsPolicy ads = AdsPolicy::Finish;  // who answers the videos
+    float seconds = -1;                 // < 0: not given
+    int frames = -1;                    // < 0: not given; with neither, one frame runs
     float frameTime = 1 / 60.0f;
     std::vector<std::string> sets;      // PATH:Component.field=VALUE
     std::vector<std::string> clicks;    // PATH@T: a press and release at the widget's centre

@@ -8,6 +8,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
+#include "platform/services/Ads.h"
 #include "platform/ui/Ui.h"
 #include "profile/Profile.h"
 #include "sfx/Sfx.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
         RegisterAudioTypes();
         RegisterNavigationTypes();
         RegisterUiTypes();
+        RegisterAdsTypes();
         RegisterProfileTypes();
         RegisterSfxTypes();
         RegisterHordeTypes();
