@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
   googletest libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  clang libclang-rt-dev clang-format
 )
 
 missing=()
