@@ -40,7 +40,7 @@ scratch=$(mktemp -d "$scratch_root/horde-fuzz-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 out=build/fuzz
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run_target() {

@@ -11,11 +11,13 @@
 //          its own of (byte - 0x80) bytes that follow (a zero byte reads as '_')
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -250,7 +252,13 @@ int FuzzProfileKeyValue(const uint8_t* data, size_t size) {
         version != table.end() && (std::holds_alternative<int64_t>(version->second) ||
                                    std::holds_alternative<double>(version->second) ||
                                    std::holds_alternative<std::string>(version->second));
-    if (stored) {
+    // HORDE_FUZZ_SKIP_WIDE=1 leaves this check out, so that fuzzing can look past a wrapping
+    // store for other faults instead of stopping at it again and again.
+    static const bool skipWide = [] {
+        const char* v = std::getenv("HORDE_FUZZ_SKIP_WIDE");
+        return v && *v && std::string_view(v) != "0";
+    }();
+    if (stored && !skipWide) {
         const KeyValueStore& kv = KeyValueStore::Default();
         for (const auto& [key, value] : table) {
             const auto* i = std::get_if<int64_t>(&value);

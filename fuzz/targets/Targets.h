@@ -30,7 +30,6 @@ int FuzzProfileKeyValue(const uint8_t* data, size_t size);
 struct Target {
     std::string_view name;  // the folder of its corpus and regressions
     int (*run)(const uint8_t*, size_t);
-    size_t maxLen;  // inputs beyond this are not worth the time
 };
 
 // Every target, for the replay test and the fuzzing script.

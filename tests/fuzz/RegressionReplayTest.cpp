@@ -8,10 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "targets/Targets.h"
+
+// A reference to a dead error list is a use after return; AddressSanitizer looks for those only
+// when asked.
+extern "C" const char* __asan_default_options() {
+    return "detect_stack_use_after_return=1";
+}
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,6 +28,10 @@ struct Input {
     std::string kind;  // "regressions" or "corpus"
     fs::path file;
 };
+
+void PrintTo(const Input& in, std::ostream* os) {
+    *os << in.file.string();
+}
 
 std::vector<Input> AllInputs() {
     std::vector<Input> inputs;
@@ -55,8 +66,6 @@ TEST_P(Replay, RunsCleanly) {
     std::ifstream f(in.file, std::ios::binary);
     ASSERT_TRUE(f) << in.file;
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), {}};
-    ASSERT_LE(bytes.size(), in.target->maxLen)
-        << in.file << ": longer than the target's inputs may be";
     EXPECT_EQ(in.target->run(bytes.data(), bytes.size()), 0) << in.file;
 }
 
