@@ -1,19 +1,23 @@
-# Every dependency comes from the Debian packages that scripts/install-deps.sh installs.
+# Every dependency comes from the Debian packages that scripts/install-deps.sh installs. Each is
+# asked for only where a target of this build links it.
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(SQLite3 REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
 find_package(SDL2 REQUIRED)
-find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
+if(HORDE_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(HORDE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+# SDL2_ttf and libepoxy (text and OpenGL) come with the window front-end, which links them.
 
 # Bullet's CMake config defines no targets; pkg-config does (single precision).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
 # Recast and Detour ship shared libraries and headers without any CMake or pkg-config file.
 foreach(lib Recast Detour DetourCrowd)

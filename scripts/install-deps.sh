@@ -8,9 +8,9 @@ packages=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev librecast-dev
   libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
-  googletest libgmock-dev libbenchmark-dev
+  googletest libgmock-dev libbenchmark-dev clang-format
   xvfb xauth xdotool
-  clang libclang-rt-dev clang-format
+  clang libclang-rt-dev
 )
 
 missing=()

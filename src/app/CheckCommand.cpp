@@ -1,3 +1,5 @@
+#include "CheckCommand.h"
+
 #include <iostream>
 
 #include "Commands.h"
@@ -7,29 +9,32 @@
 
 namespace horde {
 
-namespace {
-int Check(const std::filesystem::path& dir) {
+int RunCheck(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
     RegisterAllTypes();
     if (!std::filesystem::is_directory(dir)) {
-        std::cerr << "horde check: no content folder at " << dir.string() << "\n";
+        err << "horde check: no content folder at " << dir.string() << "\n";
         return 2;
     }
     ContentLibrary lib(dir);
     const ContentErrors errors = lib.CheckAll();
     for (const ContentError& e : errors)
-        std::cerr << e.ToString() << "\n";
+        err << e.ToString() << "\n";
     const size_t scenes = lib.List("scenes", ".json").size(),
                  templates = lib.List("prefabs", ".json").size();
+    if (scenes == 0) {
+        // Nothing to check is no pass: most likely the folder is not the content folder.
+        std::cerr << "horde check: no scenes in " << (dir / "scenes").string() << "\n";
+        return 2;
+    }
     if (!errors.empty()) {
-        std::cout << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
-                  << dir.string() << "\n";
+        out << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
+            << dir.string() << "\n";
         return 1;
     }
-    std::cout << "content OK: " << scenes << " scenes, " << templates << " templates in "
-              << dir.string() << "\n";
+    out << "content OK: " << scenes << " scenes, " << templates << " templates in " << dir.string()
+        << "\n";
     return 0;
 }
-}  // namespace
 
 void AddCheckCommand(CLI::App& app) {
     auto* cmd = app.add_subcommand(
@@ -37,7 +42,8 @@ void AddCheckCommand(CLI::App& app) {
     auto dir = std::make_shared<std::string>();
     cmd->add_option("--content", *dir, "Content folder (default: the game's own)");
     cmd->callback([dir] {
-        const int code = Check(dir->empty() ? DefaultContentDir() : std::filesystem::path(*dir));
+        const int code = RunCheck(dir->empty() ? DefaultContentDir() : std::filesystem::path(*dir),
+                                  std::cout, std::cerr);
         if (code)
             throw CLI::RuntimeError(code);
     });

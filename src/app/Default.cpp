@@ -1,27 +1,15 @@
-#include <unistd.h>
-
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <system_error>
 
 #include "Commands.h"
 #include "Paths.h"
 #include "SceneRun.h"
+#include "ScratchFolder.h"
 #include "Types.h"
 
 namespace horde {
-
-namespace {
-// A profile folder that lives as long as the run, so the player's own profile is never touched.
-struct ScratchProfile {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("horde-run-" + std::to_string(::getpid()));
-    ScratchProfile() { std::filesystem::create_directories(path); }
-    ~ScratchProfile() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-}  // namespace
 
 // Until the window exists, the program's default job is a headless showcase: check the
 // content, then play every level from its start to its results with a fresh profile and report
@@ -44,12 +32,18 @@ int RunDefault() {
     if (!errors.empty())
         return 1;
 
-    ScratchProfile profile;
+    std::optional<ScratchFolder> profile;
+    try {
+        profile.emplace();
+    } catch (const std::system_error& e) {
+        std::cerr << "horde: " << e.what() << "\n";
+        return 1;
+    }
     const std::string gp = "/GameParameter:GameParameter.";
     for (const std::string& name : levels) {
         SceneRunOptions o;
         o.content = dir;
-        o.dataDir = profile.path.string();
+        o.dataDir = profile->path().string();
         o.scene = name;
         o.seconds = 600;
         o.sets = {"/LevelHandler:LevelHandler.en_LevelHandlerState=LEVEL_START"};

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "Commands.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AppData.h"
 #include "profile/ProFile.h"
@@ -66,7 +67,8 @@ void AddProfileCommand(CLI::App& app) {
             ->check(CLI::IsMember({"kv", "binary"}));
         cmd->add_option("--data-dir", o->dataDir,
                         "Application-data folder (default: $HORDE_DATA_DIR, else "
-                        "$XDG_DATA_HOME/horde, else ~/.local/share/horde)");
+                        "$XDG_DATA_HOME/horde, else ~/.local/share/horde)")
+            ->check(NotEmpty());
         cmd->callback([o] {
             if (const int code = RunProfileCommand(*o, std::cout, std::cerr))
                 throw CLI::RuntimeError(code);

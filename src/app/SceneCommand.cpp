@@ -16,7 +16,8 @@ void AddSceneCommand(CLI::App& app) {
         ->required();
     cmd->add_option("--content", *content, "Content folder (default: the game's own)");
     cmd->add_option("--data-dir", o->dataDir,
-                    "Application-data folder (default: $HORDE_DATA_DIR or ~/.local/share/horde)");
+                    "Application-data folder (default: $HORDE_DATA_DIR or ~/.local/share/horde)")
+        ->check(NotEmpty());
     cmd->add_option("--seed", o->seed, "Random seed (default 1)");
     cmd->add_option("--seconds", o->seconds, "Game seconds to run (default: one frame)")
         ->check(CLI::NonNegativeNumber);
@@ -32,8 +33,8 @@ void AddSceneCommand(CLI::App& app) {
         "name.\n"
         "VALUE is JSON (42, true, [0,1,2], \"text\") or a bare word (an enum member such as "
         "LEVEL_START).\n"
-        "Exit codes: 0 ran, 1 the scene does not load, 2 bad arguments (unknown path, component or "
-        "field).");
+        "Exit codes: 0 ran, 1 the scene does not load or the output cannot be written, 2 bad "
+        "arguments (unknown path, component or field, a value content could not hold).");
     cmd->callback([o, content] {
         o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
         const SceneRunResult r = RunScene(*o);

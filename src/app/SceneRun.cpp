@@ -1,9 +1,12 @@
 #include "SceneRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Paths.h"
 #include "Types.h"
+#include "platform/content/JsonReader.h"
 #include "platform/input/InputSystem.h"
 
 namespace horde {
@@ -30,9 +33,19 @@ bool ParseFieldPath(const std::string& text, FieldPath& out, std::string& error)
     return true;
 }
 
-Json ParseValue(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    return j.is_discarded() ? Json(text) : j;
+bool ParseValue(const std::string& text, Json& out, std::string& error) {
+    JsonParseError e;
+    if (auto j = ParseJson(text, e)) {
+        out = std::move(*j);
+        return true;
+    }
+    if (e.kind == JsonParseError::Kind::Syntax) {
+        out = Json(text);
+        return true;
+    }
+    // The value can be anything in size: quote only its start.
+    error = TextExcerpt(text) + ": " + e.message;
+    return false;
 }
 
 namespace {
@@ -119,6 +132,17 @@ void Click(Object& o) {
     send([](Component& c) { c.OnClick(); });
 }
 
+// The checks that content loading runs on a component's designer values.
+ContentErrors Problems(const Component& c, const ContentLibrary& lib) {
+    ContentErrors errors;
+    if (const ComponentType* type = ComponentRegistry::Get().Find(c.typeName())) {
+        const CompileContext ctx{&lib, "--set", "", &errors};
+        for (const auto& check : type->validators)
+            check(c, ctx);
+    }
+    return errors;
+}
+
 struct Fail {
     SceneRunResult& r;
     SceneRunResult& operator()(int code, std::string message) {
@@ -155,7 +179,8 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
             return fail(2, "--set " + error);
         if (set.path.field.empty())
             return fail(2, "--set " + s + ": expected PATH:Component.field=VALUE");
-        set.value = ParseValue(s.substr(eq + 1));
+        if (!ParseValue(s.substr(eq + 1), set.value, error))
+            return fail(2, "--set " + s.substr(0, eq) + "=" + error);
         sets.push_back(std::move(set));
     }
     struct ClickAt {
@@ -184,7 +209,8 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
             return fail(2, "--until " + error);
         if (untilPath.field.empty())
             return fail(2, "--until " + o.until + ": expected PATH:Component.field==VALUE");
-        untilValue = ParseValue(o.until.substr(eq + 2));
+        if (!ParseValue(o.until.substr(eq + 2), untilValue, error))
+            return fail(2, "--until " + o.until.substr(0, eq) + "==" + error);
     }
     std::vector<FieldPath> dumps;
     for (const std::string& d : o.dumps) {
@@ -194,6 +220,18 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
             return fail(2, "--dump " + error);
         dumps.push_back(p);
     }
+
+    // Frames are counted in an int: a run longer than it can count is refused, never wrapped.
+    int frames = 1;
+    if (o.seconds >= 0 || std::isnan(o.seconds)) {
+        const double n = std::ceil(o.seconds / o.frameTime - 1e-4);
+        if (!(n <= std::numeric_limits<int>::max()))
+            return fail(2, fmt::format("--seconds {}: expected 0 to {:.0f} seconds", o.seconds,
+                                       std::numeric_limits<int>::max() * double{o.frameTime}));
+        frames = static_cast<int>(n);
+    }
+    if (o.frames >= 0)
+        frames = o.frames;
 
     ContentLibrary lib(o.content);
     Scene scene;
@@ -207,11 +245,23 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
         return fail(1, all.empty() ? "the scene " + o.scene + " does not load" : all);
     }
 
+    // A set goes through the checks content goes through. Only what the sets broke counts: a
+    // value the component's own start-up gave it is no fault of the command line.
+    struct Touched {
+        Ref<Component> component;
+        std::string name;
+        ContentErrors before;
+    };
+    std::vector<Touched> touched;
     for (const Set& s : sets) {
         Located l;
         std::string error;
         if (!Locate(scene, s.path, l, error))
             return fail(2, "--set: " + error);
+        if (std::none_of(touched.begin(), touched.end(),
+                         [&](const Touched& t) { return t.component.get() == l.component; }))
+            touched.push_back({Ref<Component>(l.component), s.path.object + ":" + s.path.component,
+                               Problems(*l.component, lib)});
         Json value = s.value;
         if (l.field->isReference && value.is_string())
             value = Json{{"ref", value}};
@@ -219,6 +269,15 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
         if (!ContentLibrary::ApplyField(*l.component, s.path.field, value, &lib, errs))
             return fail(2, "--set " + s.path.object + ":" + s.path.component + "." + s.path.field +
                                ": " + (errs.empty() ? "cannot be set" : errs.front().message));
+    }
+    for (const Touched& t : touched) {
+        const Component* c = t.component.get();
+        for (const ContentError& e : c ? Problems(*c, lib) : ContentErrors{})
+            if (std::none_of(t.before.begin(), t.before.end(), [&](const ContentError& b) {
+                    return b.pointer == e.pointer && b.message == e.message;
+                }))
+                return fail(2, "--set " + t.name + (e.pointer.empty() ? "" : " " + e.pointer) +
+                                   ": " + e.message);
     }
     for (size_t i = 0; i < dumps.size(); ++i) {
         Located l;
@@ -233,20 +292,15 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
             return fail(2, "--until: " + error);
     }
 
-    int frames = 1;
-    if (o.frames >= 0)
-        frames = o.frames;
-    else if (o.seconds >= 0)
-        frames = static_cast<int>(std::ceil(o.seconds / o.frameTime - 1e-4));
     for (int f = 0; f < frames; ++f) {
         for (ClickAt& c : clicks) {
             if (c.done || Time::unscaledTime + 1e-6f < c.time)
                 continue;
             c.done = true;
-            if (Object* target = scene.FindByPath(c.path))
-                Click(*target);
-            else
-                Log::Writef("click: no object at {}", c.path);
+            Object* target = scene.FindByPath(c.path);
+            if (!target)
+                return fail(2, fmt::format("--click: no object at {} at {} s", c.path, c.time));
+            Click(*target);
         }
         scene.Frame(o.frameTime);
         ++result.framesRun;

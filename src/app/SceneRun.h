@@ -38,7 +38,8 @@ struct FieldPath {
 };
 // "PATH[:Component[.field]]"; false with a message when malformed.
 bool ParseFieldPath(const std::string& text, FieldPath& out, std::string& error);
-// A command-line value: JSON when it parses as JSON, else the text as a string.
-Json ParseValue(const std::string& text);
+// A command-line value: JSON when it parses as JSON, else the text as a string. False with a
+// message when it is JSON that content refuses (a number past a double, too deeply nested).
+bool ParseValue(const std::string& text, Json& out, std::string& error);
 
 }  // namespace horde

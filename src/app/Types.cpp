@@ -1,6 +1,5 @@
 #include "Types.h"
 
-#include "audio/GameAudio.h"
 #include "defenders/Defenders.h"
 #include "horde/Horde.h"
 #include "level/Level.h"
@@ -9,7 +8,9 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
-#include "profile/ProfileTypes.h"
+#include "platform/ui/Ui.h"
+#include "profile/Profile.h"
+#include "sfx/Sfx.h"
 #include "world/World.h"
 
 namespace horde {
@@ -22,8 +23,9 @@ void RegisterAllTypes() {
         RegisterPhysicsTypes();
         RegisterAudioTypes();
         RegisterNavigationTypes();
+        RegisterUiTypes();
         RegisterProfileTypes();
-        RegisterGameAudioTypes();
+        RegisterSfxTypes();
         RegisterHordeTypes();
         RegisterLevelTypes();
         RegisterDefendersTypes();

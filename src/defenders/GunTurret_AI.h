@@ -17,6 +17,8 @@
 #include "horde/HordeEnums.h"
 #include "platform/core/Core.h"
 
+#include "platform/core/EnumTable.h"
+
 namespace horde {
 
 class Collider;
@@ -37,6 +39,14 @@ enum enum_GunTurretState : int32_t {
     GUN_TURRET_DISABLE = 8,  // dead
     GUN_TURRET_WIN = 9,      // never entered
 };
+inline constexpr EnumMember<enum_GunTurretState> kGunTurretStateMembers[] = {
+    {"GUN_TURRET_DEFAULT", GUN_TURRET_DEFAULT}, {"GUN_TURRET_PATROL", GUN_TURRET_PATROL},
+    {"GUN_TURRET_WAIT", GUN_TURRET_WAIT},       {"GUN_TURRET_AIM", GUN_TURRET_AIM},
+    {"GUN_TURRET_ATTACK", GUN_TURRET_ATTACK},   {"GUN_TURRET_SHOOT", GUN_TURRET_SHOOT},
+    {"GUN_TURRET_DAMAGE", GUN_TURRET_DAMAGE},   {"GUN_TURRET_DEATH", GUN_TURRET_DEATH},
+    {"GUN_TURRET_DISABLE", GUN_TURRET_DISABLE}, {"GUN_TURRET_WIN", GUN_TURRET_WIN},
+};
+static_assert(InValueOrder(kGunTurretStateMembers));
 
 class GunTurret_AI : public Component {
   public:
@@ -103,6 +113,7 @@ class GunTurret_AI : public Component {
     void MoveToward(Vec3 vPosition);
     void RotateTowards(const Transform& target);
     // The aim cone test: the direction to the target against the turret's forward axis.
+    // The "С" of the name is the Cyrillic letter on purpose: the name is kept as it was given.
     bool AimСheck(float fFieldOfView, const Transform& target) const;
     void SetFreezeAgentState(bool bCurentFreeze);
     // One strike of a zombie; a turret deals no damage back, so this returns 0.

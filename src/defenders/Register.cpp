@@ -9,17 +9,7 @@ namespace horde {
 
 void RegisterDefendersTypes() {
     auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<enum_GunTurretState>("enum_GunTurretState",
-                                        {{"GUN_TURRET_DEFAULT", GUN_TURRET_DEFAULT},
-                                         {"GUN_TURRET_PATROL", GUN_TURRET_PATROL},
-                                         {"GUN_TURRET_WAIT", GUN_TURRET_WAIT},
-                                         {"GUN_TURRET_AIM", GUN_TURRET_AIM},
-                                         {"GUN_TURRET_ATTACK", GUN_TURRET_ATTACK},
-                                         {"GUN_TURRET_SHOOT", GUN_TURRET_SHOOT},
-                                         {"GUN_TURRET_DAMAGE", GUN_TURRET_DAMAGE},
-                                         {"GUN_TURRET_DEATH", GUN_TURRET_DEATH},
-                                         {"GUN_TURRET_DISABLE", GUN_TURRET_DISABLE},
-                                         {"GUN_TURRET_WIN", GUN_TURRET_WIN}});
+    r.RegisterEnum("enum_GunTurretState", kGunTurretStateMembers);
 
     using G = GunTurret_AI;
     r.Register<G>("GunTurret_AI")

@@ -4,6 +4,9 @@
 // stored and compared as integers elsewhere (the kind index orders the horde counts of the
 // profile, the level's member templates and the horde cards).
 #include <cstdint>
+#include <iterator>
+
+#include "platform/core/EnumTable.h"
 
 namespace horde {
 
@@ -26,18 +29,47 @@ enum enum_NpcAiState : int32_t {
     NPC_AI_DISAPPEAR = 14,       // sinking into the ground, then removed
     NPC_AI_WIN = 15,             // walking back to the start after the task ended
 };
+inline constexpr EnumMember<enum_NpcAiState> kNpcAiStateMembers[] = {
+    {"NPC_AI_DEFAULT", NPC_AI_DEFAULT},
+    {"NPC_AI_PATROL", NPC_AI_PATROL},
+    {"NPC_AI_WAIT", NPC_AI_WAIT},
+    {"NPC_AI_DIG_OUT", NPC_AI_DIG_OUT},
+    {"NPC_AI_HUNT_WALK", NPC_AI_HUNT_WALK},
+    {"NPC_AI_HUNT_RUN", NPC_AI_HUNT_RUN},
+    {"NPC_AI_ATTACK", NPC_AI_ATTACK},
+    {"NPC_AI_FAR_ATTACK", NPC_AI_FAR_ATTACK},
+    {"NPC_AI_OBSTACLE_ATTACK", NPC_AI_OBSTACLE_ATTACK},
+    {"NPC_AI_AFTER_ATTACK", NPC_AI_AFTER_ATTACK},
+    {"NPC_AI_TOMB_TRIGGER", NPC_AI_TOMB_TRIGGER},
+    {"NPC_AI_GET_DAMAGE", NPC_AI_GET_DAMAGE},
+    {"NPC_AI_DEATH", NPC_AI_DEATH},
+    {"NPC_AI_DISABLE", NPC_AI_DISABLE},
+    {"NPC_AI_DISAPPEAR", NPC_AI_DISAPPEAR},
+    {"NPC_AI_WIN", NPC_AI_WIN},
+};
+static_assert(InValueOrder(kNpcAiStateMembers));
 
 // Which of its two targets a member heads for.
 enum enum_CurrentTarget : int32_t {
     TARGET_MAIN = 0,    // the object tagged "MainTarget"
     TARGET_SECOND = 1,  // a defender found by the scan
 };
+inline constexpr EnumMember<enum_CurrentTarget> kCurrentTargetMembers[] = {
+    {"TARGET_MAIN", TARGET_MAIN},
+    {"TARGET_SECOND", TARGET_SECOND},
+};
+static_assert(InValueOrder(kCurrentTargetMembers));
 
 // What a member is hitting.
 enum enum_TargetType : int32_t {
     TARGET_TYPE_OBSATCLE = 0,  // an object with an ObstacleHandler
     TARGET_TYPE_AI = 1,        // a defender with a GunTurret_AI
 };
+inline constexpr EnumMember<enum_TargetType> kTargetTypeMembers[] = {
+    {"TARGET_TYPE_OBSATCLE", TARGET_TYPE_OBSATCLE},
+    {"TARGET_TYPE_AI", TARGET_TYPE_AI},
+};
+static_assert(InValueOrder(kTargetTypeMembers));
 
 // The member kinds, in kind-index order. No behaviour branches on the kind: kinds differ only
 // by their templates and designer values.
@@ -52,6 +84,14 @@ enum Npc_Type : int32_t {
     NPC_ZOMBIE_GUNNER = 7,
     NPC_ZOMBIE_TANK = 8,
 };
-inline constexpr int32_t kNpcTypeCount = 9;
+inline constexpr EnumMember<Npc_Type> kNpcTypeMembers[] = {
+    {"NPC_ZOMBIE_DRINKER", NPC_ZOMBIE_DRINKER}, {"NPC_ZOMBIE_MEDIC", NPC_ZOMBIE_MEDIC},
+    {"NPC_ZOMBIE_SOLDIER", NPC_ZOMBIE_SOLDIER}, {"NPC_ZOMBIE_CHICKEN", NPC_ZOMBIE_CHICKEN},
+    {"NPC_ZOMBIE_MASK", NPC_ZOMBIE_MASK},       {"NPC_ZOMBIE_FAT", NPC_ZOMBIE_FAT},
+    {"NPC_ZOMBIE_MONSTER", NPC_ZOMBIE_MONSTER}, {"NPC_ZOMBIE_GUNNER", NPC_ZOMBIE_GUNNER},
+    {"NPC_ZOMBIE_TANK", NPC_ZOMBIE_TANK},
+};
+static_assert(InValueOrder(kNpcTypeMembers));
+inline constexpr int32_t kNpcTypeCount = std::size(kNpcTypeMembers);
 
 }  // namespace horde

@@ -318,6 +318,12 @@ void Npc_AI::StepGetDamage() {
 }
 
 void Npc_AI::StepDisappear() {
+    // An agent keeps its member on the navmesh, so a living member would never sink: it lets
+    // go as a dead one's does (a member may be sent here by content, not only by SetDisappear).
+    if (NavMeshAgent* agent = m_NavMeshAgent.get(); agent && agent->enabled()) {
+        agent->SetStopped(true);
+        agent->SetEnabled(false);
+    }
     vCurentShift = transform().position();
     vCurentShift.y -= Time::deltaTime;
     transform().SetPosition(vCurentShift);

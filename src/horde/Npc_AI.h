@@ -10,6 +10,8 @@
 //
 // Movement and the dispatch are in Npc_AI.cpp; targeting, attacks, damage and death in
 // Npc_AICombat.cpp.
+#include <limits>
+
 #include "HordeEnums.h"
 #include "platform/core/Core.h"
 
@@ -108,6 +110,9 @@ class Npc_AI : public Component {
     // Set by the level handler on the members it spawns: only their deaths count toward the
     // level's horde counters, so a member placed in a scene by hand cannot end a level early.
     bool bSpawnedByLevel = false;
+    // Game time of the last blow the member dealt or took: the level's watch for a horde
+    // that has come to a standstill reads it.
+    float fLastBlowTime = -std::numeric_limits<float>::infinity();
 
     // ---- hooks
     void Start() override;

@@ -99,8 +99,10 @@ void Npc_AI::StepAttack() {
                 struck = true;
             }
         }
-        if (struck)
+        if (struck) {
+            fLastBlowTime = Time::time;
             GetDamage(counter, false);
+        }
     }
     if (FreeForAttack() && !bDead) {
         en_NpcAiState = NPC_AI_AFTER_ATTACK;
@@ -176,6 +178,7 @@ void Npc_AI::GetDamage(float fCurentDamage, bool b_FromAfarDamage) {
     const GameParameter* gp = GameParameter::instace.get();
     const float factor = gp ? gp->fAdjustment_Damage : 1.0f;
     fLifePoints -= factor * fCurentDamage;
+    fLastBlowTime = Time::time;
     // Exactly 0 is still alive; several hits in one frame kill (and count) once.
     if (fLifePoints < 0 && !bDead) {
         bDead = true;

@@ -48,13 +48,41 @@ AnimationState* Npc_EnemyManager::StateOf(SetIndex i, const AnimationSet& set) {
 }
 
 bool Npc_EnemyManager::Finished(SetIndex i, const AnimationSet& set) {
-    const AnimationState* s = StateOf(i, set);
-    return s && s->normalizedTime() > fMainIdleLenghtTime_01;
+    if (const AnimationState* s = StateOf(i, set))
+        return s->normalizedTime() > fMainIdleLenghtTime_01;
+    // An Animation without the clip never plays it, so there is nothing to wait for: the action
+    // ends at once instead of holding its flag down for ever. Without any Animation the flags
+    // are the caller's to raise.
+    return m_Animation.get() != nullptr;
 }
 
 void Npc_EnemyManager::SetAnimation(const AnimationSet& CurAnimSet) {
     Play(CurAnimSet, f_CrossFadeTime);
+    ReleaseWatcher();
+}
+
+void Npc_EnemyManager::SetAnimatioHandle(AnimationHandle CurentAnimationState) {
+    ReleaseWatcher();
+    animationState = CurentAnimationState;
+}
+
+void Npc_EnemyManager::ReleaseWatcher() {
+    // The state machine that cleared the flag has been sent elsewhere, and the next action
+    // that needs the flag up would otherwise wait for a watcher that no longer runs.
+    const AnimationHandle w = animationState;
     animationState = nullptr;
+    if (w == &Npc_EnemyManager::Attack_01 || w == &Npc_EnemyManager::Attack_02) {
+        bFreeForAttack = true;
+    } else if (w == &Npc_EnemyManager::Far_attack_01) {
+        bFreeForAttack = true;
+        bFreeForFarAttack = true;
+    } else if (w == &Npc_EnemyManager::Get_demage_01 || w == &Npc_EnemyManager::Get_demage_02) {
+        bFreeForGetDemage = true;
+    } else if (w == &Npc_EnemyManager::Die_01 || w == &Npc_EnemyManager::Die_02) {
+        bFreeForDeath = true;
+    } else if (w == &Npc_EnemyManager::Dig_out) {
+        bDigOutComplite = true;
+    }
 }
 
 void Npc_EnemyManager::SetNpcAiAnimState(enum_NpcAiState state, bool b_PlaySound) {
@@ -121,6 +149,7 @@ void Npc_EnemyManager::SetNpcAiAnimState(enum_NpcAiState state, bool b_PlaySound
 }
 
 void Npc_EnemyManager::SetRandomIdle() {
+    ReleaseWatcher();
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Idle_01;
         Play(idle_01, f_CrossFadeTime);
@@ -131,6 +160,7 @@ void Npc_EnemyManager::SetRandomIdle() {
 }
 
 void Npc_EnemyManager::SetRandomAttack() {
+    ReleaseWatcher();
     bFreeForAttack = false;
     bEmptyAttackCount = false;
     if (Random::Range(0, 2) == 0) {
@@ -143,6 +173,7 @@ void Npc_EnemyManager::SetRandomAttack() {
 }
 
 void Npc_EnemyManager::SetGetDemage() {
+    ReleaseWatcher();
     bFreeForGetDemage = false;
     // A hit reaction snaps in faster than any other change.
     if (Random::Range(0, 2) == 0) {
@@ -155,6 +186,7 @@ void Npc_EnemyManager::SetGetDemage() {
 }
 
 void Npc_EnemyManager::SetRandomDeath() {
+    ReleaseWatcher();
     bFreeForDeath = false;
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Die_01;
@@ -191,7 +223,7 @@ void Npc_EnemyManager::AnimationStop() {
     if (Animation* anim = m_Animation.get())
         anim->Stop();
     m_Animation.reset();
-    animationState = nullptr;
+    ReleaseWatcher();
     scene().Destroy(*this);
 }
 

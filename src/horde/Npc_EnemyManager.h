@@ -6,7 +6,8 @@
 // The hand-shake: a state machine clears one of the free flags (bFreeForAttack, ...) when it
 // starts an action and waits until the completion watcher of the running clip raises it
 // again, once the clip has played fMainIdleLenghtTime_01 of its length. One watcher is
-// installed at a time and runs every frame until replaced.
+// installed at a time and runs every frame until replaced; replacing it raises its flag, so
+// an action cut short (play starting, a death) never leaves its flag down.
 #include <array>
 #include <string>
 
@@ -70,9 +71,8 @@ class Npc_EnemyManager : public Component {
     void SetStepFx();
     void SetAttackFx();
     void SetAngryFx();
-    void SetAnimatioHandle(AnimationHandle CurentAnimationState) {
-        animationState = CurentAnimationState;
-    }
+    // Installs a watcher in place of the running one (see ReleaseWatcher).
+    void SetAnimatioHandle(AnimationHandle CurentAnimationState);
     // Stops every clip and removes this component: the character's rag doll takes over.
     void AnimationStop();
 
@@ -105,6 +105,9 @@ class Npc_EnemyManager : public Component {
         kDigOut,
         kSetCount
     };
+    // Every transition that replaces the running watcher goes through here: the flag that
+    // watcher would have raised at the end of its clip goes up now.
+    void ReleaseWatcher();
     void Play(const AnimationSet& set, float fade);
     // The playback of a watched set's clip, looked up once (states live as long as their
     // Animation); null when the clip is missing.

@@ -8,6 +8,8 @@
 #include "WaypointPath.h"
 #include "platform/core/Core.h"
 
+#include "platform/core/EnumTable.h"
+
 namespace horde {
 
 enum enum_WayPointType : int32_t {
@@ -16,6 +18,13 @@ enum enum_WayPointType : int32_t {
     WAIPOINT_END = 2,
     WAIPOINT_WAITING = 3,
 };
+inline constexpr EnumMember<enum_WayPointType> kWayPointTypeMembers[] = {
+    {"WAIPOINT_DEFAULT", WAIPOINT_DEFAULT},
+    {"WAIPOINT_START", WAIPOINT_START},
+    {"WAIPOINT_END", WAIPOINT_END},
+    {"WAIPOINT_WAITING", WAIPOINT_WAITING},
+};
+static_assert(InValueOrder(kWayPointTypeMembers));
 
 class Waypoint_Node : public Component {
   public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Formation.h"
-#include "audio/SoundManager.h"
+#include "Score.h"
 #include "defenders/GunTurret_AI.h"
 #include "horde/Npc_AI.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +11,7 @@
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
+#include "sfx/SoundManager.h"
 
 namespace horde {
 
@@ -82,6 +83,7 @@ void LevelHandler::SetNpc() {
     m_NpcList.clear();
     m_NpcList.reserve(static_cast<size_t>(n));
     ++listsVersion_;
+    stall_.Reset();
 
     int64_t placed = 0;  // grid places used, spawned or not
     for (int r = 0; r < kMaxFormationRows && placed < n; ++r)
@@ -204,6 +206,7 @@ void LevelHandler::StepStart() {
         if (Npc_AI* npc = MemberAi(i))
             npc->GoToTarget(NPC_AI_HUNT_RUN);
     en_LevelHandlerState = LEVEL_PLAY;
+    stall_.Reset();
     if (AudioSource* music = m_LevelMusicSource.get()) {
         if (const GameParameter* gp = GameParameter::instace.get())
             music->volume = gp->fMusicVolume;
@@ -219,8 +222,23 @@ void LevelHandler::StepPlay() {
     const GameParameter* gp = GameParameter::instace.get();
     // At least, not only equal: a mission goal sets the count to the total, and a member that
     // dies in the same frame must not carry it past the total and keep the level running.
-    if (gp && gp->iDeathEnemyCounter >= gp->iTotalEnemy)
+    if (gp && gp->iDeathEnemyCounter >= gp->iTotalEnemy) {
         Score();
+    } else if (HordeStalled()) {
+        Log::Writef(
+            "LevelHandler: no member has moved, struck or been struck for {} s: the "
+            "level ends",
+            StallWatch::kStallSeconds);
+        Score();
+    }
+}
+
+bool LevelHandler::HordeStalled() {
+    return stall_.Still(Time::time, [this](auto&& seen) {
+        for (size_t i = 0; i < m_NpcList.size(); ++i)
+            if (const Npc_AI* npc = MemberAi(i); npc && !npc->bDead)
+                seen(i, m_NpcList[i].get()->transform().position(), npc->fLastBlowTime);
+    });
 }
 
 void LevelHandler::Score() {
@@ -229,15 +247,15 @@ void LevelHandler::Score() {
     const Object* first =
         j < static_cast<int>(m_NpcList.size()) ? m_NpcList[static_cast<size_t>(j)].get() : nullptr;
     // An empty horde (or a first member already removed) scores nothing.
-    i_Distance = first ? static_cast<int>(std::trunc(first->transform().position().z)) : 0;
+    i_Distance = first ? DistanceScore(first->transform().position().z) : 0;
     GameParameter* gp = GameParameter::instace.get();
     if (!gp)
         return;
     gp->iScores = i_Distance;
-    gp->iCurentCoins += i_Distance;
+    gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
     if (ProFile::str_PlayerData.iTopScores < gp->iScores) {
         // The HUD's record banner shows i_Distance here once it exists.
-        gp->iCurentCoins += i_Distance;
+        gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
         b_NewRecord = true;
         if (SoundManager* sound = SoundManager::instance.get())
             sound->PlaySfxSound(NEW_RECORDS);

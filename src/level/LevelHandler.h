@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "ProximityGrid.h"
+#include "StallWatch.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Core.h"
+
+#include "platform/core/EnumTable.h"
 
 namespace horde {
 
@@ -29,6 +32,12 @@ enum enumLevelHandlerState : int32_t {
     LEVEL_END = 5,     // results requested (alternates with LEVEL_FINISH)
     LEVEL_FINISH = 6,  // waits for the results' moment
 };
+inline constexpr EnumMember<enumLevelHandlerState> kLevelHandlerStateMembers[] = {
+    {"LEVEL_IDLE", LEVEL_IDLE},     {"LEVEL_START", LEVEL_START}, {"LEVEL_PLAY", LEVEL_PLAY},
+    {"LEVEL_WIN", LEVEL_WIN},       {"LEVEL_FAIL", LEVEL_FAIL},   {"LEVEL_END", LEVEL_END},
+    {"LEVEL_FINISH", LEVEL_FINISH},
+};
+static_assert(InValueOrder(kLevelHandlerStateMembers));
 
 class LevelHandler : public Component {
   public:
@@ -105,6 +114,8 @@ class LevelHandler : public Component {
     void StepFinish();
     void TrackVolumes();
     void Score();
+    // Whether the horde has stood still too long to ever end the level (StallWatch.h).
+    bool HordeStalled();
 
     // The proximity queries read positions once per frame, at the first query of the frame:
     // every answer of a frame sees the same snapshot. Members and defenders that are dead when
@@ -130,6 +141,7 @@ class LevelHandler : public Component {
     mutable std::vector<Ref<GunTurret_AI>> turretAi_;
     mutable Nearby members_, defenders_;
     uint64_t listsVersion_ = 1;  // raised whenever the handler rebuilds a list
+    StallWatch stall_;
 };
 
 }  // namespace horde

@@ -1,4 +1,5 @@
 #include "Level.h"
+#include "horde/MemberTemplateCheck.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Registry.h"
 
@@ -6,14 +7,7 @@ namespace horde {
 
 void RegisterLevelTypes() {
     auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<enumLevelHandlerState>("enumLevelHandlerState",
-                                          {{"LEVEL_IDLE", LEVEL_IDLE},
-                                           {"LEVEL_START", LEVEL_START},
-                                           {"LEVEL_PLAY", LEVEL_PLAY},
-                                           {"LEVEL_WIN", LEVEL_WIN},
-                                           {"LEVEL_FAIL", LEVEL_FAIL},
-                                           {"LEVEL_END", LEVEL_END},
-                                           {"LEVEL_FINISH", LEVEL_FINISH}});
+    r.RegisterEnum("enumLevelHandlerState", kLevelHandlerStateMembers);
 
     using L = LevelHandler;
     r.Register<L>("LevelHandler")
@@ -46,6 +40,13 @@ void RegisterLevelTypes() {
         .Validate([](const L& l, const CompileContext& ctx) {
             if (!(l.f_StepGrid_X > 0))
                 ctx.At("f_StepGrid_X").Error("must be above 0: the horde would stand in one spot");
+        })
+        .Validate([](const L& l, const CompileContext& ctx) {
+            // A member that cannot die, or an action of it that cannot end, holds the level
+            // open for ever: such templates never reach play.
+            for (size_t k = 0; k < l.m_NpcPrefabsList.size(); ++k)
+                if (const TemplateRef& t = l.m_NpcPrefabsList[k])
+                    CheckMemberTemplate(*t, ctx.At("m_NpcPrefabsList").At(k));
         });
 }
 

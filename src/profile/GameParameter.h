@@ -34,7 +34,7 @@ class GameParameter : public Component {
 
     // ---- the running game
     std::string s_NextLevel;  // the scene the next load opens
-    float fBoost = 1;
+    float fBoost = 1;         // the boost bar's fill, 0..1
     bool pause = false;
     bool isPlaying = false;
     bool bTaskFail = false;
@@ -46,11 +46,11 @@ class GameParameter : public Component {
     int iVideoRewardsCounter = 3;         // the countdown; an interstitial shows below 0
     int iUpdateHut = 0;                   // 1: the HUD redraws its counters on its next frame
     std::vector<Resolution> resolutions;  // the display's, read at creation
-    float fSoundVolume = 0;
-    float fMusicVolume = 0;
-    int iTotalEnemy = 0;         // horde members spawned for the level
-    int iDeathEnemyCounter = 0;  // horde members dead
-    int iLeftEnemy = 0;          // horde members alive
+    float fSoundVolume = 0;               // effects, 0..1
+    float fMusicVolume = 0;               // music, 0..1
+    int iTotalEnemy = 0;                  // horde members spawned for the level
+    int iDeathEnemyCounter = 0;           // horde members dead
+    int iLeftEnemy = 0;                   // horde members alive
 
     // ---- declared for the content, read by no behaviour
     std::string s_Version = "1.0.0";
@@ -61,7 +61,7 @@ class GameParameter : public Component {
     bool isHelpful = false;
     int iLifePoint = 0;
     bool b_UseTimeLimit = false;
-    float fTimePlayLimit = 0;
+    float fTimePlayLimit = 0;  // s
     bool b_UseChetCode = false;
     bool bSoundWoodCrack = false;
     bool bSoundStoneCrack = false;

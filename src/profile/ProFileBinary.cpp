@@ -2,9 +2,9 @@
 // "/Fennoway_01" of the application-data folder.
 //
 // Saving replaces the file atomically, so a crash mid-save leaves the previous profile whole.
-// Loading a file that is short or unreadable never fails the game: what could be read is kept,
-// the rest stays at the defaults, one log line says what happened, and the damaged file is kept
-// as "ProFile.dat.damaged" before any save overwrites it.
+// Loading a file that is short, unreadable or longer than its fields never fails the game: what
+// could be read is kept, the rest stays at the defaults, one log line says what happened, and the
+// damaged file is kept as "ProFile.dat.damaged" before any save overwrites it.
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -54,11 +54,12 @@ void ProFile::Ios_LoadProFile() {
         structProFileData loaded = DefaultProFileData();
         const ProFileDecodeResult r = DecodeProFile(bytes, loaded);
         str_ProFileData = std::move(loaded);
-        if (!r.complete) {
+        if (!r.problem.empty()) {
             std::string copyError;
             const bool kept = ReplaceFile(damaged, bytes, copyError);
-            Log::Writef("ProFile: {} is damaged: {}; kept the defaults for the fields not read, {}",
-                        sCurentPat, r.problem,
+            Log::Writef("ProFile: {} is damaged: {}; {}, {}", sCurentPat, r.problem,
+                        r.complete ? "the fields are kept as they read"
+                                   : "kept the defaults for the fields not read",
                         kept ? "a copy is in " + damaged : "no copy kept: " + copyError);
         }
     }

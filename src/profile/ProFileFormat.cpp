@@ -133,6 +133,11 @@ ProFileDecodeResult DecodeProFile(std::span<const uint8_t> bytes, structProFileD
                 return stop(fmt::format("{} of slot {}", f.name, s));
     }
     result.complete = true;
+    // Nothing follows the last slot in a file this game wrote. Bytes left over are the one trace
+    // of a name length that lost some of its value and shifted every later field.
+    if (r.at() < bytes.size())
+        result.problem = fmt::format("{} bytes after the last field, from byte {}",
+                                     bytes.size() - r.at(), r.at());
     return result;
 }
 

@@ -20,12 +20,14 @@ std::vector<uint8_t> EncodeProFile(const structProFileData& profile);
 
 struct ProFileDecodeResult {
     bool complete = false;  // every field was read
-    std::string problem;    // why not: where the bytes ran out, or what was malformed
+    // Empty for a sound file; else where the bytes ran out, what was malformed, or how many
+    // bytes follow the last field (then `complete` may still be true).
+    std::string problem;
 };
 
 // Reads the fields in stored order into `profile`. At the first field the bytes do not hold
 // whole, it stops: that field and every later one keep the values they had. Bytes after the
-// last slot are ignored.
+// last slot are not read, only reported in `problem`.
 ProFileDecodeResult DecodeProFile(std::span<const uint8_t> bytes, structProFileData& profile);
 
 }  // namespace horde

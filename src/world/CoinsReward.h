@@ -4,6 +4,8 @@
 // coin counter.
 #include <cstdint>
 
+#include "platform/core/EnumTable.h"
+
 namespace horde {
 
 enum enum_CoinsReward : int32_t {
@@ -20,6 +22,13 @@ enum enum_CoinsReward : int32_t {
     COINS_250 = 10,
     COINS_300 = 11,
 };
+inline constexpr EnumMember<enum_CoinsReward> kCoinsRewardMembers[] = {
+    {"COINS_0", COINS_0},     {"COINS_5", COINS_5},     {"COINS_10", COINS_10},
+    {"COINS_15", COINS_15},   {"COINS_25", COINS_25},   {"COINS_50", COINS_50},
+    {"COINS_75", COINS_75},   {"COINS_100", COINS_100}, {"COINS_150", COINS_150},
+    {"COINS_200", COINS_200}, {"COINS_250", COINS_250}, {"COINS_300", COINS_300},
+};
+static_assert(InValueOrder(kCoinsRewardMembers));
 
 // Which table a key is read from.
 enum class CoinTable { Obstacle, Wall, ComplexBreakable };

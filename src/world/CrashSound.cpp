@@ -1,6 +1,6 @@
 #include "CrashSound.h"
 
-#include "audio/SoundManager.h"
+#include "sfx/SoundManager.h"
 
 namespace horde {
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "audio/SoundTypes.h"
+#include "sfx/SoundTypes.h"
+
+#include "platform/core/EnumTable.h"
 
 namespace horde {
 
@@ -18,6 +20,13 @@ enum enum_CrashSound : int32_t {
     CRASH_BODY = 5,  // sounds like a cactus: there is no body sound of its own
     CRASH_BIG_CRASH = 6,
 };
+inline constexpr EnumMember<enum_CrashSound> kCrashSoundMembers[] = {
+    {"CRASH_NONE", CRASH_NONE},           {"CRASH_WOOD", CRASH_WOOD},
+    {"CRASH_METAL", CRASH_METAL},         {"CRASH_CACTUS", CRASH_CACTUS},
+    {"CRASH_BARREL", CRASH_BARREL},       {"CRASH_BODY", CRASH_BODY},
+    {"CRASH_BIG_CRASH", CRASH_BIG_CRASH},
+};
+static_assert(InValueOrder(kCrashSoundMembers));
 
 // The three variants of a category (obstacles and walls); nothing for CRASH_NONE and values
 // outside the enumeration.

@@ -6,25 +6,8 @@ namespace horde {
 
 void RegisterWorldTypes() {
     auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<enum_CoinsReward>("enum_CoinsReward", {{"COINS_0", COINS_0},
-                                                          {"COINS_5", COINS_5},
-                                                          {"COINS_10", COINS_10},
-                                                          {"COINS_15", COINS_15},
-                                                          {"COINS_25", COINS_25},
-                                                          {"COINS_50", COINS_50},
-                                                          {"COINS_75", COINS_75},
-                                                          {"COINS_100", COINS_100},
-                                                          {"COINS_150", COINS_150},
-                                                          {"COINS_200", COINS_200},
-                                                          {"COINS_250", COINS_250},
-                                                          {"COINS_300", COINS_300}});
-    r.RegisterEnum<enum_CrashSound>("enum_CrashSound", {{"CRASH_NONE", CRASH_NONE},
-                                                        {"CRASH_WOOD", CRASH_WOOD},
-                                                        {"CRASH_METAL", CRASH_METAL},
-                                                        {"CRASH_CACTUS", CRASH_CACTUS},
-                                                        {"CRASH_BARREL", CRASH_BARREL},
-                                                        {"CRASH_BODY", CRASH_BODY},
-                                                        {"CRASH_BIG_CRASH", CRASH_BIG_CRASH}});
+    r.RegisterEnum("enum_CoinsReward", kCoinsRewardMembers);
+    r.RegisterEnum("enum_CrashSound", kCrashSoundMembers);
 
     using O = ObstacleHandler;
     r.Register<O>("ObstacleHandler")

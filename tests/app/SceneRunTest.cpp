@@ -21,6 +21,13 @@ struct Ticker : Component {
     }
 };
 
+// Its start-up gives it a value its own check refuses, as a runtime value may.
+struct Gauge : Component {
+    int level = 0;
+    int scale = 1;
+    void Awake() override { level = -1; }
+};
+
 class SceneRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -28,10 +35,23 @@ class SceneRunTest : public ::testing::Test {
             .Register<Ticker>("Ticker")
             .Field("ticks", &Ticker::ticks)
             .Field("limit", &Ticker::limit)
-            .Field("done", &Ticker::done);
+            .Field("done", &Ticker::done)
+            .Validate([](const Ticker& t, const CompileContext& ctx) {
+                if (t.limit < 0)
+                    ctx.At("limit").Error("must not be negative");
+            });
+        ComponentRegistry::Get()
+            .Register<Gauge>("Gauge")
+            .Field("level", &Gauge::level)
+            .Field("scale", &Gauge::scale)
+            .Validate([](const Gauge& g, const CompileContext& ctx) {
+                if (g.level < 0)
+                    ctx.At("level").Error("must not be negative");
+            });
         content.Write("scenes/Tiny.json",
                       R"({"objects": [{"name": "Level", "children": [
-                           {"name": "Clock", "position": [0, 0, 4], "components": [{"type": "Ticker"}]}]}]})");
+                           {"name": "Clock", "position": [0, 0, 4], "components": [{"type": "Ticker"}]},
+                           {"name": "Dial", "components": [{"type": "Gauge"}]}]}]})");
         o.content = content.dir();
         o.scene = "Tiny";
     }
@@ -74,6 +94,9 @@ TEST_F(SceneRunTest, UnknownPathsComponentsAndFieldsExitTwo) {
         {{"Level/Clock"}, {}, "starts at the scene root"},
         {{}, {"/Level/Clock:Ticker.limit=many"}, "expected an integer"},
         {{}, {"/Level/Clock:Ticker=3"}, "expected PATH:Component.field=VALUE"},
+        {{},
+         {"/Level/Clock:Ticker.limit=-1"},
+         "--set /Level/Clock:Ticker /limit: must not be negative"},
     };
     for (auto& c : cases) {
         o.dumps = c.dumps;
@@ -88,6 +111,58 @@ TEST_F(SceneRunTest, UnknownPathsComponentsAndFieldsExitTwo) {
     EXPECT_EQ(RunScene(o).exitCode, 1);
     o.scene = "../Tiny";
     EXPECT_EQ(RunScene(o).exitCode, 1);
+}
+
+TEST_F(SceneRunTest, ASetIsCheckedForWhatItBreaksNotForWhatStartUpDid) {
+    o.sets = {"/Level/Dial:Gauge.scale=2", "/Level/Clock:Ticker.limit=-1",
+              "/Level/Clock:Ticker.limit=5"};
+    o.dumps = {"/Level/Dial:Gauge.scale"};
+    const SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error << ": only the last value of a field counts";
+    EXPECT_EQ(r.dump["/Level/Dial:Gauge.scale"], 2);
+}
+
+TEST_F(SceneRunTest, ValuesContentCannotHoldExitTwo) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        std::vector<std::string> sets;
+        std::string until, expect;
+    } cases[] = {
+        {{"/Level/Clock:Ticker.limit=1e999"}, "", "=1e999: number out of range"},
+        {{"/Level/Clock:Ticker.limit=-1e999"}, "", "number out of range"},
+        {{}, "/Level/Clock:Ticker.ticks==1e999", "==1e999: number out of range"},
+        {{"/Level/Clock:Ticker.limit=" + deep}, "", "values nest deeper than"},
+        {{}, "/Level/Clock:Ticker.done==" + deep, "values nest deeper than"},
+        {{"/Level/Clock:Ticker.limit=4294967296"}, "", "integer out of range"},
+    };
+    for (auto& c : cases) {
+        o.sets = c.sets;
+        o.until = c.until;
+        const SceneRunResult r = RunScene(o);
+        EXPECT_EQ(r.exitCode, 2) << c.expect;
+        EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error.substr(0, 200);
+        EXPECT_LT(r.error.size(), 200u) << c.expect;
+    }
+}
+
+TEST_F(SceneRunTest, GroundSetFlatOnXIsRefusedByTheNavigation) {
+    // As in a level, the agent comes after the load, so the navmesh is built on the first
+    // frame, after --set: the ground as set is refused, and the zombie is never put on it.
+    content.Write("scenes/Road.json", R"({"objects": [
+        {"name": "Land", "tag": "Land", "scale": [14, 1, 40], "components": [{"type": "BoxCollider"}]},
+        {"name": "Zombie", "position": [0, 1, 0],
+         "components": [{"type": "NavMeshAgent", "enabled": false}]}]})");
+    o.scene = "Road";
+    o.frames = 10;
+    o.dumps = {"/Zombie"};
+    o.sets = {"/Zombie:NavMeshAgent.enabled=true"};
+    SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/Zombie"]["position"], Json::array({0.0, 0.5, 0.0})) << "on the ground";
+    o.sets.insert(o.sets.begin(), "/Land:BoxCollider.size=[0, 1, 1]");
+    r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/Zombie"]["position"], Json::array({0.0, 1.0, 0.0})) << "no navmesh";
 }
 
 }  // namespace

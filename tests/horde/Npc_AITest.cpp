@@ -345,5 +345,43 @@ TEST_F(MemberTest, WhenTheTaskEndsTheLivingWalkHomeAndTheDeadStay) {
     EXPECT_FALSE(runner.ai->bDead);
 }
 
+// A contact in the very frame a member appears (physics runs before the frame's Starts)
+// reaches it after its start-up, so the start-up does not send it back to waiting.
+TEST_F(MemberTest, AMemberBornInsideAnObstacleAttacksIt) {
+    ObstacleHandler& crate = MakeObstacle({0, 0, 0}, 100, 0);
+    Frame();  // the next frame has a physics step
+    Member m = Spawn({0, 0, 0});
+    Frame();
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_ATTACK);
+    EXPECT_EQ(m.ai->m_Obstacle.get(), &crate.gameObject());
+}
+
+// An attack cut short by play starting does not leave the member unable to attack again.
+TEST_F(MemberTest, AnAttackCutShortByPlayStartingLeavesTheNextObstacleBeatable) {
+    Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->fRunSpeed = 6; });
+    ObstacleHandler& before = MakeObstacle({0, 0, 40}, 1000, 0);
+    Frame();
+    m.ai->SetObstacleAttack(before.gameObject(), TARGET_TYPE_OBSATCLE);  // touched before play
+    Run(0.1f);                                                           // mid-swing, no hit yet
+    m.ai->GoToTarget(NPC_AI_HUNT_RUN);
+    ObstacleHandler& next = MakeObstacle({0, 0, 8}, 25, 0);  // three strikes of 10
+    EXPECT_TRUE(RunUntil([&] { return next.bDead; }, 6))
+        << "life left " << next.fLifePoints << ", state " << m.ai->en_NpcAiState;
+}
+
+// A living member sent to disappear sinks and is removed, and the level counts it.
+TEST_F(MemberTest, ALivingMemberSentToDisappearSinksAndIsCounted) {
+    params->iTotalEnemy = params->iLeftEnemy = 1;
+    Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->bSpawnedByLevel = true; });
+    Frame();
+    m.ai->SetDisappear();
+    Run(2);
+    EXPECT_LT(m.root->transform().position().y, -1.5f);
+    const Ref<Object> member(m.root);
+    EXPECT_TRUE(RunUntil([&] { return !member.get(); }, 5));
+    EXPECT_EQ(params->iDeathEnemyCounter, 1);
+    EXPECT_EQ(params->iLeftEnemy, 0);
+}
+
 }  // namespace
 }  // namespace horde::test

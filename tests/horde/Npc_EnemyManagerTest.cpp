@@ -119,5 +119,30 @@ TEST_F(ManagerTest, IdlesChainAndASwitchedOffDigOutNeverCompletes) {
                 s.animationState == &Npc_EnemyManager::Idle_02);
 }
 
+// An action cut short (play starting, a death) frees what the end of its clip would have
+// freed: the next action that needs the flag does not wait for a watcher that is gone.
+TEST_F(ManagerTest, AnActionCutShortFreesWhatItsEndWould) {
+    struct Case {
+        enum_NpcAiState state;
+        bool Npc_EnemyManager::*flag;
+    };
+    for (const Case& c : {Case{NPC_AI_ATTACK, &Npc_EnemyManager::bFreeForAttack},
+                          Case{NPC_AI_FAR_ATTACK, &Npc_EnemyManager::bFreeForFarAttack},
+                          Case{NPC_AI_GET_DAMAGE, &Npc_EnemyManager::bFreeForGetDemage},
+                          Case{NPC_AI_DEATH, &Npc_EnemyManager::bFreeForDeath},
+                          Case{NPC_AI_DIG_OUT, &Npc_EnemyManager::bDigOutComplite}}) {
+        SCOPED_TRACE(c.state);
+        Npc_EnemyManager& s = *m.manager;
+        s.SetNpcAiAnimState(c.state, false);
+        if (c.state == NPC_AI_FAR_ATTACK)
+            s.bFreeForFarAttack = false;  // the member clears it as it starts the far attack
+        Run(0.1f);
+        ASSERT_FALSE(s.*c.flag);
+        s.SetNpcAiAnimState(NPC_AI_HUNT_RUN, false);
+        EXPECT_TRUE(s.*c.flag);
+        EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Run);
+    }
+}
+
 }  // namespace
 }  // namespace horde::test

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "audio/SoundManager.h"
 #include "defenders/GunTurret_AI.h"
 #include "horde/Npc_AI.h"
 #include "horde/Npc_EnemyManager.h"
@@ -18,6 +17,7 @@
 #include "platform/storage/AppData.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
+#include "sfx/SoundManager.h"
 #include "support/TempDir.h"
 #include "world/ObstacleHandler.h"
 

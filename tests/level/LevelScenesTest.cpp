@@ -127,3 +127,63 @@ TEST_F(LevelScenesTest, TheSceneCommandPlaysALevelToItsEnd) {
 }
 
 }  // namespace
+
+// The same seed gives the same run, and another seed another run: what a replay, a bug report
+// and the balance of the levels rely on.
+class DeterminismTest : public LevelScenesTest {
+  protected:
+    // Plays a shipped level from a fresh process state to its results and returns everything
+    // the run leaves behind: every object's place, scale and activity, and every designer field
+    // of every component (the counters, the score and the coins among them).
+    Json PlayToResults(const std::string& name, uint32_t seed) {
+        FreshProcess();
+        RegisterAllTypes();
+        Random::InitState(seed);
+        ContentLibrary lib(kContent);
+        Scene run;
+        run.SetSceneSource(lib.SceneSource());
+        std::vector<std::string> errors;
+        EXPECT_TRUE(run.LoadNow(name, &errors)) << (errors.empty() ? "" : errors.front());
+        LevelHandler* l = LevelHandler::instace.get();
+        if (!l)
+            return nullptr;
+        l->en_LevelHandlerState = LEVEL_START;
+        for (int frame = 0; frame < 600 * 60 && !l->b_ShowResults; ++frame)
+            run.Frame(1 / 60.0f);
+        EXPECT_TRUE(l->b_ShowResults);
+        Json all = Json::array();
+        for (const Object* root : run.roots())
+            Snapshot(*root, "", all);
+        return all;
+    }
+    static void Snapshot(const Object& o, const std::string& parent, Json& out) {
+        const std::string path = parent + "/" + o.name();
+        const Transform& t = o.transform();
+        const Quat q = t.rotation();
+        Json fields = Json::object();
+        for (const auto& c : o.components())
+            if (const ComponentType* type = ComponentRegistry::Get().Find(c->typeName()))
+                for (const FieldInfo& f : type->fields)
+                    fields[c->typeName() + "." + f.name] = f.get(*c);
+        out.push_back({{"path", path},
+                       {"active", o.activeInHierarchy()},
+                       {"position", Codec<Vec3>::Write(t.position())},
+                       {"rotation", {q.x, q.y, q.z, q.w}},
+                       {"scale", Codec<Vec3>::Write(t.localScale)},
+                       {"fields", std::move(fields)}});
+        for (const Transform* child : t.children())
+            Snapshot(child->gameObject(), path, out);
+    }
+};
+
+TEST_F(DeterminismTest, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+    const Json first = PlayToResults("Level_03", 5);
+    const Json again = PlayToResults("Level_03", 5);
+    ASSERT_TRUE(first.is_array() && again.is_array());
+    ASSERT_EQ(first.size(), again.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], again[i]) << "first difference at " << first[i]["path"];
+
+    const Json other = PlayToResults("Level_03", 6);
+    EXPECT_NE(first, other);
+}

@@ -251,18 +251,44 @@ TEST_F(ProFileBinary, MalformedAndUnreadableFilesLoadTheDefaults) {
     EXPECT_EQ(Read(ProfileFile()).size(), 285u);
 }
 
-TEST_F(ProFileBinary, ExtremeRealsPassThroughAndBytesAfterTheLastSlotAreIgnored) {
+TEST_F(ProFileBinary, ExtremeRealsPassThroughAndBytesAfterTheLastSlotAreReported) {
     structProFileData profile = Distinct("x");
     profile.OPTONS_dSoundVol = 1e300;
     profile.OPTONS_dMusicVol = std::numeric_limits<double>::quiet_NaN();
     std::vector<uint8_t> bytes = EncodeProFile(profile);
-    bytes.insert(bytes.end(), {1, 2, 3});
     structProFileData back = DefaultProFileData();
-    const ProFileDecodeResult r = DecodeProFile(bytes, back);
-    EXPECT_TRUE(r.complete) << r.problem;
+    ProFileDecodeResult r = DecodeProFile(bytes, back);
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.problem, "");
     EXPECT_EQ(back.OPTONS_dSoundVol, 1e300);
     EXPECT_TRUE(std::isnan(back.OPTONS_dMusicVol));
     EXPECT_EQ(back.strPlayerData, profile.strPlayerData);
+
+    bytes.insert(bytes.end(), {1, 2, 3});
+    back = DefaultProFileData();
+    r = DecodeProFile(bytes, back);
+    EXPECT_TRUE(r.complete) << "every field was read";
+    EXPECT_NE(r.problem.find("3 bytes after the last field"), std::string::npos) << r.problem;
+    EXPECT_EQ(back.strPlayerData, profile.strPlayerData);
+}
+
+// A name length that lost a few (8 to 5) shifts every later field: only the bytes left over
+// at the end show it.
+TEST_F(ProFileBinary, AShortenedNameLengthIsReportedAsDamageAndTheFieldsReadAsTheyDecode) {
+    ProFile::Initialise();
+    std::vector<uint8_t> bytes = Read(ProfileFile());
+    ASSERT_EQ(bytes.at(88), 8);
+    bytes[88] = 5;
+    Write(ProfileFile(), bytes);
+    NewProcess(kBinary);
+    LogCapture log;
+    ProFile::Initialise();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(ProfileFile() + " is damaged")) << log.lines()[0];
+    EXPECT_EQ(ProFile::str_PlayerData.sPlayerName, "Playe");
+    EXPECT_EQ(ProFile::str_PlayerData.iUseCurentSlot, Int32At(bytes, 94));
+    EXPECT_EQ(Read(ProfileFile() + ".damaged"), bytes);
+    EXPECT_EQ(Read(ProfileFile()), bytes) << "the damaged file is only replaced by a save";
 }
 
 }  // namespace

@@ -72,17 +72,29 @@ TEST_P(ProFileCrash, AKilledSaveLeavesTheOldOrTheNewProfileWhole) {
     int progressed = 0;
     for (int round = 0; round < 120; ++round) {
         NewProcess(backend);  // the child must not inherit an open database
+        // The child says when it starts saving, so the kill lands among its saves however long
+        // a loaded machine takes to start it.
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves newer and newer versions until it is killed (or, to be safe, after 10 s).
+            close(started[0]);
             ProFile::Initialise();
             int32_t g = LoadedVersion(withHorde);
+            const char go = 1;
+            if (write(started[1], &go, 1) != 1)
+                _exit(2);
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (g >= 0 && std::chrono::steady_clock::now() < until)
                 Stamp(++g);
             _exit(g >= 0 ? 0 : 1);
         }
+        close(started[1]);
+        char go = 0;
+        ASSERT_EQ(read(started[0], &go, 1), 1);
+        close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(random)));
         kill(child, SIGKILL);
         int status = 0;

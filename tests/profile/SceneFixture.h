@@ -7,7 +7,7 @@
 
 #include "ProfileFixture.h"
 #include "platform/content/Library.h"
-#include "profile/ProfileTypes.h"
+#include "profile/Profile.h"
 
 namespace horde::test {
 

@@ -9,9 +9,16 @@
 
 #include "platform/core/Math.h"
 
+#include "platform/core/EnumTable.h"
+
 namespace horde {
 
 enum class WrapMode { Loop, Once };
+inline constexpr EnumMember<WrapMode> kWrapModeMembers[] = {
+    {"Loop", WrapMode::Loop},
+    {"Once", WrapMode::Once},
+};
+static_assert(InValueOrder(kWrapModeMembers));
 enum class AnimatedProperty { Position, Rotation, Scale };
 
 // One animated property of one transform, linearly interpolated between keys (rotations by

@@ -2,7 +2,7 @@
 
 namespace horde {
 
-Object* SceneResolver::Resolve(const RefSpec& target, Object& from) const {
+Object* SceneResolver::Resolve(const RefTarget& target, Object& from) const {
     if (target.path.empty())
         return &from;
     if (target.path.front() == '/')

@@ -8,16 +8,24 @@
 
 namespace horde {
 
+// Where a value was written. A compiled tree outlives the load that made it (and its error
+// list), and later loads copy it into their own trees: it keeps only the place, and each load
+// reports to its own errors.
+struct ContentPlace {
+    std::string file;
+    std::string pointer;
+};
+
 struct CompiledComponent {
     const ComponentType* type = nullptr;
     std::vector<FieldApplier> values;  // applied first
     std::vector<FieldApplier> refs;    // applied once the whole tree exists
     struct RefUse {
-        RefSpec target;
-        CompileContext where;
+        RefTarget target;
+        ContentPlace where;
     };
     std::vector<RefUse> refUses;  // for the dangling-reference check
-    CompileContext where;         // where it was last given values (for validation errors)
+    ContentPlace where;           // where it was last given values (for validation errors)
 };
 
 struct CompiledNode {
@@ -29,19 +37,23 @@ struct CompiledNode {
     Vec3 scale{1, 1, 1};
     std::vector<CompiledComponent> components;
     std::vector<CompiledNode> children;
+    ContentPlace where;  // where the object is written (a template's file for its children)
 };
 
 class CompiledTree : public Template {
   public:
-    CompiledTree(std::string name, std::vector<CompiledNode> roots)
-        : name_(std::move(name)), roots_(std::move(roots)) {}
+    CompiledTree(std::string name, std::vector<CompiledNode> roots, size_t height)
+        : name_(std::move(name)), roots_(std::move(roots)), height_(height) {}
     const std::string& name() const override { return name_; }
     std::vector<Object*> Build(Scene& scene, Object* parent) const override;
     const std::vector<CompiledNode>& roots() const { return roots_; }
+    // Levels of objects, a root alone counting 1.
+    size_t height() const { return height_; }
 
   private:
     std::string name_;
     std::vector<CompiledNode> roots_;
+    size_t height_;
 };
 
 // Resolves content references in a scene: "" is the object itself, "/A/B" starts at the
@@ -49,7 +61,7 @@ class CompiledTree : public Template {
 class SceneResolver : public RefResolver {
   public:
     explicit SceneResolver(Scene& s) : scene_(s) {}
-    Object* Resolve(const RefSpec& target, Object& from) const override;
+    Object* Resolve(const RefTarget& target, Object& from) const override;
 
   private:
     Scene& scene_;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Compiled.h"
+#include "JsonReader.h"
 
 namespace horde {
 namespace fs = std::filesystem;
@@ -19,9 +20,15 @@ struct FileCompiler {
     size_t errorsAtStart;
 
     bool Failed() const { return root.errors->size() > errorsAtStart; }
+    // A context at a place kept in a compiled tree, reporting to this file's errors.
+    CompileContext At(const ContentPlace& place) const {
+        return CompileContext{&lib, place.file, place.pointer, root.errors};
+    }
 
-    void Node(const Json& j, const CompileContext& ctx, CompiledNode& out,
-              const std::string& defaultName);
+    // Returns the levels of objects compiled into `out` (1 for a lone object, 0 for none);
+    // `depth` is the level `out` sits at, 1 for a root.
+    size_t Node(const Json& j, const CompileContext& ctx, CompiledNode& out,
+                const std::string& defaultName, size_t depth);
     bool Component(const Json& j, const CompileContext& ctx, CompiledComponent& out);
     void Fields(const Json& j, const CompileContext& ctx, CompiledComponent& out, bool skipType);
     void Override(const Json& j, const CompileContext& ctx, CompiledNode& node);
@@ -40,23 +47,38 @@ bool ReadVec3(const Json& j, const CompileContext& ctx, Vec3& out) {
     return ReadFloats(j, &out.x, 3, 3, ctx);
 }
 
-void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& out,
-                        const std::string& defaultName) {
+size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& out,
+                          const std::string& defaultName, size_t depth) {
+    // Building, checking and destroying a tree all walk it recursively: the limit keeps every
+    // walk within the stack.
+    if (depth > ContentLibrary::kMaxObjectDepth)
+        return ctx.Error(fmt::format("objects nest deeper than {} levels",
+                                     ContentLibrary::kMaxObjectDepth)),
+               0;
     if (!j.is_object())
-        return ctx.Error("expected an object, got " + JsonTypeName(j));
+        return ctx.Error("expected an object, got " + JsonTypeName(j)), 0;
     out.name = defaultName;
+    size_t height = 1;
     if (j.contains("prefab")) {
         std::string name;
         if (!ReadName(j["prefab"], ctx.At("prefab"), name))
-            return;
+            return 0;
         auto t = std::static_pointer_cast<const CompiledTree>(
             LibraryTemplate(lib, name, ctx.At("prefab")));
         if (!t)
-            return;
+            return 0;
+        if (depth - 1 + t->height() > ContentLibrary::kMaxObjectDepth)
+            return ctx.At("prefab").Error(fmt::format(
+                       "objects nest deeper than {} levels: the template \"{}\" is {} deep "
+                       "and placed at level {}",
+                       ContentLibrary::kMaxObjectDepth, name, t->height(), depth)),
+                   0;
         out = t->roots().front();
+        height = t->height();
     } else if (j.contains("override")) {
         ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
     }
+    out.where = {ctx.file, ctx.pointer};
     for (auto& [key, v] : j.items()) {
         const CompileContext at = ctx.At(key);
         if (key == "prefab")
@@ -95,7 +117,7 @@ void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& 
             }
             for (size_t i = 0; i < v.size(); ++i) {
                 CompiledNode child;
-                Node(v[i], at.At(i), child, "Object");
+                height = std::max(height, 1 + Node(v[i], at.At(i), child, "Object", depth + 1));
                 out.children.push_back(std::move(child));
             }
         } else if (key == "override") {
@@ -108,6 +130,7 @@ void FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& 
                      "override)");
         }
     }
+    return height;
 }
 
 bool FileCompiler::Component(const Json& j, const CompileContext& ctx, CompiledComponent& out) {
@@ -119,7 +142,7 @@ bool FileCompiler::Component(const Json& j, const CompileContext& ctx, CompiledC
     out.type = ComponentRegistry::Get().Find(typeName);
     if (!out.type)
         return ctx.At("type").Error("unknown component type \"" + typeName + "\""), false;
-    out.where = ctx;
+    out.where = {ctx.file, ctx.pointer};
     Fields(j, ctx, out, true);
     return true;
 }
@@ -143,8 +166,8 @@ void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComp
         if (f->isReference) {
             out.refs.push_back(std::move(apply));
             if (f->refs)
-                for (RefSpec& s : f->refs(v))
-                    out.refUses.push_back({std::move(s), at});
+                for (RefTarget& s : f->refs(v))
+                    out.refUses.push_back({std::move(s), {at.file, at.pointer}});
         } else {
             out.values.push_back(std::move(apply));
         }
@@ -191,7 +214,7 @@ void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNo
                      (path.empty() ? "" : " on \"" + path + "\""));
             continue;
         }
-        it->where = at;
+        it->where = {at.file, at.pointer};
         Fields(v, at, *it, false);
     }
 }
@@ -199,7 +222,7 @@ void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNo
 // Runs the designer-value checks on a scratch copy of every component.
 void FileCompiler::Validate(const CompiledNode& node) const {
     struct NoRefs : RefResolver {
-        Object* Resolve(const RefSpec&, Object&) const override { return nullptr; }
+        Object* Resolve(const RefTarget&, Object&) const override { return nullptr; }
     } none;
     for (const CompiledComponent& cc : node.components) {
         if (cc.type->validators.empty())
@@ -208,7 +231,7 @@ void FileCompiler::Validate(const CompiledNode& node) const {
         for (const FieldApplier& apply : cc.values)
             apply(*scratch, none);
         for (auto& check : cc.type->validators)
-            check(*scratch, cc.where);
+            check(*scratch, At(cc.where));
     }
     for (const CompiledNode& c : node.children)
         Validate(c);
@@ -270,8 +293,14 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
                     const CompiledNode* target = Resolve(use.target.path, &unknown);
                     if (unknown)
                         continue;
+                    const CompileContext where = fc.At(use.where);
+                    // A template's reference to the scene is checked in each scene that places
+                    // it: the error is the scene's, at the place the template wrote it.
+                    const std::string in =
+                        use.where.file == fc.root.file ? "" : " in " + fc.root.file;
                     if (!target) {
-                        use.where.Error("dangling reference: no object \"" + use.target.path + "\"");
+                        where.Error("dangling reference: no object \"" + use.target.path + "\"" +
+                                    in);
                         continue;
                     }
                     if (!use.target.component.empty() &&
@@ -279,8 +308,8 @@ void FileCompiler::CheckRefs(const std::vector<CompiledNode>& roots) const {
                                      [&](const CompiledComponent& c) {
                                          return c.type->name == use.target.component;
                                      }))
-                        use.where.Error("dangling reference: \"" + use.target.path +
-                                        "\" has no component " + use.target.component);
+                        where.Error("dangling reference: \"" + use.target.path +
+                                    "\" has no component " + use.target.component + in);
                 }
             for (const CompiledNode& c : n.children)
                 Walk(c);
@@ -332,17 +361,19 @@ std::optional<Json> ContentLibrary::ReadJson(const std::string& relativePath,
     auto text = ReadText(relativePath, errors);
     if (!text)
         return std::nullopt;
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        auto [line, col] = LineColumn(*text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos)
-            what = what.substr(p);
-        errors.push_back({DisplayPath(relativePath), "",
-                          fmt::format("invalid JSON at line {}, column {}: {}", line, col, what)});
-        return std::nullopt;
+    JsonParseError e;
+    auto j = ParseJson(*text, e);
+    if (j)
+        return j;
+    if (e.kind == JsonParseError::Kind::Depth) {
+        errors.push_back({DisplayPath(relativePath), e.pointer, e.message});
+    } else {
+        auto [line, col] = LineColumn(*text, e.byte);
+        errors.push_back(
+            {DisplayPath(relativePath), e.pointer,
+             fmt::format("invalid JSON at line {}, column {}: {}", line, col, e.message)});
     }
+    return std::nullopt;
 }
 
 std::vector<std::string> ContentLibrary::List(const std::string& folder,
@@ -380,6 +411,7 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
     if (auto j = ReadJson(rel, own)) {
         FileCompiler fc{*this, CompileContext{this, DisplayPath(rel), "", &own}, isScene, 0};
         std::vector<CompiledNode> roots;
+        size_t height = 0;
         if (isScene) {
             if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
                 fc.root.Error("a scene is {\"objects\": [...]}");
@@ -390,22 +422,24 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
                 const Json& objs = (*j)["objects"];
                 for (size_t i = 0; i < objs.size(); ++i) {
                     CompiledNode n;
-                    fc.Node(objs[i], fc.root.At("objects").At(i), n, "Object");
+                    height = std::max(
+                        height, fc.Node(objs[i], fc.root.At("objects").At(i), n, "Object", 1));
                     roots.push_back(std::move(n));
                 }
             }
         } else {
             CompiledNode n;
-            fc.Node(*j, fc.root, n, name);
+            height = fc.Node(*j, fc.root, n, name, 1);
             roots.push_back(std::move(n));
         }
-        if (!fc.Failed()) {
-            for (auto& r : roots)
-                fc.Validate(r);
-            fc.CheckRefs(roots);
-        }
+        // Every component's own checks run even beside field errors, so a check lists all.
+        // The values that failed to compile keep their defaults in the scratch copies.
+        for (auto& r : roots)
+            fc.Validate(r);
         if (!fc.Failed())
-            tree = std::make_shared<CompiledTree>(name, std::move(roots));
+            fc.CheckRefs(roots);
+        if (!fc.Failed())
+            tree = std::make_shared<CompiledTree>(name, std::move(roots), height);
     }
     loading_.erase(key);
     errors.insert(errors.end(), own.begin(), own.end());
@@ -457,8 +491,18 @@ ContentErrors ContentLibrary::CheckAll() const {
     ContentErrors all;
     for (auto& n : List("prefabs", ".json"))
         Template(n, all);
-    for (auto& n : List("scenes", ".json"))
-        SceneByName(n, all);
+    // Scene checks (a navmesh build, say) cost too much for every load: they run here, on
+    // the scenes that compiled.
+    for (auto& n : List("scenes", ".json")) {
+        const size_t before = all.size();
+        const TemplateRef scene = SceneByName(n, all);
+        if (scene && all.size() == before)
+            if (const auto* tree = dynamic_cast<const CompiledTree*>(scene.get())) {
+                const CompileContext ctx{this, DisplayPath("scenes/" + n + ".json"), "", &all};
+                for (const auto& [checkName, check] : ComponentRegistry::Get().sceneChecks())
+                    check(tree->roots(), ctx);
+            }
+    }
     // A broken template is reported by itself and again by every user: list each error once.
     ContentErrors unique;
     std::set<std::string> seen;

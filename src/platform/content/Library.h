@@ -28,6 +28,9 @@ class CompiledTree;
 
 class ContentLibrary {
   public:
+    // Objects inside objects (a root counts 1), templates included; deeper is an error.
+    static constexpr size_t kMaxObjectDepth = 256;
+
     explicit ContentLibrary(std::filesystem::path root);
     ~ContentLibrary();
     const std::filesystem::path& root() const { return root_; }
@@ -41,7 +44,8 @@ class ContentLibrary {
 
     // Names of the files in a content subfolder with an extension ("scenes", ".json").
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const;
-    // Reads and parses a JSON file of the content; parse errors carry line and column.
+    // Reads and parses a JSON file of the content (see JsonReader.h for what it refuses);
+    // parse errors carry line and column.
     std::optional<Json> ReadJson(const std::string& relativePath, ContentErrors& errors) const;
     // Reads a text file of the content; nullopt with an error when it cannot be read.
     std::optional<std::string> ReadText(const std::string& relativePath,

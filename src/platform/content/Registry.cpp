@@ -1,6 +1,8 @@
 #include "Registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Library.h"
 
@@ -42,6 +44,11 @@ CompileContext CompileContext::At(size_t index) const {
     return c;
 }
 
+void NotNegative(float v, const char* field, const CompileContext& ctx) {
+    if (v < 0)
+        ctx.At(field).Error("must not be negative");
+}
+
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:
@@ -71,16 +78,23 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
                                  ? fmt::format("an array of {} numbers", minCount)
                                  : fmt::format("an array of {} to {} numbers", minCount, maxCount);
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-        ctx.Error("expected " + want + ", got " + (j.is_array() ? j.dump() : JsonTypeName(j)));
+        ctx.Error("expected " + want + ", got " + (j.is_array() ? Excerpt(j) : JsonTypeName(j)));
         return false;
     }
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            ctx.At(i).Error("expected a number, got " + JsonTypeName(j[i]));
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!ReadFloat(j[i], out[i], ctx.At(i)))
             return false;
-        }
-        out[i] = j[i].get<float>();
-    }
+    return true;
+}
+
+bool ReadFloat(const Json& j, float& out, const CompileContext& ctx) {
+    if (!j.is_number())
+        return ctx.Error("expected a number, got " + JsonTypeName(j)), false;
+    // Past the largest float the conversion would give an infinity (or be undefined).
+    const double d = j.get<double>();
+    if (std::abs(d) > std::numeric_limits<float>::max())
+        return ctx.Error("number out of range of a 32-bit float: " + Excerpt(j)), false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -111,7 +125,7 @@ bool ReadEnum(const Json& j, std::type_index type, long long& out, const Compile
     std::string names;
     for (auto& m : info->members)
         names += (names.empty() ? "" : ", ") + m.first;
-    ctx.Error(fmt::format("unknown member {} of {} (members: {})", j.dump(), info->name, names));
+    ctx.Error(fmt::format("unknown member {} of {} (members: {})", Excerpt(j), info->name, names));
     return false;
 }
 
@@ -123,11 +137,11 @@ Json WriteEnum(std::type_index type, long long value) {
     return value;
 }
 
-bool ReadRefSpec(const Json& j, bool wantComponent, RefSpec& out, const CompileContext& ctx) {
+bool ReadRefTarget(const Json& j, bool wantComponent, RefTarget& out, const CompileContext& ctx) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
         ctx.Error(std::string("expected a reference {\"ref\": \"path\"") +
                   (wantComponent ? ", \"component\": \"Type\"}" : "}") + ", got " +
-                  (j.is_object() ? j.dump() : JsonTypeName(j)));
+                  (j.is_object() ? Excerpt(j) : JsonTypeName(j)));
         return false;
     }
     out.path = j["ref"].get<std::string>();
@@ -172,7 +186,7 @@ Setter<TemplateRef> Codec<TemplateRef>::Compile(const Json& j, const CompileCont
         return AssignSetter(TemplateRef());
     if (!j.is_object() || !j.contains("prefab") || !j["prefab"].is_string() || j.size() != 1) {
         ctx.Error("expected a template {\"prefab\": \"name\"}, got " +
-                  (j.is_object() ? j.dump() : JsonTypeName(j)));
+                  (j.is_object() ? Excerpt(j) : JsonTypeName(j)));
         return nullptr;
     }
     if (!ctx.library)
@@ -192,7 +206,7 @@ Json Codec<TemplateRef>::Write(const TemplateRef& v) {
 bool ReadAssetName(const Json& j, std::string& out, const CompileContext& ctx) {
     if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string() || j.size() != 1) {
         ctx.Error("expected a clip {\"clip\": \"name\"}, got " +
-                  (j.is_object() ? j.dump() : JsonTypeName(j)));
+                  (j.is_object() ? Excerpt(j) : JsonTypeName(j)));
         return false;
     }
     out = j["clip"].get<std::string>();

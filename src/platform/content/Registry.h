@@ -27,12 +27,15 @@
 #include <vector>
 
 #include "ContentError.h"
+#include "Excerpt.h"
 #include "platform/core/Core.h"
+#include "platform/core/EnumTable.h"
 
 namespace horde {
 
 using Json = nlohmann::json;
 class ContentLibrary;
+struct CompiledNode;
 
 // Where a value being compiled sits: for error messages and asset look-ups.
 struct CompileContext {
@@ -45,8 +48,12 @@ struct CompileContext {
     CompileContext At(size_t index) const;
 };
 
-// A reference written in content, resolved when the objects exist.
-struct RefSpec {
+// The check most validators share: reports `field` when `v` is below 0.
+void NotNegative(float v, const char* field, const CompileContext& ctx);
+
+// What a reference written in content names: an object by path and maybe one of its
+// components; resolved when the objects exist.
+struct RefTarget {
     std::string path;       // "" = the object itself; "/A/B" from the scene root; "a/b" relative
     std::string component;  // type name, empty for an object or transform reference
 };
@@ -56,7 +63,7 @@ class RefResolver {
   public:
     virtual ~RefResolver() = default;
     // The object a path names, seen from `from`; null when it does not exist.
-    virtual Object* Resolve(const RefSpec& target, Object& from) const = 0;
+    virtual Object* Resolve(const RefTarget& target, Object& from) const = 0;
 };
 
 // Applies a compiled field value to a component.
@@ -70,7 +77,7 @@ struct FieldInfo {
     // The current value as JSON (references as object paths, null when unset).
     std::function<Json(const Component&)> get;
     // The references a value names, so loaders can check that they exist.
-    std::function<std::vector<RefSpec>(const Json&)> refs;
+    std::function<std::vector<RefTarget>(const Json&)> refs;
 };
 
 struct ComponentType {
@@ -102,12 +109,13 @@ class ComponentRegistry {
     const ComponentType* Find(std::type_index type) const;
     std::vector<const ComponentType*> Types() const;
 
-    // Enums: members by name; content may give a name or the numeric value.
-    template <class E>
-    void RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> members) {
+    // Enums: members by name (the table beside the enum's declaration, see EnumTable.h);
+    // content may give a name or the numeric value.
+    template <class E, std::size_t N>
+    void RegisterEnum(std::string name, const EnumMember<E> (&members)[N]) {
         EnumInfo info{std::move(name), {}};
-        for (auto& [n, v] : members)
-            info.members.emplace_back(n, static_cast<long long>(v));
+        for (const EnumMember<E>& m : members)
+            info.members.emplace_back(std::string(m.name), static_cast<long long>(m.value));
         enums_[typeid(E)] = std::move(info);
     }
     struct EnumInfo {
@@ -136,10 +144,21 @@ class ComponentRegistry {
     };
     const AssetInfo* FindAsset(std::type_index type) const;
 
+    // Checks of a whole scene once its objects compiled without errors, for rules that span
+    // objects and their placement; `scene` names the file and collects the errors. Adding a
+    // name again replaces the earlier check.
+    using SceneCheck =
+        std::function<void(const std::vector<CompiledNode>& roots, const CompileContext& scene)>;
+    void AddSceneCheck(std::string name, SceneCheck check) {
+        sceneChecks_[std::move(name)] = std::move(check);
+    }
+    const std::map<std::string, SceneCheck>& sceneChecks() const { return sceneChecks_; }
+
   private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
     std::map<std::type_index, EnumInfo> enums_;
     std::map<std::type_index, AssetInfo> assets_;
+    std::map<std::string, SceneCheck> sceneChecks_;
 };
 
 }  // namespace horde

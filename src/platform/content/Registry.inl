@@ -1,5 +1,6 @@
 #pragma once
 // Codecs and the type builder of Registry.h. Included from there only.
+#include <cmath>
 #include <type_traits>
 
 namespace horde {
@@ -20,6 +21,11 @@ Setter<M> AssignSetter(M value) {
 
 std::string JsonTypeName(const Json& j);
 
+// Numbers into floats; a number past the range of a float is an error, not an infinity.
+bool ReadFloat(const Json& j, float& out, const CompileContext& ctx);
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
+                const CompileContext& ctx);
+
 // ---- scalars and vectors
 
 template <>
@@ -37,14 +43,12 @@ struct Codec<int> {
     static Setter<int> Compile(const Json& j, const CompileContext& ctx) {
         if (!j.is_number())
             return ctx.Error("expected an integer, got " + JsonTypeName(j)), nullptr;
-        if (!j.is_number_integer()) {
-            const double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d)))
-                return ctx.Error("expected an integer, got " + j.dump()), nullptr;
-        }
+        // The range first: converting a double past the range of the integer is undefined.
         const double d = j.get<double>();
         if (d < -2147483648.0 || d > 2147483647.0)
-            return ctx.Error("integer out of range: " + j.dump()), nullptr;
+            return ctx.Error("integer out of range: " + Excerpt(j)), nullptr;
+        if (!j.is_number_integer() && d != std::trunc(d))
+            return ctx.Error("expected an integer, got " + Excerpt(j)), nullptr;
         return AssignSetter(static_cast<int>(d));
     }
     static Json Write(const int& v) { return v; }
@@ -53,9 +57,10 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static Setter<float> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_number())
-            return ctx.Error("expected a number, got " + JsonTypeName(j)), nullptr;
-        return AssignSetter(j.get<float>());
+        float v = 0;
+        if (!ReadFloat(j, v, ctx))
+            return nullptr;
+        return AssignSetter(v);
     }
     static Json Write(const float& v) { return v; }
 };
@@ -69,9 +74,6 @@ struct Codec<std::string> {
     }
     static Json Write(const std::string& v) { return v; }
 };
-
-bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
-                const CompileContext& ctx);
 
 template <>
 struct Codec<Vec2> {
@@ -146,7 +148,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 // ---- references
 
-bool ReadRefSpec(const Json& j, bool wantComponent, RefSpec& out, const CompileContext& ctx);
+bool ReadRefTarget(const Json& j, bool wantComponent, RefTarget& out, const CompileContext& ctx);
 Json WriteRef(const Object* target, const Component* component);
 Component* FindComponentForRef(Object& o, const std::string& typeName,
                                const std::function<bool(Component*)>& isT);
@@ -157,8 +159,8 @@ struct Codec<Ref<T>> {
     static Setter<Ref<T>> Compile(const Json& j, const CompileContext& ctx) {
         if (j.is_null())
             return AssignSetter(Ref<T>());
-        RefSpec target;
-        if (!ReadRefSpec(j, !kObjectLike, target, ctx))
+        RefTarget target;
+        if (!ReadRefTarget(j, !kObjectLike, target, ctx))
             return nullptr;
         return [target](Ref<T>& m, Object* self, const RefResolver& r) {
             m = Ref<T>();
@@ -185,10 +187,10 @@ struct Codec<Ref<T>> {
         else
             return WriteRef(v.get() ? &v.get()->gameObject() : nullptr, v.get());
     }
-    static void Refs(const Json& j, std::vector<RefSpec>& out) {
-        RefSpec target;
+    static void Refs(const Json& j, std::vector<RefTarget>& out) {
+        RefTarget target;
         CompileContext quiet;
-        if (!j.is_null() && ReadRefSpec(j, !kObjectLike, target, quiet))
+        if (!j.is_null() && ReadRefTarget(j, !kObjectLike, target, quiet))
             out.push_back(target);
     }
 };
@@ -276,8 +278,10 @@ struct Codec<std::vector<M>> {
         return out;
     }
     // Only arrays of references have references: an array of numbers is a plain value.
-    static void Refs(const Json& j, std::vector<RefSpec>& out)
-        requires requires(const Json& e, std::vector<RefSpec>& o) { Codec<M>::Refs(e, o); }
+    static void Refs(const Json& j, std::vector<RefTarget>& out) requires
+        requires(const Json& e, std::vector<RefTarget>& o) {
+        Codec<M>::Refs(e, o);
+    }
     {
         if (j.is_array())
             for (const Json& e : j)
@@ -286,7 +290,7 @@ struct Codec<std::vector<M>> {
 };
 
 template <class M>
-constexpr bool kHasRefs = requires(const Json& j, std::vector<RefSpec>& out) {
+constexpr bool kHasRefs = requires(const Json& j, std::vector<RefTarget>& out) {
     Codec<M>::Refs(j, out);
 };
 
@@ -316,7 +320,7 @@ class ComponentRegistry::TypeBuilder {
         };
         if constexpr (kHasRefs<M>)
             f.refs = [](const Json& j) {
-                std::vector<RefSpec> out;
+                std::vector<RefTarget> out;
                 Codec<M>::Refs(j, out);
                 return out;
             };

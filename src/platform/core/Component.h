@@ -6,7 +6,8 @@
 //   Awake      once, when the object is first active (for a whole scene or template: every
 //              Awake of the new objects, in file order, before any OnEnable)
 //   OnEnable   each time it becomes active and enabled
-//   Start      once, before its first Update (the frame after it was created)
+//   Start      once, before its first Update (the frame after it was created), and before
+//              any trigger or collision message reaches it or anything else
 //   FixedUpdate, then trigger and collision messages, each physics step
 //   Update     each frame; LateUpdate after the scene systems (navigation, animation) ran
 //   OnDisable  each time it stops being active and enabled (also before destruction)

@@ -293,7 +293,10 @@ void Scene::RunFixedStep() {
         systems_[i].system->FixedStep(Time::fixedDeltaTime);
 }
 
-void Scene::RunUpdates() {
+void Scene::StartPending() {
+    if (starting_now_)
+        return;
+    starting_now_ = true;
     const size_t starting = starting_.size();
     for (size_t i = 0; i < starting; ++i) {
         Component* c = starting_[i];
@@ -303,8 +306,13 @@ void Scene::RunUpdates() {
                 c->Start();
         }
     }
-    // Those that started leave the list; those woken by a Start stay for the next frame.
+    // Those that started leave the list; those woken by a Start stay for the next call.
     std::erase_if(starting_, [](const Component* c) { return c->started_; });
+    starting_now_ = false;
+}
+
+void Scene::RunUpdates() {
+    StartPending();
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         if (i + kPrefetchAhead < n)
             Prefetch(updaters_[i + kPrefetchAhead], 4);

@@ -78,6 +78,11 @@ class Scene {
 
     // ---- frame
     void Frame(float dt);
+    // Runs Start now for every component still waiting for it, in the order they woke; those
+    // woken by one of these Starts wait for the next call. The frame calls it before Update,
+    // and physics before it sends a step's messages: a Start that ran after a contact would
+    // undo what the contact's handlers did. Does nothing when called from within a Start.
+    void StartPending();
     Scheduler& scheduler() { return scheduler_; }
 
     // ---- scene loading
@@ -167,6 +172,7 @@ class Scene {
     std::string pendingLoad_;
     bool hasPendingLoad_ = false;
     bool inFrame_ = false;
+    bool starting_now_ = false;  // StartPending is running
     double gameTime_ = 0, realTime_ = 0;
     double fixedAccumulator_ = 0;
     uint64_t nextId_ = 1;

@@ -13,6 +13,12 @@
 namespace horde {
 namespace {
 
+// Recast's compact heightfield indexes its spans with 24 bits.
+constexpr long long kMaxSpans = 1ll << 24;
+// The most cells of one navmesh grid: a 1 km road 256 m wide at 0.25 m. A build this size
+// takes about 2 s and 250 MB (release), and the cost grows faster than the area.
+constexpr long long kMaxGridCells = 1ll << 22;
+
 // Recast's intermediate products, freed whatever way the build ends.
 struct RecastParts {
     rcHeightfield* solid = rcAllocHeightfield();
@@ -29,13 +35,20 @@ struct RecastParts {
     }
 };
 
+// Corner i has bit 0 set on the +x side, bit 1 on +y, bit 2 on +z.
+void Corners(const WalkableBox& b, Vec3 (&corner)[8]) {
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 sign(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        corner[i] = Vec3(b.localToWorld * Vec4(b.center + 0.5f * b.size * sign, 1));
+    }
+}
+
 // The twelve triangles of each box, wound so that their normals point out of the box (Recast
 // finds ground by the normal of each triangle) whatever the handedness of its transform, and
 // also when the box is flat.
 void Triangulate(const std::vector<WalkableBox>& boxes, std::vector<float>& verts,
                  std::vector<int>& tris) {
-    // Corner i has bit 0 set on the +x side, bit 1 on +y, bit 2 on +z; each face is a cycle,
-    // listed with its outward direction in the box's own space.
+    // Each face is a cycle of corners, listed with its outward direction in the box's own space.
     struct Face {
         int corner[4];
         Vec3 out;
@@ -46,18 +59,19 @@ void Triangulate(const std::vector<WalkableBox>& boxes, std::vector<float>& vert
     for (const WalkableBox& b : boxes) {
         const int base = static_cast<int>(verts.size() / 3);
         Vec3 corner[8];
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 sign(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-            corner[i] = Vec3(b.localToWorld * Vec4(b.center + 0.5f * b.size * sign, 1));
-            verts.insert(verts.end(), {corner[i].x, corner[i].y, corner[i].z});
-        }
+        Corners(b, corner);
+        for (const Vec3& c : corner)
+            verts.insert(verts.end(), {c.x, c.y, c.z});
         const glm::mat3 linear(b.localToWorld);
+        // A negative size mirrors the box as a negative scale does: its "+" corners lie on the
+        // minus side.
+        const Vec3 mirror(b.size.x < 0 ? -1 : 1, b.size.y < 0 ? -1 : 1, b.size.z < 0 ? -1 : 1);
         for (const Face& f : kFaces) {
             const int* c = f.corner;
             // Whatever the transform, the true normal of a face and the transformed outward
             // direction of its side of the box point the same way.
             const Vec3 n = glm::cross(corner[c[1]] - corner[c[0]], corner[c[2]] - corner[c[0]]);
-            const bool outward = glm::dot(n, linear * f.out) > 0;
+            const bool outward = glm::dot(n, linear * (f.out * mirror)) > 0;
             const int b1 = outward ? c[1] : c[3], d = outward ? c[3] : c[1];
             tris.insert(tris.end(),
                         {base + c[0], base + b1, base + c[2], base + c[0], base + c[2], base + d});
@@ -65,7 +79,38 @@ void Triangulate(const std::vector<WalkableBox>& boxes, std::vector<float>& vert
     }
 }
 
+bool Finite(const float* v, int n) {
+    return std::all_of(v, v + n, [](float x) { return std::isfinite(x); });
+}
+
 }  // namespace
+
+std::string GroundBoxProblem(const WalkableBox& b) {
+    Vec3 corner[8];
+    Corners(b, corner);
+    if (!Finite(&b.localToWorld[0][0], 16) || !Finite(&b.center.x, 3) || !Finite(&b.size.x, 3) ||
+        !Finite(&corner[0].x, 3 * 8))
+        return "ground is not finite (a position, rotation, scale or size that is NaN or "
+               "infinite)";
+    // The area the box covers seen from above: the sum over its three pairs of faces of the
+    // vertical part of their normals. Zero when a size or scale flattens it on x or z; a flat
+    // box (no height) still covers its top.
+    const glm::mat3 linear(b.localToWorld);
+    const Vec3 ex = linear * Vec3(b.size.x, 0, 0), ey = linear * Vec3(0, b.size.y, 0),
+               ez = linear * Vec3(0, 0, b.size.z);
+    const float area = std::abs(glm::cross(ex, ey).y) + std::abs(glm::cross(ey, ez).y) +
+                       std::abs(glm::cross(ez, ex).y);
+    if (!(area > 0))
+        return "ground covers no area seen from above (a size or scale of 0 on x or z)";
+    for (const Vec3& c : corner)
+        if (std::abs(c.x) > kGroundReach || std::abs(c.z) > kGroundReach ||
+            std::abs(c.y) > kGroundHeightReach)
+            return fmt::format(
+                "ground reaches ({:g}, {:g}, {:g}), beyond the {:g} m from the origin a level's "
+                "ground may reach on x and z ({:g} m on y)",
+                c.x, c.y, c.z, kGroundReach, kGroundHeightReach);
+    return {};
+}
 
 std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
                                       const NavMeshBuildSettings& s, std::string* error) {
@@ -78,6 +123,9 @@ std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
         return fail("no walkable area (no NavMeshArea and no ground tagged \"Land\")");
     if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0)
         return fail("navmesh settings: cell sizes and agent height must be positive");
+    for (const WalkableBox& b : boxes)
+        if (std::string why = GroundBoxProblem(b); !why.empty())
+            return fail(std::move(why));
 
     std::vector<float> verts;
     std::vector<int> tris;
@@ -108,9 +156,17 @@ std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
     cfg.bmax[1] = top + s.agentHeight + cfg.ch;
     cfg.borderSize = 0;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 64ll * 1024 * 1024)
+    // What Recast can hold: a grid of at least one cell, polygon vertices in 16-bit cell
+    // coordinates, span heights in 13 bits, and (below) spans indexed with 24 bits.
+    if (cfg.width < 1 || cfg.height < 1)
+        return fail("walkable area narrower than one navmesh cell");
+    if (cfg.width > 0xffff || cfg.height > 0xffff ||
+        static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
         return fail(fmt::format("walkable area too large for one navmesh ({} x {} cells)",
                                 cfg.width, cfg.height));
+    if ((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch > RC_SPAN_MAX_HEIGHT)
+        return fail(fmt::format("walkable ground too tall for one navmesh ({:g} m)",
+                                cfg.bmax[1] - cfg.bmin[1]));
 
     rcContext ctx(false);
     RecastParts r;
@@ -126,6 +182,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+    if (rcGetHeightFieldSpanCount(&ctx, *r.solid) > kMaxSpans)
+        return fail("walkable ground has too many layers for one navmesh");
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid,
                                    *r.compact))
         return fail("navmesh: building the compact heightfield failed");

@@ -28,7 +28,22 @@ struct WalkableBox {
     Vec3 size{1, 1, 1};
 };
 
-// Null, with the reason in `error`, when nothing walkable comes out of the boxes.
+// How far from the scene origin a level's ground may reach, in metres: x and z, and y. Within
+// 4,096 m a float tells positions apart to 0.5 mm, far finer than a 0.25 m cell, and 8,192 m is
+// 32,768 cells, half the 16-bit cell coordinates of Recast's polygons; 800 m of height is
+// within the 8,191 layers (13 bits) of 0.1 m a heightfield column holds. (The builder further
+// limits the grid of the whole ground to 2^22 cells, by its cost.)
+constexpr float kGroundReach = 4096.0f;
+constexpr float kGroundHeightReach = 400.0f;
+
+// Why a box cannot be ground, or empty when it can: a placement or size that is not finite,
+// no area seen from above (a size or scale of 0 on x or z), or a corner beyond the reach
+// above. A mirrored box (a negative size or scale) is a box like any other. The builder
+// refuses such boxes and `horde check` reports them, by this one rule.
+std::string GroundBoxProblem(const WalkableBox& box);
+
+// Null, with the reason in `error`, when nothing walkable comes out of the boxes or a box is
+// refused by GroundBoxProblem.
 std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
                                       const NavMeshBuildSettings& settings, std::string* error);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "NavMesh.h"
 #include "NavMeshAgent.h"
@@ -85,9 +86,12 @@ std::vector<WalkableBox> NavMeshWorld::CollectWalkable() const {
 }
 
 bool NavMeshWorld::Rebuild() {
-    lastAttemptFrame_ = Time::frameCount;
+    return Build(CollectWalkable());
+}
+
+bool NavMeshWorld::Build(std::vector<WalkableBox> boxes) {
+    ++builds_;
     const auto begin = std::chrono::steady_clock::now();
-    const std::vector<WalkableBox> boxes = CollectWalkable();
     crowd_.reset();
     mesh_.reset();
     for (NavMeshAgent* a : agents_)
@@ -99,12 +103,13 @@ bool NavMeshWorld::Rebuild() {
     buildMs_ =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
     if (!mesh_) {
-        // Scenes without ground and without agents (menus) are normal; say it once otherwise.
-        if ((!boxes.empty() || !agents_.empty()) && !failureLogged_)
-            Log::Writef("navigation: {}", buildError_);
-        failureLogged_ = true;
+        failedOn_ = std::move(boxes);
+        failed_ = true;
+        ReportFailure();
         return false;
     }
+    failed_ = false;
+    failedOn_.clear();
     buildError_.clear();
     failureLogged_ = false;
     crowd_ = std::make_unique<Crowd>(*mesh_, crowdSettings_);
@@ -116,9 +121,33 @@ bool NavMeshWorld::Rebuild() {
     return true;
 }
 
+void NavMeshWorld::ReportFailure() {
+    // Scenes without ground and without agents (menus) are normal; say it once otherwise.
+    if (failureLogged_ || (failedOn_.empty() && agents_.empty()))
+        return;
+    Log::Writef("navigation: {}", buildError_);
+    failureLogged_ = true;
+}
+
+namespace {
+// Bit for bit, so that ground which is not a number still counts as the same ground.
+bool SameGround(const std::vector<WalkableBox>& a, const std::vector<WalkableBox>& b) {
+    static_assert(sizeof(WalkableBox) == sizeof(float) * (16 + 3 + 3), "no padding to compare");
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(WalkableBox)) == 0);
+}
+}  // namespace
+
 const NavMesh* NavMeshWorld::EnsureNavMesh() {
-    if (!mesh_ && lastAttemptFrame_ != Time::frameCount)
-        Rebuild();
+    if (mesh_)
+        return mesh_.get();
+    // A failed build is tried again only on other ground: the same would fail the same way,
+    // and a ground too large to build may cost seconds each time.
+    std::vector<WalkableBox> boxes = CollectWalkable();
+    if (!failed_ || !SameGround(boxes, failedOn_))
+        Build(std::move(boxes));
+    else
+        ReportFailure();
     return mesh_.get();
 }
 

@@ -42,11 +42,13 @@ class NavMeshWorld : public SceneSystem {
     // Builds the navmesh from the scene now and puts every agent back on it, still heading for
     // its destination. False, leaving the scene without a navmesh, when nothing is walkable.
     bool Rebuild();
-    // The navmesh, built first if it never was (a failed build is retried in a later frame).
+    // The navmesh, built first if it never was (a failed build is tried again only once the
+    // walkable ground differs from the ground it failed on).
     const NavMesh* EnsureNavMesh();
     const NavMesh* navMesh() const { return mesh_.get(); }
     const std::string& buildError() const { return buildError_; }
     float lastBuildMilliseconds() const { return buildMs_; }
+    int buildCount() const { return builds_; }  // builds tried, failed ones included
 
     // The navmesh point nearest to `position` within maxDistance, for spawning on the mesh.
     bool SamplePosition(Vec3 position, float maxDistance, Vec3* out);
@@ -69,6 +71,8 @@ class NavMeshWorld : public SceneSystem {
     void ResetPath(NavMeshAgent& a);
     void SetStopped(NavMeshAgent& a, bool stopped);
     std::vector<WalkableBox> CollectWalkable() const;
+    bool Build(std::vector<WalkableBox> boxes);
+    void ReportFailure();
 
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<Crowd> crowd_;
@@ -77,7 +81,9 @@ class NavMeshWorld : public SceneSystem {
     std::vector<NavMeshArea*> areas_;    // enabled areas, likewise
     std::string buildError_;
     float buildMs_ = 0;
-    int lastAttemptFrame_ = -1;
+    int builds_ = 0;
+    std::vector<WalkableBox> failedOn_;  // the ground of the last build, when it failed
+    bool failed_ = false;
     bool failureLogged_ = false;
 };
 

@@ -43,8 +43,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius,
 }
 
 void PhysicsWorld::FixedStep(float dt) {
-    if (dt > 0)
-        impl_->Step(dt);
+    if (!(dt > 0))
+        return;
+    impl_->Step(dt);
+    // A component created since the last frame's Updates has not started yet: it starts before
+    // the messages go out, or its start-up would undo what their handlers did to it.
+    if (impl_->HasMessages() && scene_)
+        scene_->StartPending();
+    impl_->Deliver();
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {

@@ -1,5 +1,6 @@
 // One physics step: notice what scripts changed, move Bullet's objects to the scene, step,
-// move the scene's objects to Bullet's bodies, then report the pairs that began and ended.
+// move the scene's objects to Bullet's bodies, then gather the pairs that began and ended
+// (PhysicsWorld delivers them).
 #include <algorithm>
 
 #include "Collider.h"
@@ -46,7 +47,6 @@ void WorldImpl::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     SyncAfter();
     Gather();
-    Deliver();
 }
 
 // Designer fields and hierarchy changes that need a collider or body placed again.

@@ -7,11 +7,19 @@
 #include "Material.h"
 #include "platform/core/Component.h"
 
+#include "platform/core/EnumTable.h"
+
 namespace horde {
 
 // Unit-sized shapes centred on the object: cube 1x1x1, sphere of diameter 1, capsule and
 // cylinder 2 high and 1 wide along y, plane 10x10 in xz facing +y, quad 1x1 in xy facing -z.
 enum class PrimitiveMesh { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+inline constexpr EnumMember<PrimitiveMesh> kPrimitiveMeshMembers[] = {
+    {"Cube", PrimitiveMesh::Cube},       {"Sphere", PrimitiveMesh::Sphere},
+    {"Capsule", PrimitiveMesh::Capsule}, {"Cylinder", PrimitiveMesh::Cylinder},
+    {"Plane", PrimitiveMesh::Plane},     {"Quad", PrimitiveMesh::Quad},
+};
+static_assert(InValueOrder(kPrimitiveMeshMembers));
 
 class MeshRenderer : public Component {
   public:

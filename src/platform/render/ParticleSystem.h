@@ -13,11 +13,18 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include "platform/core/EnumTable.h"
+
 namespace horde {
 
 // Where particles start and which way they fly: from the object's position, into every
 // direction (Sphere) or inside a cone of half-angle `shapeAngle` around its forward (Cone).
 enum class ParticleShape { Sphere, Cone };
+inline constexpr EnumMember<ParticleShape> kParticleShapeMembers[] = {
+    {"Sphere", ParticleShape::Sphere},
+    {"Cone", ParticleShape::Cone},
+};
+static_assert(InValueOrder(kParticleShapeMembers));
 
 struct ParticleBurst {
     float time = 0;  // seconds into the cycle

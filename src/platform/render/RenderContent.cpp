@@ -64,11 +64,6 @@ bool ReadMaterial(const Json& j, Material& m, const CompileContext& ctx) {
     return ok;
 }
 
-void NotNegative(float v, const char* field, const CompileContext& ctx) {
-    if (v < 0)
-        ctx.At(field).Error("must not be negative");
-}
-
 }  // namespace
 
 Setter<std::shared_ptr<Material>> Codec<std::shared_ptr<Material>>::Compile(
@@ -131,86 +126,6 @@ Setter<ParticleBurst> Codec<ParticleBurst>::Compile(const Json& j, const Compile
 
 Json Codec<ParticleBurst>::Write(const ParticleBurst& v) {
     return Json{{"time", v.time}, {"count", v.count}};
-}
-
-void RegisterRenderTypes() {
-    auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<PrimitiveMesh>("PrimitiveMesh", {{"Cube", PrimitiveMesh::Cube},
-                                                    {"Sphere", PrimitiveMesh::Sphere},
-                                                    {"Capsule", PrimitiveMesh::Capsule},
-                                                    {"Cylinder", PrimitiveMesh::Cylinder},
-                                                    {"Plane", PrimitiveMesh::Plane},
-                                                    {"Quad", PrimitiveMesh::Quad}});
-    r.RegisterEnum<LightType>("LightType", {{"Directional", LightType::Directional},
-                                            {"Point", LightType::Point},
-                                            {"Spot", LightType::Spot}});
-    r.RegisterEnum<ParticleShape>(
-        "ParticleShape", {{"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone}});
-
-    // The designer's "material" is the shared one: every copy of a template draws with it.
-    r.Register<MeshRenderer>("MeshRenderer")
-        .Field("mesh", &MeshRenderer::mesh)
-        .Field("material", &MeshRenderer::sharedMaterial);
-
-    r.Register<Light>("Light")
-        .Field("lightType", &Light::lightType)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range)
-        .Field("spotAngle", &Light::spotAngle)
-        .Validate([](const Light& l, const CompileContext& ctx) {
-            NotNegative(l.intensity, "intensity", ctx);
-            NotNegative(l.range, "range", ctx);
-            if (!(l.spotAngle > 0 && l.spotAngle < 180))
-                ctx.At("spotAngle").Error("must be between 0 and 180 degrees");
-        });
-
-    r.Register<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Validate([](const Camera& c, const CompileContext& ctx) {
-            if (!(c.fieldOfView > 0 && c.fieldOfView < 180))
-                ctx.At("fieldOfView").Error("must be between 0 and 180 degrees");
-            if (!(c.nearClipPlane > 0))
-                ctx.At("nearClipPlane").Error("must be above 0");
-            if (!(c.farClipPlane > c.nearClipPlane))
-                ctx.At("farClipPlane").Error("must be beyond nearClipPlane");
-        });
-
-    r.Register<ParticleSystem>("ParticleSystem")
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("looping", &ParticleSystem::looping)
-        .Field("duration", &ParticleSystem::duration)
-        .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("bursts", &ParticleSystem::bursts)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("shape", &ParticleSystem::shape)
-        .Field("shapeAngle", &ParticleSystem::shapeAngle)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("randomSeed", &ParticleSystem::randomSeed)
-        .Validate([](const ParticleSystem& p, const CompileContext& ctx) {
-            if (!(p.duration > 0))
-                ctx.At("duration").Error("must be above 0");
-            if (!(p.startLifetime > 0))
-                ctx.At("startLifetime").Error("must be above 0");
-            NotNegative(p.rateOverTime, "rateOverTime", ctx);
-            NotNegative(p.startSize, "startSize", ctx);
-            if (p.maxParticles < 0)
-                ctx.At("maxParticles").Error("must not be negative");
-            if (!(p.shapeAngle >= 0 && p.shapeAngle <= 180))
-                ctx.At("shapeAngle").Error("must be between 0 and 180 degrees");
-            for (size_t i = 0; i < p.bursts.size(); ++i)
-                if (p.bursts[i].time >= p.duration)
-                    ctx.At("bursts").At(i).At("time").Error(
-                        "is not inside the cycle (duration), so it never fires");
-        });
 }
 
 }  // namespace horde

@@ -12,6 +12,10 @@
 
 namespace horde {
 namespace {
+// Between the file's name and mkstemp's six characters: a mark no one gives a file of their
+// own, so the sweep after a crash never takes a player's "ProFile.dat.backup".
+constexpr const char* kTemporaryMark = ".~horde-save-";
+
 std::string Reason(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
@@ -72,7 +76,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 
 void RemoveStaleTemporaries(const std::string& path) {
     const std::string folder = FolderOf(path);
-    const std::string prefix = path.substr(path.rfind('/') + 1) + ".";
+    const std::string prefix = path.substr(path.rfind('/') + 1) + kTemporaryMark;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
@@ -88,7 +92,7 @@ void RemoveStaleTemporaries(const std::string& path) {
 
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
     // A unique name per writer: two writers never share a half-written temporary.
-    std::string temp = path + ".XXXXXX";
+    std::string temp = path + kTemporaryMark + "XXXXXX";
     Fd f{::mkostemp(temp.data(), O_CLOEXEC)};
     if (f.fd < 0)
         return error = Reason("cannot create a file next to", path), false;

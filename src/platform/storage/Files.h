@@ -19,7 +19,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
 // Removes the temporaries that ReplaceFile(path) leaves when its process dies mid-write
-// (path + "." + six characters). Call it while no other process writes `path`.
+// (path + ".~horde-save-" + six letters or digits), and nothing else. Call it while no other
+// process writes `path`.
 void RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace horde

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "AppData.h"
 #include "platform/core/Log.h"
@@ -50,6 +52,37 @@ float Narrow(double d) {
     if (std::abs(d) > std::numeric_limits<float>::max())
         return d > 0 ? kInf : -kInf;
     return static_cast<float>(d);
+}
+
+// The nearest 32-bit integer to a whole number of any size.
+int32_t Saturate(int64_t n) {
+    return static_cast<int32_t>(std::clamp<int64_t>(n, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+int32_t Saturate(double whole) {
+    if (whole >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (whole <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(whole);
+}
+
+// The integer a text writes in decimal digits (with an optional sign), however many; none when
+// the text says anything else.
+std::optional<int64_t> WholeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    constexpr int64_t kCap = int64_t{1} << 40;  // far past any 32-bit value: saturates the same
+    int64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = std::min(kCap, n * 10 + (c - '0'));
+    }
+    return negative ? -n : n;
 }
 
 bool IsDamage(int rc) {
@@ -106,7 +139,7 @@ bool KeyValueStore::Open() {
                     continue;
                 switch (sqlite3_column_type(read, 1)) {
                     case SQLITE_INTEGER:
-                        entries_[key].value = static_cast<int32_t>(sqlite3_column_int64(read, 1));
+                        entries_[key].value = LoadedInt(key, sqlite3_column_int64(read, 1));
                         break;
                     case SQLITE_FLOAT:
                         entries_[key].value = Narrow(sqlite3_column_double(read, 1));
@@ -137,6 +170,7 @@ bool KeyValueStore::Open() {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         Close();
         entries_.clear();
+        reported_.clear();
         if (attempt == 0 && IsDamage(rc)) {
             // Keep the damaged database for a look later and start over with an empty one.
             const std::string aside = file_ + ".damaged";
@@ -174,10 +208,41 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+int32_t KeyValueStore::LoadedInt(const std::string& key, int64_t stored) {
+    const int32_t reads = Saturate(stored);
+    if (reads != stored)
+        Damaged(key, fmt::format("{}, beyond a 32-bit integer", stored), reads);
+    return reads;
+}
+
+void KeyValueStore::Damaged(std::string_view key, const std::string& holds, int32_t reads) const {
+    if (!reported_.emplace(key).second)
+        return;
+    Log::Writef("KeyValueStore: {}: {} holds {}; reads as {}", file_, key, holds, reads);
+}
+
 int32_t KeyValueStore::GetInt(std::string_view key) const {
     const Value* v = Find(key);
-    const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
-    return i ? *i : 0;
+    if (!v)
+        return 0;
+    if (const auto* i = std::get_if<int32_t>(v))
+        return *i;
+    // Another kind where an integer belongs: read what is exactly an integer, say so once.
+    if (const auto* f = std::get_if<float>(v)) {
+        const bool whole = std::isfinite(*f) && std::trunc(*f) == *f;
+        const int32_t reads = whole ? Saturate(static_cast<double>(*f)) : 0;
+        Damaged(key, fmt::format("the real {}{}", *f, whole ? "" : ", not an integer"), reads);
+        return reads;
+    }
+    const std::string& text = std::get<std::string>(*v);
+    const std::optional<int64_t> n = WholeNumber(text);
+    const int32_t reads = n ? Saturate(*n) : 0;
+    constexpr size_t kExcerpt = 40;
+    Damaged(key,
+            fmt::format("the text \"{}\"{}{}", text.substr(0, kExcerpt),
+                        text.size() > kExcerpt ? "..." : "", n ? "" : ", not an integer"),
+            reads);
+    return reads;
 }
 
 float KeyValueStore::GetFloat(std::string_view key) const {

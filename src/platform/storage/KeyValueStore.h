@@ -5,12 +5,14 @@
 // (synchronous=FULL): after a crash or a power cut at any moment the database holds the
 // complete old or the complete new set of values, never a mix.
 //
-// A key holds one kind of value at a time; reading it as another kind reads as missing.
+// A key holds one kind of value at a time; reading it as another kind reads as missing (but
+// see GetInt).
 // One process owns a database: the values are read once, so changes made by another process
 // while this one runs are not seen.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,7 +36,10 @@ class KeyValueStore {
     static KeyValueStore& Default();
 
     bool HasKey(std::string_view key) const;
-    // A missing key (or one that holds another kind) reads as 0, 0.0 or the empty string.
+    // A missing key (or one that holds another kind) reads as 0, 0.0 or the empty string,
+    // except that GetInt reads a real or a text that is exactly an integer as that integer.
+    // Integers beyond 32 bits read as the nearest 32-bit one. Such damage leaves one log line
+    // per key; the stored value stays as it is until a write replaces it.
     int32_t GetInt(std::string_view key) const;
     float GetFloat(std::string_view key) const;
     const std::string& GetString(std::string_view key) const;
@@ -60,6 +65,9 @@ class KeyValueStore {
     };
     bool Open();
     void Close();
+    int32_t LoadedInt(const std::string& key, int64_t stored);
+    // One log line per key, however often it is read.
+    void Damaged(std::string_view key, const std::string& holds, int32_t reads) const;
     void Set(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
 
@@ -68,6 +76,7 @@ class KeyValueStore {
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, Entry, std::less<>> entries_;
     size_t pending_ = 0;
+    mutable std::set<std::string, std::less<>> reported_;  // damaged keys already logged
 };
 
 }  // namespace horde

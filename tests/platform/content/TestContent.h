@@ -8,7 +8,9 @@
 
 namespace horde::testing {
 
+// Angry is 5, not 1: content may name any value, not only the first few.
 enum class Mood { Calm = 0, Angry = 5 };
+inline constexpr EnumMember<Mood> kMoodMembers[] = {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}};
 
 struct Gadget : Component {
     int count = 0;
@@ -32,7 +34,7 @@ struct Gadget : Component {
 
 inline void RegisterTestTypes() {
     auto& r = ComponentRegistry::Get();
-    r.RegisterEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+    r.RegisterEnum("Mood", kMoodMembers);
     r.Register<Gadget>("Gadget")
         .Field("count", &Gadget::count)
         .Field("speed", &Gadget::speed)

@@ -10,6 +10,7 @@
 #include "platform/content/Library.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 
 namespace horde::test {
 namespace {
@@ -18,10 +19,12 @@ class NavContent : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterNavigationTypes();
+        RegisterPhysicsTypes();
         static int n = 0;
         dir = std::filesystem::temp_directory_path() /
               ("horde-navigation-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& rel, const std::string& text) const {
@@ -83,6 +86,60 @@ TEST_F(NavContent, NegativeValuesAreContentErrors) {
                               "/objects/0/components/0/speed: must not be negative",
                               "/objects/0/components/0/radius: must not be negative",
                               "/objects/0/components/1/size: must not be negative"));
+}
+
+TEST_F(NavContent, GroundTheNavMeshCannotBeBuiltOnIsAContentError) {
+    // Each scene: a road of ground and, where the fault is, the pointer and the reason.
+    Write("prefabs/road.json", R"({"children": [{"name": "Top", "tag": "Land",
+        "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]})");
+    const struct {
+        const char* objects;
+        const char* error;  // "" when the scene is sound
+    } cases[] = {
+        {R"({"name": "Land", "tag": "Land", "position": [10000000, -0.5, 0], "scale": [14, 1, 40],
+             "components": [{"type": "BoxCollider"}]})",
+         "/objects/0/components/0: ground reaches (9.99999e+06, -1, -20), beyond the 4096 m"},
+        {R"({"name": "Land", "tag": "Land", "scale": [0, 1, 40]})",
+         "/objects/0: ground covers no area seen from above (a size or scale of 0 on x or z)"},
+        {R"({"name": "Land", "tag": "Land", "scale": [14, 1, 40],
+             "components": [{"type": "BoxCollider", "size": [1, 1, 0]}]})",
+         "/objects/0/components/0: ground covers no area"},
+        {R"({"name": "Yard", "scale": [1, 10, 1],
+             "components": [{"type": "NavMeshArea", "size": [10, 3e38, 10]}]})",
+         "/objects/0/components/0: ground is not finite"},
+        {R"({"name": "Level", "children": [{"prefab": "road", "scale": [14, 1, 10000]}]})",
+         "/objects/0/children/0: ground reaches"},
+        {R"({"name": "Land", "tag": "Land", "scale": [1, 1, 40]})",
+         "/objects/0: the navmesh cannot be built: no walkable area left"},
+        {R"({"name": "Land", "tag": "Land", "scale": [-14, -1, -40]})", ""},
+        {R"({"name": "Off", "tag": "Land", "active": false, "scale": [0, 1, 40]},
+            {"name": "Sensor", "tag": "Land", "scale": [14, 1, 40], "components": [
+             {"type": "BoxCollider", "isTrigger": true, "size": [0, 0, 0]},
+             {"type": "BoxCollider", "enabled": false, "size": [0, 1, 1]},
+             {"type": "BoxCollider"}]})",
+         ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objects);
+        const std::string name = "Ground" + std::to_string(n++);
+        const std::string file = "scenes/" + name + ".json";
+        Write(file, std::string(R"({"objects": [)") + c.objects + "]}");
+        ContentLibrary lib(dir);
+        // The ground rule is the content check's: loading to play leaves it to the builder.
+        ContentErrors loadErrors;
+        EXPECT_NE(lib.SceneByName(name, loadErrors), nullptr);
+        EXPECT_TRUE(loadErrors.empty());
+        const ContentErrors errors = lib.CheckAll();
+        std::filesystem::remove(dir / file);
+        if (!*c.error) {
+            EXPECT_TRUE(errors.empty()) << errors.front().ToString();
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, lib.DisplayPath(file));
+        EXPECT_THAT(errors[0].pointer + ": " + errors[0].message, ::testing::StartsWith(c.error));
+    }
 }
 
 }  // namespace

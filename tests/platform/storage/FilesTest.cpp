@@ -53,13 +53,18 @@ TEST(Files, FailuresSayWhyAndTouchNothing) {
 
 TEST(Files, OnlyTheTemporariesOfAReplacementAreStale) {
     test::TempDir dir;
+    // A player's own copies beside the file look like nothing a save makes, whatever their
+    // length or letters.
     for (const char* name :
-         {"p.dat", "p.dat.a1B2c3", "p.dat.damaged", "p.dat.a1B2c", "q.dat.a1B2c3"})
+         {"p.dat", "p.dat.backup", "p.dat.old123", "p.dat.damaged", "p.dat.~horde-save-a1B2c3",
+          "p.dat.~horde-save-a1B2c", "q.dat.~horde-save-a1B2c3"})
         std::ofstream(dir / name) << "x";
-    std::filesystem::create_directory(dir / "p.dat.zzzzzz");
+    std::filesystem::create_directory(dir / "p.dat.~horde-save-zzzzzz");
     RemoveStaleTemporaries(dir / "p.dat");
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"p.dat", "p.dat.a1B2c", "p.dat.damaged",
-                                                           "p.dat.zzzzzz", "q.dat.a1B2c3"}));
+    EXPECT_EQ(Names(dir.path()),
+              (std::vector<std::string>{"p.dat", "p.dat.backup", "p.dat.damaged", "p.dat.old123",
+                                        "p.dat.~horde-save-a1B2c", "p.dat.~horde-save-zzzzzz",
+                                        "q.dat.~horde-save-a1B2c3"}));
 }
 
 }  // namespace

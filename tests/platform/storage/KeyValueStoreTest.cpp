@@ -79,6 +79,69 @@ TEST_F(KeyValueStoreTest, RewritingTheSameValueLeavesNothingPending) {
     EXPECT_EQ(kv.pendingWrites(), 2u);
 }
 
+// Values another program wrote where this store keeps 32-bit integers.
+TEST_F(KeyValueStoreTest, DamagedIntegersReadAsTheNearestIntegerOnceLoggedAndStayStored) {
+    KeyValueStore(file).Save();  // creates the table
+    const struct {
+        const char* key;
+        const char* stored;  // as SQL
+        int32_t reads;
+    } cases[] = {
+        {"QR_0", "3000000000", 2147483647},
+        {"low", "-3000000000", -2147483647 - 1},
+        {"huge", "9223372036854775807", 2147483647},
+        {"real", "5.0", 5},
+        {"text", "'-42'", -42},
+        {"bigtext", "'30000000000'", 2147483647},
+        {"half", "2.5", 0},
+        {"word", "'many'", 0},
+        {"numberish", "'42abc'", 0},
+        {"nan", "'nan'", 0},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    auto raw = [&](const std::string& key) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT quote(value) FROM kv WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string out = sqlite3_step(q) == SQLITE_ROW
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(q, 0))
+                              : "(none)";
+        sqlite3_finalize(q);
+        return out;
+    };
+    for (auto& c : cases)
+        ASSERT_EQ(
+            sqlite3_exec(
+                db,
+                ("INSERT INTO kv VALUES('" + std::string(c.key) + "', " + c.stored + ")").c_str(),
+                nullptr, nullptr, nullptr),
+            SQLITE_OK)
+            << c.key;
+    std::vector<std::string> before;
+    for (auto& c : cases)
+        before.push_back(raw(c.key));
+
+    LogCapture log;
+    {
+        KeyValueStore kv(file);
+        kv.SetInt("fine", 7);
+        for (int twice = 0; twice < 2; ++twice)
+            for (auto& c : cases)
+                EXPECT_EQ(kv.GetInt(c.key), c.reads) << c.key;
+        EXPECT_EQ(kv.GetInt("fine"), 7);
+        EXPECT_EQ(log.lines().size(), std::size(cases)) << "one line per damaged key";
+        for (auto& c : cases)
+            EXPECT_TRUE(log.Contains(": " + std::string(c.key) + " holds")) << c.key;
+        kv.SetInt("QR_0", 2147483647);  // what a save of the loaded profile writes
+        EXPECT_TRUE(kv.Save());
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(raw(cases[i].key), before[i]) << cases[i].key;
+    EXPECT_EQ(raw("fine"), "7");
+    sqlite3_close(db);
+}
+
 TEST_F(KeyValueStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
     std::ofstream(file) << "this was never a database, but it is long enough to look like one";
     LogCapture log;

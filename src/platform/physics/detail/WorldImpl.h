@@ -121,8 +121,10 @@ class WorldImpl {
     void Remove(ConstantForce& f);
     void MarkDirty(Collider& c);
 
-    // ---- the step
+    // ---- the step: Step, then Deliver sends the messages it gathered
     void Step(float dt);
+    bool HasMessages() const { return !events_.empty(); }
+    void Deliver();
     // Brings the Bullet side up to date with registrations and placements (before queries).
     void Flush();
 
@@ -187,7 +189,6 @@ class WorldImpl {
     void SyncAfter();
     void RefreshChildren(BodySlot& b, Vec3 pos, Quat rot);
     void Gather();
-    void Deliver();
     void EndOverlaps(ColliderSlot& s);
     void SendTrigger(Collider& receiver, Collider& other, bool enter);
     void SendCollision(Collider& receiver, const Collision& c);

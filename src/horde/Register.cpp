@@ -1,0 +1,216 @@
+#include "Horde.h"
+#include "platform/content/Registry.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+
+namespace horde {
+
+// An animation set is written in content as one object:
+//   "run": {"s_AnimationName": "zombie_run", "speedAnimation": 1.2, "bUseCurentAnimation": true}
+template <>
+struct Codec<Npc_EnemyManager::AnimationSet> {
+    using Set = Npc_EnemyManager::AnimationSet;
+    static Setter<Set> Compile(const Json& j, const CompileContext& ctx) {
+        if (!j.is_object())
+            return ctx.Error("expected an animation set object, got " + JsonTypeName(j)), nullptr;
+        Set set;
+        bool ok = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const CompileContext at = ctx.At(it.key());
+            const Json& v = it.value();
+            if (it.key() == "s_AnimationName" && v.is_string()) {
+                set.s_AnimationName = v.get<std::string>();
+            } else if (it.key() == "speedAnimation" && v.is_number()) {
+                set.speedAnimation = v.get<float>();
+            } else if (it.key() == "bUseCurentAnimation" && v.is_boolean()) {
+                set.bUseCurentAnimation = v.get<bool>();
+            } else if (it.key() == "s_AnimationName" || it.key() == "speedAnimation" ||
+                       it.key() == "bUseCurentAnimation") {
+                at.Error("wrong type: " + JsonTypeName(v));
+                ok = false;
+            } else {
+                at.Error(
+                    "unknown animation set field (s_AnimationName, speedAnimation, "
+                    "bUseCurentAnimation)");
+                ok = false;
+            }
+        }
+        if (!ok)
+            return nullptr;
+        return AssignSetter(std::move(set));
+    }
+    static Json Write(const Set& s) {
+        return Json{{"s_AnimationName", s.s_AnimationName},
+                    {"speedAnimation", s.speedAnimation},
+                    {"bUseCurentAnimation", s.bUseCurentAnimation}};
+    }
+};
+
+namespace {
+
+void RegisterEnums(ComponentRegistry& r) {
+    r.RegisterEnum("enum_NpcAiState", kNpcAiStateMembers);
+    r.RegisterEnum("enum_CurrentTarget", kCurrentTargetMembers);
+    r.RegisterEnum("enum_TargetType", kTargetTypeMembers);
+    r.RegisterEnum("Npc_Type", kNpcTypeMembers);
+    r.RegisterEnum("enum_WayPointType", kWayPointTypeMembers);
+}
+
+void RegisterNpcAI(ComponentRegistry& r) {
+    using T = Npc_AI;
+    r.Register<T>("Npc_AI")
+        .Field("b_MainTarget", &T::b_MainTarget)
+        .Field("en_NpcAiState", &T::en_NpcAiState)
+        .Field("en_PreviousNpcAiState", &T::en_PreviousNpcAiState)
+        .Field("m_EnemyManager", &T::m_EnemyManager)
+        .Field("m_SecondTarget", &T::m_SecondTarget)
+        .Field("m_MainTarget", &T::m_MainTarget)
+        .Field("t_CurrentTarget", &T::t_CurrentTarget)
+        .Field("en_CurrentTarget", &T::en_CurrentTarget)
+        .Field("i_CurrentTargetID", &T::i_CurrentTargetID)
+        .Field("m_NavMeshAgent", &T::m_NavMeshAgent)
+        .Field("m_CurentCollider", &T::m_CurentCollider)
+        .Field("m_Obstacle", &T::m_Obstacle)
+        .Field("en_TargetType", &T::en_TargetType)
+        .Field("bDead", &T::bDead)
+        .Field("fLifePoints", &T::fLifePoints)
+        .Field("fStartLifePoints", &T::fStartLifePoints)
+        .Field("fDemagePoints", &T::fDemagePoints)
+        .Field("bDemolitionDead", &T::bDemolitionDead)
+        .Field("m_CoreExplosion", &T::m_CoreExplosion)
+        .Field("m_DemolitionObject", &T::m_DemolitionObject)
+        .Field("fGetDamageSum", &T::fGetDamageSum)
+        .Field("fCoreExplosion", &T::fCoreExplosion)
+        .Field("bUseWait", &T::bUseWait)
+        .Field("m_Waypoint_Union", &T::m_Waypoint_Union)
+        .Field("bLoopWayPoint", &T::bLoopWayPoint)
+        .Field("iFirstWaypoint", &T::iFirstWaypoint)
+        .Field("fDigOutDistance", &T::fDigOutDistance)
+        .Field("m_DigOut_Sfx", &T::m_DigOut_Sfx)
+        .Field("bUseFarAttack", &T::bUseFarAttack)
+        .Field("bSelectAttackPermission", &T::bSelectAttackPermission)
+        .Field("m_Shot", &T::m_Shot)
+        .Field("t_Shot", &T::t_Shot)
+        .Field("fShootTimeDelay", &T::fShootTimeDelay)
+        .Field("fMinStootDistance", &T::fMinStootDistance)
+        .Field("fNextShootTime", &T::fNextShootTime)
+        .Field("fEnemyDemagerAttacDistance", &T::fEnemyDemagerAttacDistance)
+        .Field("fEnemyAttacDelayTime", &T::fEnemyAttacDelayTime)
+        .Field("bArriveNavMeshHeight", &T::bArriveNavMeshHeight)
+        .Field("drawFullDetection", &T::drawFullDetection)
+        .Field("fFullDetectionDist", &T::fFullDetectionDist)
+        .Field("fCurentMoveSpeed", &T::fCurentMoveSpeed)
+        .Field("fCurentRotSpeed", &T::fCurentRotSpeed)
+        .Field("fHitWalkSpeed", &T::fHitWalkSpeed)
+        .Field("fSilentWalkSpeed", &T::fSilentWalkSpeed)
+        .Field("fWalkSpeed", &T::fWalkSpeed)
+        .Field("fRunSpeed", &T::fRunSpeed)
+        .Field("fFustRunSpeed", &T::fFustRunSpeed)
+        .Field("fCalmRotSpeed", &T::fCalmRotSpeed)
+        .Field("bFreezeAgent", &T::bFreezeAgent)
+        .Field("fFreezeAgentTime", &T::fFreezeAgentTime)
+        .Field("vCurWayPoint", &T::vCurWayPoint)
+        .Field("iCurWayPoint", &T::iCurWayPoint)
+        .Field("iTotalWayPoint", &T::iTotalWayPoint)
+        .Field("iWaypointCountDirect", &T::iWaypointCountDirect)
+        .Field("fWayPointDistCorrect", &T::fWayPointDistCorrect)
+        .Field("vStartPosition", &T::vStartPosition)
+        .Field("fTimeCounter_01", &T::fTimeCounter_01)
+        .Field("fTimeCounter_02", &T::fTimeCounter_02)
+        .Field("iCounter_01", &T::iCounter_01)
+        .Field("fCurentDistance", &T::fCurentDistance)
+        .Field("fDistanceSpeedAttack", &T::fDistanceSpeedAttack)
+        .Field("iChangeStateDelay", &T::iChangeStateDelay)
+        .Field("vCurentShift", &T::vCurentShift)
+        .Field("bFirstDemage", &T::bFirstDemage)
+        .Field("bUseAttack", &T::bUseAttack)
+        .Field("f_ChangeHeightSpeed", &T::f_ChangeHeightSpeed)
+        .Field("b_UseFootSteps", &T::b_UseFootSteps)
+        .Field("f_CurentFootStepsTime", &T::f_CurentFootStepsTime)
+        .Field("f_WalkFootStepsTime", &T::f_WalkFootStepsTime)
+        .Field("f_RunFootStepsTime", &T::f_RunFootStepsTime)
+        .Field("mAfterDeath", &T::mAfterDeath)
+        .Validate([](const T& c, const CompileContext& ctx) {
+            if (c.fWalkSpeed < 0 || c.fRunSpeed < 0 || c.fHitWalkSpeed < 0)
+                ctx.Error("Npc_AI: speeds must not be negative");
+            if (c.fShootTimeDelay < 0)
+                ctx.Error("Npc_AI: fShootTimeDelay must not be negative");
+        });
+}
+
+void RegisterEnemyManager(ComponentRegistry& r) {
+    using T = Npc_EnemyManager;
+    r.Register<T>("Npc_EnemyManager")
+        .Field("m_EnemyAudioFX", &T::m_EnemyAudioFX)
+        .Field("m_Npc_AI", &T::m_Npc_AI)
+        .Field("f_CrossFadeTime", &T::f_CrossFadeTime)
+        .Field("idle_01", &T::idle_01)
+        .Field("idle_02", &T::idle_02)
+        .Field("walk", &T::walk)
+        .Field("run", &T::run)
+        .Field("attack_01", &T::attack_01)
+        .Field("attack_02", &T::attack_02)
+        .Field("far_attack_01", &T::far_attack_01)
+        .Field("get_demage_01", &T::get_demage_01)
+        .Field("get_demage_02", &T::get_demage_02)
+        .Field("die_01", &T::die_01)
+        .Field("die_02", &T::die_02)
+        .Field("dig_out", &T::dig_out)
+        .Field("reset_dig_out", &T::reset_dig_out)
+        .Field("m_Animation", &T::m_Animation)
+        .Field("fMainIdleLenghtTime_01", &T::fMainIdleLenghtTime_01)
+        .Field("bFreeForGetDemage", &T::bFreeForGetDemage)
+        .Field("bFreeForAttack", &T::bFreeForAttack)
+        .Field("bFreeForFarAttack", &T::bFreeForFarAttack)
+        .Field("bFreeForDeath", &T::bFreeForDeath)
+        .Field("bDigOutComplite", &T::bDigOutComplite)
+        .Field("bUseEmptyAttack", &T::bUseEmptyAttack)
+        .Field("bEmptyAttackCount", &T::bEmptyAttackCount);
+}
+
+void RegisterAudioFX(ComponentRegistry& r) {
+    using T = Npc_EnemyAudioFX;
+    r.Register<T>("Npc_EnemyAudioFX")
+        .Field("Enemy_Hit_FX", &T::Enemy_Hit_FX)
+        .Field("Enemy_Activity_FX", &T::Enemy_Activity_FX)
+        .Field("s_Hit_FX", &T::s_Hit_FX)
+        .Field("s_FootSteps_FX", &T::s_FootSteps_FX)
+        .Field("s_Idle_FX", &T::s_Idle_FX)
+        .Field("s_DigOut_FX", &T::s_DigOut_FX)
+        .Field("s_Angry_FX", &T::s_Angry_FX)
+        .Field("s_Attack_FX", &T::s_Attack_FX)
+        .Field("s_FarShot_FX", &T::s_FarShot_FX)
+        .Field("s_Death_FX", &T::s_Death_FX)
+        .Field("iNumHitFx", &T::iNumHitFx)
+        .Field("iNumFooStepsFx", &T::iNumFooStepsFx)
+        .Field("iNumIdleFx", &T::iNumIdleFx)
+        .Field("iNumDigOut_FX", &T::iNumDigOut_FX)
+        .Field("iNumAngry_FX", &T::iNumAngry_FX)
+        .Field("iNumAttack_FX", &T::iNumAttack_FX)
+        .Field("iNumFarShot_FX", &T::iNumFarShot_FX)
+        .Field("iNumDeath_FX", &T::iNumDeath_FX)
+        .Field("iCurentSound", &T::iCurentSound);
+}
+
+void RegisterWaypoints(ComponentRegistry& r) {
+    r.Register<Waypoint_Node>("Waypoint_Node")
+        .Field("en_WayPointType", &Waypoint_Node::en_WayPointType)
+        .Field("t_Waypoint_Node", &Waypoint_Node::t_Waypoint_Node);
+    r.Register<Waypoint_Union>("Waypoint_Union")
+        .Field("drawWaypoints", &Waypoint_Union::drawWaypoints)
+        .Field("t_CurentTransform", &Waypoint_Union::t_CurentTransform)
+        .Field("WayPointsList", &Waypoint_Union::WayPointsList);
+}
+
+}  // namespace
+
+void RegisterHordeTypes() {
+    auto& r = ComponentRegistry::Get();
+    RegisterEnums(r);
+    RegisterNpcAI(r);
+    RegisterEnemyManager(r);
+    RegisterAudioFX(r);
+    RegisterWaypoints(r);
+}
+
+}  // namespace horde

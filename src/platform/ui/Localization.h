@@ -1,0 +1,59 @@
+#pragma once
+// The interface's texts by language (process-wide). One file per language code in the
+// content folder, `locale/<CODE>.json`, an object of texts by key:
+//
+//   {"play": "Play", "options.music": "Music"}
+//
+// Look-up falls back: a key missing in the current language is read in English, and a key
+// missing everywhere reads as the key itself; each miss is recorded (missing()) so a check
+// can list what the files lack. Labels with a key follow language changes.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/content/ContentError.h"
+
+namespace horde {
+
+class ContentLibrary;
+
+class Localization {
+  public:
+    // The codes the game ships texts for, English first (the fallback).
+    static const std::vector<std::string>& Languages();
+    static bool IsLanguage(std::string_view code);
+
+    // Reads `locale/<CODE>.json` of the content for every code that has a file, replacing
+    // what was loaded. A broken file (not JSON, not an object, a value that is not a string)
+    // is reported with the file and the pointer of the bad value, and its good entries are
+    // kept. False when anything was reported. A missing file is no error (a language that
+    // is not translated yet reads English).
+    static bool Load(const ContentLibrary& content, ContentErrors& errors);
+    // Adds or replaces one text (tests, tools).
+    static void Set(std::string_view code, std::string key, std::string text);
+
+    // The current language; "EN" in a fresh process. An unknown code is refused (false, the
+    // language stays).
+    static const std::string& language();
+    static bool SetLanguage(std::string_view code);
+
+    // The text of `key` in the current language, with the fallback above.
+    static std::string Get(std::string_view key);
+    // The text only if the language itself has it.
+    static const std::string* Find(std::string_view code, std::string_view key);
+
+    // Keys asked for and missing, with the language they were missing in ("DE", "play"): a
+    // key read through English fallback is listed under the current language; one missing
+    // in English too is listed under "EN" as well.
+    static const std::set<std::pair<std::string, std::string>>& missing();
+    static void ClearMissing();
+
+    // Changes whenever the texts or the language change (labels compare it to re-read).
+    static uint32_t generation();
+};
+
+}  // namespace horde

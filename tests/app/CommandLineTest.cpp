@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <iostream>
+#include <streambuf>
+
+#include "app/Commands.h"
+#include "platform/content/TestContent.h"
+#include "support/TempDir.h"
+
+using namespace horde;
+
+namespace {
+
+int Horde(std::vector<std::string> args) {
+    args.insert(args.begin(), "horde");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    return RunCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string out;
+    for (const std::string& a : args)
+        out += (out.empty() ? "" : " ") + ("'" + a + "'");
+    return out;
+}
+
+// An output that takes nothing, like a full disk.
+struct FullOutput : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+};
+
+class CommandLine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Whatever a case does, the player's own profile folder stays out of reach.
+        ::setenv("HORDE_DATA_DIR", (data / "default").c_str(), 1);
+        content.Write("scenes/Tiny.json", R"({"objects": [{"name": "Level"}]})");
+    }
+    void TearDown() override { ::unsetenv("HORDE_DATA_DIR"); }
+    test::TempDir data;
+    test::TempDir empty;
+    horde::testing::TempContent content, noScenes;
+};
+
+TEST_F(CommandLine, EveryArgumentErrorExitsTwoAndHelpExitsZero) {
+    const std::string dir = content.dir().string();
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+    } cases[] = {
+        {{"--help"}, 0},
+        {{"scene", "--help"}, 0},
+        {{"check", "--help"}, 0},
+        {{"profile", "--help"}, 0},
+        {{"profile", "show", "--help"}, 0},
+        {{"profile", "reset", "--help"}, 0},
+        {{"--version"}, 0},
+        {{"scene", "Tiny", "--content", dir, "--seconds", "1"}, 0},
+        {{"check", "--content", dir}, 0},
+        {{"scene", "Missing", "--content", dir}, 1},
+        {{"--nope"}, 2},
+        {{"nope"}, 2},
+        {{"scene"}, 2},
+        {{"profile"}, 2},
+        {{"profile", "show", "--backend", "xml"}, 2},
+        {{"profile", "show", "--data-dir", ""}, 2},
+        {{"scene", "Tiny", "--content", dir, "--data-dir", ""}, 2},
+        {{"scene", "Tiny", "--content", dir, "--frames", "many"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--frames", "-1"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--seconds", "-1"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--seconds", "nan"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--seconds", "4e7"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--seconds", "inf"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--click", "/Nobody@0"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--dump", "/Nobody"}, 2},
+        {{"check", "--content", noScenes.dir().string()}, 2},
+        {{"check", "--content", empty.path()}, 2},
+        {{"check", "--content", empty / "missing"}, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Horde(c.args), c.exit) << Joined(c.args);
+}
+
+TEST_F(CommandLine, AnOutputThatCannotBeWrittenExitsOne) {
+    FullOutput full;
+    std::streambuf* const kept = std::cout.rdbuf(&full);
+    const int code = Horde({"check", "--content", content.dir().string()});
+    std::cout.rdbuf(kept);
+    std::cout.clear();
+    EXPECT_EQ(code, 1);
+}
+
+}  // namespace
