@@ -9,13 +9,18 @@
 #include "app/Types.h"
 #include "platform/content/Library.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/AppData.h"
 
 namespace horde::fuzz {
 namespace fs = std::filesystem;
 
 namespace {
 constexpr std::string_view kSeparator = "\n----\n";
+// Enough frames for every Start, a physics step and the first navmesh build; more frames
+// mostly repeat them and slow the fuzzer.
+constexpr int kFrames = 4;
 constexpr std::array<const char*, 3> kFiles = {"scenes/Fuzz.json", "prefabs/a.json",
                                                "prefabs/b.json"};
 
@@ -49,9 +54,12 @@ int FuzzContent(const uint8_t* data, size_t size) {
 
     FreshProcess();
     RegisterAllTypes();
+    // A scene that saves the profile saves it here, never in the player's folder.
+    AppData::SetFolder((root / "data").string());
+    Random::InitState(1);
     {
         ContentLibrary lib(root);
-        (void)lib.CheckAll();
+        const bool valid = lib.CheckAll().empty();
         Scene scene;
         scene.SetSceneSource(lib.SceneSource());
         std::vector<std::string> errors;
@@ -60,6 +68,11 @@ int FuzzContent(const uint8_t* data, size_t size) {
             Log::Write(e);
         // A scene that does not load says why.
         HORDE_FUZZ_CHECK("content", loaded || !errors.empty());
+        // Content that passes the check plays: its first frames start every component, build
+        // the navmesh and step physics, navigation and animation once or more.
+        if (loaded && valid)
+            for (int f = 0; f < kFrames; ++f)
+                scene.Frame(1 / 60.0f);
     }
     FreshProcess();
     return 0;

@@ -11,7 +11,7 @@
 //          its own of (byte - 0x80) bytes that follow (a zero byte reads as '_')
 #include <sqlite3.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -241,8 +241,8 @@ int FuzzProfileKeyValue(const uint8_t* data, size_t size) {
     if (ProFile::iCurenSaveSistem != 1)
         Broken(kTarget, "the key-value back-end was not selected");
 
-    // An integer the table holds reads back as itself, or (when 32 bits cannot hold it) as
-    // anything but its low 32 bits.
+    // An integer the table holds reads back as itself, or as the nearest 32-bit one when 32
+    // bits cannot hold it.
     std::map<std::string, Value> table;
     for (const auto& [key, value] : rows)
         table[key] = value;
@@ -252,28 +252,15 @@ int FuzzProfileKeyValue(const uint8_t* data, size_t size) {
         version != table.end() && (std::holds_alternative<int64_t>(version->second) ||
                                    std::holds_alternative<double>(version->second) ||
                                    std::holds_alternative<std::string>(version->second));
-    // HORDE_FUZZ_SKIP_WIDE=1 leaves this check out, so that fuzzing can look past a wrapping
-    // store for other faults instead of stopping at it again and again.
-    static const bool skipWide = [] {
-        const char* v = std::getenv("HORDE_FUZZ_SKIP_WIDE");
-        return v && *v && std::string_view(v) != "0";
-    }();
-    if (stored && !skipWide) {
+    if (stored) {
         const KeyValueStore& kv = KeyValueStore::Default();
         for (const auto& [key, value] : table) {
             const auto* i = std::get_if<int64_t>(&value);
             if (!i)
                 continue;
-            const int32_t read = kv.GetInt(key);
-            if (*i >= std::numeric_limits<int32_t>::min() &&
-                *i <= std::numeric_limits<int32_t>::max()) {
-                HORDE_FUZZ_CHECK(kTarget, read == *i);
-            } else {
-                const auto low = static_cast<int32_t>(static_cast<uint32_t>(*i));
-                const bool plain = low == 0 || low == std::numeric_limits<int32_t>::min() ||
-                                   low == std::numeric_limits<int32_t>::max();
-                HORDE_FUZZ_CHECK(kTarget, plain || read != low);
-            }
+            const int64_t nearest = std::clamp<int64_t>(*i, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max());
+            HORDE_FUZZ_CHECK(kTarget, kv.GetInt(key) == nearest);
         }
     }
 

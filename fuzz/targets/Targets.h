@@ -13,7 +13,7 @@ namespace horde::fuzz {
 // A scene with up to two templates, in one text: the parts are separated by a line holding
 // only "----". The first part is scenes/Fuzz.json, the next prefabs/a.json and prefabs/b.json
 // of a fresh content folder. The folder is checked as `horde check` does, then the scene is
-// loaded into a Scene as the game does.
+// loaded into a Scene as the game does and, when the check found nothing, plays a few frames.
 int FuzzContent(const uint8_t* data, size_t size);
 
 // An audio recipe (content/audio/<name>.txt). A recipe that parses is rendered too, when it is
