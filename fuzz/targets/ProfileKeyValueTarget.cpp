@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -247,11 +248,13 @@ int FuzzProfileKeyValue(const uint8_t* data, size_t size) {
     for (const auto& [key, value] : rows)
         table[key] = value;
     // Only a stored profile is read as it is; a first start writes the defaults over it.
+    // SQLite keeps a NaN real as NULL, which is no value at all.
     const auto version = table.find(kVersionKey);
+    const auto* real = version != table.end() ? std::get_if<double>(&version->second) : nullptr;
     const bool stored =
-        version != table.end() && (std::holds_alternative<int64_t>(version->second) ||
-                                   std::holds_alternative<double>(version->second) ||
-                                   std::holds_alternative<std::string>(version->second));
+        version != table.end() &&
+        (std::holds_alternative<int64_t>(version->second) || (real && !std::isnan(*real)) ||
+         std::holds_alternative<std::string>(version->second));
     if (stored) {
         const KeyValueStore& kv = KeyValueStore::Default();
         for (const auto& [key, value] : table) {
