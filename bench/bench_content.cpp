@@ -1,11 +1,10 @@
 // Spawning from templates: a horde of thousands must appear within one frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/content/Library.h"
+#include "support/TempDir.h"
 
 using namespace horde;
 
@@ -38,8 +37,8 @@ void BM_Instantiate(benchmark::State& state) {
         .Field("tint", &Part::tint)
         .Field("label", &Part::label)
         .Field("anchor", &Part::anchor);
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("horde-bench-" + std::to_string(::getpid()));
+    const test::TempDir temp;
+    const std::filesystem::path dir = temp.path();
     std::filesystem::create_directories(dir / "prefabs");
     std::ofstream(dir / "prefabs/zombie.json") << kTemplate;
     ContentLibrary lib(dir);
@@ -61,7 +60,6 @@ void BM_Instantiate(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Instantiate)->Arg(5000)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,6 @@
 // corridor (navigation, animation, sounds and their state machines), no defenders, no
 // obstacles. What the horde's own scripts cost per frame, against its size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -15,6 +14,7 @@
 #include "platform/render/RenderContent.h"
 #include "platform/storage/AppData.h"
 #include "profile/GameParameter.h"
+#include "support/TempDir.h"
 
 using namespace horde;
 
@@ -27,10 +27,8 @@ void BM_HordeRun(benchmark::State& state) {
     RegisterAudioTypes();
     RegisterRenderTypes();
     RegisterHordeTypes();
-    const auto data =
-        std::filesystem::temp_directory_path() / ("horde-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    AppData::SetFolder(data.string());
+    const test::TempDir data;
+    AppData::SetFolder(data.path());
     ContentLibrary lib(std::filesystem::path(HORDE_SOURCE_DIR) / "content");
     ContentErrors errors;
     TemplateRef member = lib.Template("zombie_drinker", errors);
@@ -69,7 +67,6 @@ void BM_HordeRun(benchmark::State& state) {
         }
     }
     ProcessState::ResetAll();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_HordeRun)
     ->ArgName("members")

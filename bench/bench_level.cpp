@@ -5,7 +5,6 @@
 //   BM_Nearby/<horde>      the proximity queries of 0.1 s of play: every member asks for a
 //                          defender in range, every defender for a member, positions read anew
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -17,6 +16,7 @@
 #include "platform/storage/AppData.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,14 +25,6 @@ using namespace horde;
 constexpr int kDefenders = 100;
 constexpr int kObstacles = 200;
 constexpr float kLength = 1100;
-
-// A profile folder of the benchmark's own, removed at the end.
-struct TempFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("horde-bench-level-" + std::to_string(::getpid()));
-    TempFolder() { std::filesystem::create_directories(path); }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
 
 // The horde of `n`, spread over the nine kinds as a grown profile would hold it.
 void HordeOf(int n) {
@@ -50,8 +42,8 @@ Object* Place(Scene& scene, const ContentLibrary& lib, const std::string& prefab
 void BM_LevelFrame(benchmark::State& state) {
     const int horde = static_cast<int>(state.range(0));
     ProcessState::ResetAll();
-    TempFolder folder;
-    AppData::SetFolder(folder.path.string());
+    const test::TempDir folder;
+    AppData::SetFolder(folder.path());
     RegisterAllTypes();
     ContentLibrary lib(std::filesystem::path(HORDE_SOURCE_DIR) / "content");
     ProFile::Initialise();

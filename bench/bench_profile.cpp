@@ -2,29 +2,24 @@
 // Besides the mean, each run reports the median and the worst single save (median_us,
 // worst_us): a save is a flush to the device, and its worst case is what a player feels.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include "platform/core/ProcessState.h"
 #include "platform/storage/AppData.h"
 #include "profile/ProFile.h"
+#include "support/TempDir.h"
 
 using namespace horde;
 
 namespace {
 
 void BM_SaveProfile(benchmark::State& state, int backend) {
-    std::string dir = (std::filesystem::temp_directory_path() / "horde-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
+    const test::TempDir dir;
     ProcessState::ResetAll();
-    AppData::SetFolder(dir);
+    AppData::SetFolder(dir.path());
     ProFile::SelectBackend(backend);
     ProFile::Initialise();  // the first start stores the defaults
 
@@ -49,7 +44,6 @@ void BM_SaveProfile(benchmark::State& state, int backend) {
         state.counters["worst_us"] = us.back();
     }
     ProcessState::ResetAll();
-    std::filesystem::remove_all(dir);
 }
 
 BENCHMARK_CAPTURE(BM_SaveProfile, kv, 1)->Unit(benchmark::kMicrosecond);

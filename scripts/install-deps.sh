@@ -7,9 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   libglm-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev librecast-dev
   libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core libstb-dev
   googletest libgmock-dev libbenchmark-dev clang-format
-  xvfb xauth xdotool
+  xvfb xauth xdotool libgl1-mesa-dri
   clang libclang-rt-dev
 )
 

@@ -9,7 +9,7 @@
 
 namespace horde {
 
-int RunCommandLine(int argc, const char* const* argv) {
+int RunCommandLine(int argc, const char* const* argv, std::initializer_list<CommandAdder> extra) {
     CLI::App app{"Horde: a horde of zombies runs down a corridor, breaking what stands in its way.",
                  "horde"};
     app.set_version_flag("--version", HORDE_VERSION);
@@ -17,6 +17,8 @@ int RunCommandLine(int argc, const char* const* argv) {
     AddCheckCommand(app);
     AddSceneCommand(app);
     AddProfileCommand(app);
+    for (CommandAdder add : extra)
+        add(app);
     int code = 0;
     try {
         app.parse(argc, argv);

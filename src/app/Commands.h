@@ -1,6 +1,7 @@
 #pragma once
 // The program's subcommands. Each adds itself to the command line and runs when chosen.
 #include <CLI/CLI.hpp>
+#include <initializer_list>
 
 namespace horde {
 
@@ -15,7 +16,11 @@ void AddCheckCommand(CLI::App& app);
 void AddSceneCommand(CLI::App& app);
 // With no subcommand: what the program does by default.
 int RunDefault();
+// Adds a subcommand that lives outside this library (the window's `play`, which only the
+// program links, so tests of the headless commands need no display libraries).
+using CommandAdder = void (*)(CLI::App& app);
 // The whole program: parses the command line, runs what it names, returns the exit code.
-int RunCommandLine(int argc, const char* const* argv);
+int RunCommandLine(int argc, const char* const* argv,
+                   std::initializer_list<CommandAdder> extra = {});
 
 }  // namespace horde

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "ef_MuzzleFlash.h"
 #include "horde/Npc_AI.h"
 #include "horde/Npc_EnemyManager.h"
+#include "horde/RagdollHandler.h"
 #include "horde/Waypoint.h"
 #include "level/LevelHandler.h"
 #include "platform/navigation/Navigation.h"
@@ -123,6 +125,8 @@ void GunTurret_AI::StepAttack() {
 void GunTurret_AI::StepShoot() {
     if (f_TimeEvent < Time::time && i_AutomaticShootCount >= 1) {
         --i_AutomaticShootCount;
+        if (ef_MuzzleFlash* flash = m_EffectMuzzleFlash.get())
+            flash->Shoot();
         if (Npc_EnemyManager* m = m_EnemyManager.get())
             m->SetAttackFx();
         f_TimeEvent = Time::time + f_AutomaticFireDelay;
@@ -242,6 +246,15 @@ void GunTurret_AI::CompliteDeath() {
         c->SetEnabled(false);
     if (Collider* c = c_TriggerCollider.get())
         c->SetEnabled(false);
+    Object* doll = m_RagdollHandler.get();
+    RagdollHandler* ragdoll = doll ? doll->GetComponent<RagdollHandler>() : nullptr;
+    if (!ragdoll)
+        return;
+    if (Npc_EnemyManager* m = m_EnemyManager.get())
+        m->AnimationStop();
+    doll->transform().SetParent(nullptr);
+    // Backwards: away from where the gun pointed.
+    ragdoll->SetRagdoll_State(true, -transform().forward());
 }
 
 }  // namespace horde

@@ -2,8 +2,9 @@
 // A defender of the level: a gun emplacement or an armed guard that stands still or walks a
 // waypoint path, spots a zombie of the horde within its detection radius, turns to it and
 // shoots it, in single shots or short bursts, until it dies. A shot hits at once (no bullet
-// in flight). Zombies that reach its trigger volume beat it down; it takes no part in the
-// level's outcome when it dies.
+// in flight) and flashes the muzzle. Zombies that reach its trigger volume beat it down; when
+// it dies its rag doll (when it has one) falls over backwards. It takes no part in the
+// level's outcome.
 //
 // It drives the same animation and sound state as the zombies (Npc_EnemyManager), asking for
 // zombie states as animations: NPC_AI_PATROL walks, NPC_AI_ATTACK fires a single shot,
@@ -22,6 +23,7 @@
 namespace horde {
 
 class Collider;
+class ef_MuzzleFlash;
 class NavMeshAgent;
 class Npc_AI;
 class Npc_EnemyManager;
@@ -51,57 +53,62 @@ static_assert(InValueOrder(kGunTurretStateMembers));
 class GunTurret_AI : public Component {
   public:
     enum_GunTurretState en_GunTurretState = GUN_TURRET_DEFAULT;
-    Ref<Npc_EnemyManager> m_EnemyManager;  // on the object or below when unset
-    Ref<NavMeshAgent> m_NavMeshAgent;      // the object's own when unset; none for a fixed gun
+    Ref<Npc_EnemyManager> m_EnemyManager;     // on the object or below when unset
+    Ref<NavMeshAgent> m_NavMeshAgent;         // the object's own when unset; none for a fixed gun
+    Ref<ef_MuzzleFlash> m_EffectMuzzleFlash;  // flashed at each shot
+    Ref<Object> m_RagdollHandler;             // carries the RagdollHandler released at death
 
     // ---- life
-    float fLifePoints = 100;
-    float fDemagePoints = 10;  // one shot
-    float fStartLifePoints = 100;
-    bool bDemolitionDead = false;     // kept for the designer; no behaviour reads it
-    Ref<Object> m_CoreExplosion;      // kept for the designer; no behaviour reads it
-    Ref<Object> m_DemolitionObject;   // kept for the designer; no behaviour reads it
-    float fGetDamageSum = 0;          // kept for the designer; no behaviour reads it
-    float fCoreExplosion = 100;       // kept for the designer; no behaviour reads it
+    float fLifePoints = 100;          // life points; the turret dies when they fall below 0
+    float fDemagePoints = 10;         // life points one shot takes
     bool bDead = false;               // read by the zombies attacking it
-    bool b_ColliderEnter = false;     // kept for the designer; no behaviour reads it
     Ref<Collider> c_BoundCollider;    // disabled at death
     Ref<Collider> c_TriggerCollider;  // catches zombies; disabled at death
 
     // ---- patrol
-    bool b_UseWait = true;  // cleared at start when a path with nodes is set
-    float f_PatrolSpeed = 1;
+    bool b_UseWait = true;    // cleared at start when a path with nodes is set
+    float f_PatrolSpeed = 1;  // m/s
     Ref<Waypoint_Union> m_Waypoint_Union;
     bool bLoopWayPoint = false;
-    float fWayPointDistBreak = 1;  // arrival radius; the agent's stopping distance + radius
-    Vec3 vCurWayPoint{0, 0, 0};
+    float fWayPointDistBreak = 1;  // arrival radius, m: the agent's stopping distance + radius
+    Vec3 vCurWayPoint{0, 0, 0};    // the node walked to, world position (m)
     int iFirstWaypoint = 0;
     int iCurWayPoint = 0;
     int iTotalWayPoint = 0;
-    int iWaypointCountDirect = 1;
+    int iWaypointCountDirect = 1;  // +1 or -1: the way along a back-and-forth path
 
     // ---- targeting and fire
-    float f_TimeEvent = 1;  // game time of the next search, or of the next shot
-    float f_DeltaTimeEvent = 0.1f;
-    Vec3 vStartPosition{0, 0, 0};
+    float f_TimeEvent = 1;          // game time of the next search, or of the next shot, s
+    float f_DeltaTimeEvent = 0.1f;  // s between searches
     Ref<Object> m_CurrentTarget;
+    // Turn rate while aiming, per s: a frame turns this times its length of the way left.
     float f_AimRotSpeed = 1;
     int i_CurrentTargetId = -1;
     // Cosine of the aim cone's half angle: 0.1 locks within about 84 degrees either side.
     float f_AimPrecision = 0.1f;
-    float f_ShootDelay = 0.2f;     // from aim lock to the first shot, and after each volley
-    bool b_AutomaticFire = false;  // may fire bursts: each volley is drawn anew, even chance
-    int i_AutomaticFireNum = 1;    // shots in a burst
-    float f_AutomaticFireDelay = 0.1f;
-    int i_AutomaticShootCount = 0;        // shots left in this volley
+    float f_ShootDelay = 0.2f;          // s from aim lock to the first shot, and after each volley
+    bool b_AutomaticFire = false;       // may fire bursts: each volley is drawn anew, even chance
+    int i_AutomaticFireNum = 1;         // shots in a burst
+    float f_AutomaticFireDelay = 0.1f;  // s between the shots of a volley
+    int i_AutomaticShootCount = 0;      // shots left in this volley
     bool b_UseAutomaticFireMode = false;  // this volley is a burst
 
-    // ---- footsteps and editor aids
+    // ---- footsteps and the scan
     bool b_UseFootSteps = false;
-    float f_CurentFootStepsTime = 0;
-    float f_WalkFootStepsTime = 0.5f;
-    bool drawFullDetection = false;
-    float fFullDetectionDist = 20;  // detection radius
+    float f_CurentFootStepsTime = 0;   // game time of the next footstep, s
+    float f_WalkFootStepsTime = 0.5f;  // s between footsteps
+    float fFullDetectionDist = 20;     // detection radius, m
+
+    // ---- kept for the designer; no behaviour reads them
+    float fStartLifePoints = 100;  // life points; a copy of fLifePoints taken at spawn
+    bool bDemolitionDead = false;
+    Ref<Object> m_CoreExplosion;
+    Ref<Object> m_DemolitionObject;
+    float fGetDamageSum = 0;     // life points
+    float fCoreExplosion = 100;  // life points
+    bool b_ColliderEnter = false;
+    Vec3 vStartPosition{0, 0, 0};    // where it stood at spawn (m)
+    bool drawFullDetection = false;  // an editor view of the detection radius
 
     void Start() override;
     void Update() override;

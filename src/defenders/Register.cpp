@@ -4,6 +4,7 @@
 #include "platform/content/Registry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
 
 namespace horde {
 
@@ -16,6 +17,8 @@ void RegisterDefendersTypes() {
         .Field("en_GunTurretState", &G::en_GunTurretState)
         .Field("m_EnemyManager", &G::m_EnemyManager)
         .Field("m_NavMeshAgent", &G::m_NavMeshAgent)
+        .Field("m_EffectMuzzleFlash", &G::m_EffectMuzzleFlash)
+        .Field("m_RagdollHandler", &G::m_RagdollHandler)
         .Field("fLifePoints", &G::fLifePoints)
         .Field("fDemagePoints", &G::fDemagePoints)
         .Field("fStartLifePoints", &G::fStartLifePoints)
@@ -56,6 +59,61 @@ void RegisterDefendersTypes() {
         .Field("f_WalkFootStepsTime", &G::f_WalkFootStepsTime)
         .Field("drawFullDetection", &G::drawFullDetection)
         .Field("fFullDetectionDist", &G::fFullDetectionDist);
+
+    using B = Npc_EnemyBullet;
+    r.Register<B>("Npc_EnemyBullet")
+        .Field("bExplosive", &B::bExplosive)
+        .Field("t_GunTip", &B::t_GunTip)
+        .Field("t_GunTarget", &B::t_GunTarget)
+        .Field("m_CyrentCollider", &B::m_CyrentCollider)
+        .Field("m_Explosion", &B::m_Explosion)
+        .Field("waitTime", &B::waitTime)
+        .Field("m_Rigidbody", &B::m_Rigidbody)
+        .Field("fExplosionRadius", &B::fExplosionRadius)
+        .Field("fExplosionPower", &B::fExplosionPower)
+        .Field("fExplosionDemage", &B::fExplosionDemage)
+        .Validate([](const B& b, const CompileContext& ctx) {
+            if (!(b.waitTime >= 0))
+                ctx.At("waitTime").Error("must not be negative");
+            if (!(b.fExplosionRadius >= 0))
+                ctx.At("fExplosionRadius").Error("must not be negative");
+        });
+
+    using F = ef_MuzzleFlash;
+    r.Register<F>("ef_MuzzleFlash")
+        .Field("m_FadeSpeed", &F::m_FadeSpeed)
+        .Field("m_Color", &F::m_Color)
+        .Field("b_Flash", &F::b_Flash)
+        .Field("m_Transform", &F::m_Transform)
+        .Field("m_Light", &F::m_Light)
+        .Field("m_LightIntensity", &F::m_LightIntensity)
+        .Field("m_Renderer", &F::m_Renderer)
+        .Validate([](const F& f, const CompileContext& ctx) {
+            // A flash that never fades would stay lit for ever.
+            if (!(f.m_FadeSpeed > 0))
+                ctx.At("m_FadeSpeed").Error("must be above 0: the flash would never fade");
+        });
+
+    r.RegisterEnum("enum_PlayerState", kPlayerStateMembers);
+    using P = PlayerHandler;
+    r.Register<P>("PlayerHandler")
+        .Field("m_NavMeshAgent", &P::m_NavMeshAgent)
+        .Field("m_Rigidbody", &P::m_Rigidbody)
+        .Field("en_PlayerState", &P::en_PlayerState)
+        .Field("t_PatrolTarget", &P::t_PatrolTarget)
+        .Field("v_MoveDirect", &P::v_MoveDirect)
+        .Field("f_MoveSpeed", &P::f_MoveSpeed)
+        .Field("v_TurnDirect", &P::v_TurnDirect)
+        .Field("f_MovingTurnSpeed", &P::f_MovingTurnSpeed)
+        .Field("f_StationaryTurnSpeed", &P::f_StationaryTurnSpeed)
+        .Field("m_Waypoint_Union", &P::m_Waypoint_Union)
+        .Field("iTotalWayPoint", &P::iTotalWayPoint)
+        .Field("iCurWayPoint", &P::iCurWayPoint)
+        .Field("fWayPointDistCorrect", &P::fWayPointDistCorrect)
+        .Field("b_UseFootSteps", &P::b_UseFootSteps)
+        .Field("f_CurentFootStepsTime", &P::f_CurentFootStepsTime)
+        .Field("f_WalkFootStepsTime", &P::f_WalkFootStepsTime)
+        .Field("f_RunFootStepsTime", &P::f_RunFootStepsTime);
 }
 
 }  // namespace horde

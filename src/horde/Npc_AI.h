@@ -27,14 +27,15 @@ class Npc_AI : public Component {
     // ---- state and targets (what every frame reads comes first, next to the component's own
     // fields)
     enum_NpcAiState en_NpcAiState = NPC_AI_DEFAULT;
-    bool bDead = false;         // set once
-    float fGetDamageSum = 0;    // damage summed within the current frame
-    float fTimeCounter_01 = 0;  // throttle of the hunt states
+    bool bDead = false;       // set once
+    float fGetDamageSum = 0;  // life points; nothing adds to it, reset at every frame's end
+    // s: on foot, the time since the last look at the defender; running, the game time of the
+    // next defender scan.
+    float fTimeCounter_01 = 0;
     bool b_UseFootSteps = false;
-    float f_CurentFootStepsTime = 0;
-    float f_WalkFootStepsTime = 0.5f;
-    float f_RunFootStepsTime = 0.3f;
-    bool b_MainTarget = false;
+    float f_CurentFootStepsTime = 0;   // game time of the next footstep, s
+    float f_WalkFootStepsTime = 0.5f;  // s between footsteps; takes the running pace once run
+    float f_RunFootStepsTime = 0.3f;   // s between footsteps while running
     // Where a far attack or a hit reaction returns to.
     enum_NpcAiState en_PreviousNpcAiState = NPC_AI_DEFAULT;
     Ref<Npc_EnemyManager> m_EnemyManager;  // found on the member or below when unset
@@ -49,70 +50,74 @@ class Npc_AI : public Component {
     enum_TargetType en_TargetType = TARGET_TYPE_OBSATCLE;
 
     // ---- life and damage (and bDead, fGetDamageSum above)
-    float fLifePoints = 100;
-    float fStartLifePoints = 100;
-    float fDemagePoints = 10;  // one hit
-    bool bDemolitionDead = false;
-    TemplateRef m_CoreExplosion;
-    Ref<Object> m_DemolitionObject;
-    float fCoreExplosion = 100;  // halved when the death completes
+    float fLifePoints = 100;     // life points; the member dies when they fall below 0
+    float fDemagePoints = 10;    // life points one hit takes from what it strikes
+    float fCoreExplosion = 100;  // life points; halved when the death completes (only that)
 
-    // ---- patrol and digging out
+    // ---- patrol
     bool bUseWait = false;  // wait even when a path is set
     Ref<Waypoint_Union> m_Waypoint_Union;
     bool bLoopWayPoint = false;
-    int iFirstWaypoint = 0;
-    float fDigOutDistance = 3;
-    TemplateRef m_DigOut_Sfx;  // effect cloned when digging out starts
+    int iFirstWaypoint = 0;  // the node walked to first
 
     // ---- far attack
     bool bUseFarAttack = false;
     bool bSelectAttackPermission = false;  // a coin toss at spawn may switch the far attack off
     TemplateRef m_Shot;                    // the projectile
     Ref<Transform> t_Shot;                 // the muzzle
-    float fShootTimeDelay = 0.2f;          // from the start of a hit or shot to its effect
-    float fMinStootDistance = 5;
-    float fNextShootTime = 0;
-    float fEnemyDemagerAttacDistance = 1.5f;
-    float fEnemyAttacDelayTime = 0.25f;
-    bool bArriveNavMeshHeight = true;
+    float fShootTimeDelay = 0.2f;          // s from the start of a hit or shot to its effect
+    float fNextShootTime = 0;              // game time of the pending hit or shot, s
 
     // ---- scan and movement
-    bool drawFullDetection = false;
-    float fFullDetectionDist = 20;  // radius of the defender scan
-    float fCurentMoveSpeed = 1;     // last speed given to the agent
-    float fCurentRotSpeed = 1;      // turn rate factor of RotateTowards
-    float fHitWalkSpeed = 0.5f;
-    float fSilentWalkSpeed = 2;
-    float fWalkSpeed = 5;
-    float fRunSpeed = 10;
-    float fFustRunSpeed = 15;
-    float fCalmRotSpeed = 5;
-    bool bFreezeAgent = false;
-    float fFreezeAgentTime = 1;
-    Vec3 vCurWayPoint{0, 0, 0};
+    float fFullDetectionDist = 20;  // radius of the defender scan, m
+    float fCurentMoveSpeed = 1;     // the last speed given to the agent, m/s
+    // Turn rate of RotateTowards, per s: a frame turns this times its length of the way left.
+    float fCurentRotSpeed = 1;
+    float fHitWalkSpeed = 0.5f;  // m/s during a hit reaction
+    float fWalkSpeed = 5;        // m/s patrolling, hunting on foot and walking home
+    float fRunSpeed = 10;        // m/s running
+    Vec3 vCurWayPoint{0, 0, 0};  // the node walked to, world position (m)
     int iCurWayPoint = 0;
     int iTotalWayPoint = 0;
-    int iWaypointCountDirect = 1;
-    float fWayPointDistCorrect = 1;  // arrival radius: the agent's stopping distance + radius
-    Vec3 vStartPosition{0, 0, 0};    // home, once the task ends
-    float fTimeCounter_02 = 0;
-    int iCounter_01 = 0;
-    float fCurentDistance = 0;  // last distance to the second target
-    float fDistanceSpeedAttack = 0;
-    int iChangeStateDelay = 0;
-    Vec3 vCurentShift{0, 0, 0};  // where the sinking member is
-    bool bFirstDemage = false;
-    bool bUseAttack = false;  // a hit is pending
-    float f_ChangeHeightSpeed = 1;
-    Ref<Object> mAfterDeath;  // activated when the death completes
+    int iWaypointCountDirect = 1;    // +1 or -1: the way along a back-and-forth path
+    float fWayPointDistCorrect = 1;  // arrival radius, m: the agent's stopping distance + radius
+    Vec3 vStartPosition{0, 0, 0};    // home, once the task ends (m)
+    float fCurentDistance = 0;       // last distance to the second target, m
+    Vec3 vCurentShift{0, 0, 0};      // where the sinking member is (m)
+    bool bUseAttack = false;         // a hit is pending
+    Ref<Object> mAfterDeath;         // activated when the death completes
 
     // Set by the level handler on the members it spawns: only their deaths count toward the
     // level's horde counters, so a member placed in a scene by hand cannot end a level early.
     bool bSpawnedByLevel = false;
-    // Game time of the last blow the member dealt or took: the level's watch for a horde
+    // Game time of the last blow the member dealt or took, s: the level's watch for a horde
     // that has come to a standstill reads it.
     float fLastBlowTime = -std::numeric_limits<float>::infinity();
+
+    // ---- kept for the designer; no behaviour reads them
+    bool b_MainTarget = false;
+    float fStartLifePoints = 100;  // life points; a copy of fLifePoints taken at spawn
+    bool bDemolitionDead = false;
+    TemplateRef m_CoreExplosion;
+    Ref<Object> m_DemolitionObject;
+    float fDigOutDistance = 3;                // m
+    TemplateRef m_DigOut_Sfx;                 // an effect for the start of a dig-out
+    float fMinStootDistance = 5;              // m
+    float fEnemyDemagerAttacDistance = 1.5f;  // m
+    float fEnemyAttacDelayTime = 0.25f;       // s
+    bool bArriveNavMeshHeight = true;         // cleared by a hit reaction
+    bool drawFullDetection = false;           // an editor view of the scan radius
+    float fSilentWalkSpeed = 2;               // m/s
+    float fFustRunSpeed = 15;                 // m/s
+    float fCalmRotSpeed = 5;                  // per s
+    bool bFreezeAgent = false;                // set and cleared with the agent's stop
+    float fFreezeAgentTime = 1;               // s
+    float fTimeCounter_02 = 0;                // s
+    int iCounter_01 = 0;
+    float fDistanceSpeedAttack = 0;
+    int iChangeStateDelay = 0;
+    bool bFirstDemage = false;
+    float f_ChangeHeightSpeed = 1;  // m/s, written by SetFlyFalling
 
     // ---- hooks
     void Start() override;

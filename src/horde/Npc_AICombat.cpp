@@ -3,6 +3,7 @@
 #include "Npc_EnemyAudioFX.h"
 #include "Npc_EnemyManager.h"
 #include "defenders/GunTurret_AI.h"
+#include "defenders/Npc_EnemyBullet.h"
 #include "level/LevelHandler.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -156,8 +157,12 @@ void Npc_AI::SetFarAttack() {
 void Npc_AI::StepFarAttack() {
     if (Time::time > fNextShootTime) {
         if (m_Shot && m_SecondTarget)
-            if (const Transform* muzzle = t_Shot.get())
-                scene().Instantiate(*m_Shot, muzzle->position(), Identity());
+            if (Transform* muzzle = t_Shot.get())
+                if (Object* shot = scene().Instantiate(*m_Shot, muzzle->position(), Identity()))
+                    if (Npc_EnemyBullet* bullet = shot->GetComponent<Npc_EnemyBullet>()) {
+                        bullet->t_GunTip = Ref<Transform>(muzzle);
+                        bullet->t_GunTarget = Ref<Transform>(&m_SecondTarget.get()->transform());
+                    }
         // One far attack, one shot.
         fNextShootTime += 100;
     }

@@ -25,7 +25,7 @@ class Npc_EnemyManager : public Component {
     // One named clip of the character, as the designer sets it.
     struct AnimationSet {
         std::string s_AnimationName;
-        float speedAnimation = 1;
+        float speedAnimation = 1;  // playback rate, 1 as authored
         // Tested only for walk, run, dig_out and reset_dig_out: a character without them.
         bool bUseCurentAnimation = false;
         friend bool operator==(const AnimationSet&, const AnimationSet&) = default;
@@ -36,17 +36,15 @@ class Npc_EnemyManager : public Component {
     // What every frame reads comes first, next to the component's own fields.
     AnimationHandle animationState = nullptr;
     Ref<Animation> m_Animation;  // the animation on the same object
+    // 0..1 of its clip's length after which a watched action counts as over.
     float fMainIdleLenghtTime_01 = 0.95f;
     bool bFreeForGetDemage = true;
     bool bFreeForAttack = true;
     bool bFreeForFarAttack = true;
     bool bFreeForDeath = true;
-    bool bDigOutComplite = false;  // raised once, never cleared
-    bool bUseEmptyAttack = false;
-    bool bEmptyAttackCount = false;
+    bool bDigOutComplite = false;          // raised once, never cleared
     Ref<Npc_EnemyAudioFX> m_EnemyAudioFX;  // found on the object or below when unset
-    Ref<Npc_AI> m_Npc_AI;                  // found on the object or above when unset
-    float f_CrossFadeTime = 0.2f;
+    float f_CrossFadeTime = 0.2f;          // s from one clip to the next (half for a hit)
     AnimationSet idle_01, idle_02;
     AnimationSet walk;
     AnimationSet run;
@@ -56,6 +54,11 @@ class Npc_EnemyManager : public Component {
     AnimationSet die_01, die_02;
     AnimationSet dig_out;
     AnimationSet reset_dig_out;  // the pose of a buried member
+
+    // ---- kept for the designer; no behaviour reads them
+    bool bUseEmptyAttack = false;
+    bool bEmptyAttackCount = false;  // cleared by each attack
+    Ref<Npc_AI> m_Npc_AI;            // found on the object or above when unset
 
     void Awake() override;
     void Update() override;

@@ -46,6 +46,55 @@ struct Codec<Npc_EnemyManager::AnimationSet> {
     }
 };
 
+// The animator's watcher is designer data too: a figure can start with one installed (its
+// entrance, say), written by name ("ShowUp") or null for none.
+template <>
+struct Codec<Npc_EnemyAnimator::AnimationHandle> {
+    using H = Npc_EnemyAnimator::AnimationHandle;
+    using A = Npc_EnemyAnimator;
+    static constexpr std::pair<const char*, H> kWatchers[] = {
+        {"Default", &A::Default},
+        {"Idle_01", &A::Idle_01},
+        {"Idle_02", &A::Idle_02},
+        {"Ability_special_01", &A::Ability_special_01},
+        {"Look_around", &A::Look_around},
+        {"Eat_01", &A::Eat_01},
+        {"Walk_silent", &A::Walk_silent},
+        {"Walk", &A::Walk},
+        {"Walk_maimed", &A::Walk_maimed},
+        {"Run", &A::Run},
+        {"Run_fast", &A::Run_fast},
+        {"Jump", &A::Jump},
+        {"ShowUp", &A::ShowUp},
+        {"Attack_01", &A::Attack_01},
+        {"Attack_02", &A::Attack_02},
+        {"Far_attack_01", &A::Far_attack_01},
+        {"Far_attack_02", &A::Far_attack_02},
+        {"Hit_01", &A::Hit_01},
+        {"Hit_02", &A::Hit_02},
+        {"Death_walk_01", &A::Death_walk_01},
+        {"Death_walk_02", &A::Death_walk_02},
+    };
+    static Setter<H> Compile(const Json& j, const CompileContext& ctx) {
+        if (j.is_null())
+            return AssignSetter(H{nullptr});
+        if (j.is_string())
+            for (const auto& [name, h] : kWatchers)
+                if (j.get<std::string>() == name)
+                    return AssignSetter(H{h});
+        std::string names;
+        for (const auto& [name, h] : kWatchers)
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        return ctx.Error("expected a watcher name (" + names + ") or null"), nullptr;
+    }
+    static Json Write(const H& v) {
+        for (const auto& [name, h] : kWatchers)
+            if (h == v)
+                return name;
+        return nullptr;
+    }
+};
+
 namespace {
 
 void RegisterEnums(ComponentRegistry& r) {
@@ -54,6 +103,7 @@ void RegisterEnums(ComponentRegistry& r) {
     r.RegisterEnum("enum_TargetType", kTargetTypeMembers);
     r.RegisterEnum("Npc_Type", kNpcTypeMembers);
     r.RegisterEnum("enum_WayPointType", kWayPointTypeMembers);
+    r.RegisterEnum("enum_EnemyHitBoxesType", kEnemyHitBoxesTypeMembers);
 }
 
 void RegisterNpcAI(ComponentRegistry& r) {
@@ -202,6 +252,77 @@ void RegisterWaypoints(ComponentRegistry& r) {
         .Field("WayPointsList", &Waypoint_Union::WayPointsList);
 }
 
+void RegisterAnimator(ComponentRegistry& r) {
+    using T = Npc_EnemyAnimator;
+    r.Register<T>("Npc_EnemyAnimator")
+        .Field("idle_01", &T::idle_01)
+        .Field("idle_02", &T::idle_02)
+        .Field("ability_special_01", &T::ability_special_01)
+        .Field("look_around", &T::look_around)
+        .Field("eat_01", &T::eat_01)
+        .Field("walk_silent", &T::walk_silent)
+        .Field("walk", &T::walk)
+        .Field("walk_maimed", &T::walk_maimed)
+        .Field("run", &T::run)
+        .Field("run_fast", &T::run_fast)
+        .Field("jump", &T::jump)
+        .Field("attack_01", &T::attack_01)
+        .Field("attack_02", &T::attack_02)
+        .Field("far_attack_01", &T::far_attack_01)
+        .Field("far_attack_02", &T::far_attack_02)
+        .Field("hit_01", &T::hit_01)
+        .Field("hit_02", &T::hit_02)
+        .Field("death_walk_01", &T::death_walk_01)
+        .Field("death_walk_02", &T::death_walk_02)
+        .Field("show_up", &T::show_up)
+        .Field("reset_show_up", &T::reset_show_up)
+        .Field("animationState", &T::animationState)
+        .Field("m_Animation", &T::m_Animation)
+        .Field("fMainIdleLenghtTime_01", &T::fMainIdleLenghtTime_01)
+        .Field("bFreeForGetDemage", &T::bFreeForGetDemage)
+        .Field("bFreeForAttack", &T::bFreeForAttack)
+        .Field("bFreeForFarAttack", &T::bFreeForFarAttack)
+        .Field("bFreeForDeath", &T::bFreeForDeath)
+        .Field("bFreeForShowUp", &T::bFreeForShowUp)
+        .Field("bEat_01", &T::bEat_01);
+}
+
+void RegisterBodyParts(ComponentRegistry& r) {
+    using H = Npc_EnemyHitBoxes;
+    r.Register<H>("Npc_EnemyHitBoxes")
+        .Field("en_EnemyHitBoxesType", &H::en_EnemyHitBoxesType)
+        .Field("fBoodyFactor", &H::fBoodyFactor)
+        .Field("fHeadFactor", &H::fHeadFactor)
+        .Field("fLegFactor", &H::fLegFactor)
+        .Field("m_Npc_AI", &H::m_Npc_AI)
+        .Field("fCoreExplosion", &H::fCoreExplosion)
+        .Field("bMainBody", &H::bMainBody)
+        .Field("fScaleFactor", &H::fScaleFactor);
+    using C = Npc_HarmCollider;
+    r.Register<C>("Npc_HarmCollider")
+        .Field("f_ActionTime", &C::f_ActionTime)
+        .Field("f_CurentTime", &C::f_CurentTime)
+        .Field("m_CyrentCollider", &C::m_CyrentCollider)
+        .Field("b_EnterTriger", &C::b_EnterTriger)
+        .Field("b_Active", &C::b_Active)
+        .Field("fDemage", &C::fDemage)
+        .Validate([](const C& c, const CompileContext& ctx) {
+            if (!(c.f_ActionTime >= 0))
+                ctx.At("f_ActionTime").Error("must not be negative");
+        });
+    using O = Npc_ToObstacle;
+    r.Register<O>("Npc_ToObstacle")
+        .Field("m_Npc_AI", &O::m_Npc_AI)
+        .Field("b_ColliderEnter", &O::b_ColliderEnter);
+    using D = RagdollHandler;
+    r.Register<D>("RagdollHandler")
+        .Field("rigColliders", &D::rigColliders)
+        .Field("rigRigidbodies", &D::rigRigidbodies)
+        .Field("PelvisRigidbodies", &D::PelvisRigidbodies)
+        .Field("m_SoundEventCollider", &D::m_SoundEventCollider)
+        .Field("b_Landing", &D::b_Landing);
+}
+
 }  // namespace
 
 void RegisterHordeTypes() {
@@ -211,6 +332,8 @@ void RegisterHordeTypes() {
     RegisterEnemyManager(r);
     RegisterAudioFX(r);
     RegisterWaypoints(r);
+    RegisterAnimator(r);
+    RegisterBodyParts(r);
 }
 
 }  // namespace horde

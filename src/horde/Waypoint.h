@@ -28,8 +28,10 @@ static_assert(InValueOrder(kWayPointTypeMembers));
 
 class Waypoint_Node : public Component {
   public:
-    enum_WayPointType en_WayPointType = WAIPOINT_DEFAULT;  // designer data; no rule reads it
-    Ref<Transform> t_Waypoint_Node;                        // the node's own transform
+    Ref<Transform> t_Waypoint_Node;  // the node's own transform
+
+    // ---- kept for the designer; no behaviour reads it
+    enum_WayPointType en_WayPointType = WAIPOINT_DEFAULT;
 
     void Awake() override { getCurentTransform(); }
     void getCurentTransform() { t_Waypoint_Node = Ref<Transform>(&transform()); }
@@ -37,11 +39,13 @@ class Waypoint_Node : public Component {
 
 class Waypoint_Union : public Component {
   public:
-    bool drawWaypoints = true;  // designer data for an editor view of the path
-    Ref<Transform> t_CurentTransform;
     // One entry per child, in child order: the first node found on the child or below it. A
     // child without one leaves an empty entry, which walkers skip.
     std::vector<Ref<Waypoint_Node>> WayPointsList;
+
+    // ---- kept for the designer; no behaviour reads them
+    bool drawWaypoints = true;         // an editor view of the path
+    Ref<Transform> t_CurentTransform;  // the union's own transform, taken by Rebuild
 
     void Awake() override { Rebuild(); }
     void Rebuild();

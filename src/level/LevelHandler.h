@@ -47,20 +47,18 @@ class LevelHandler : public Component {
 
     // ---- the horde spawner
     std::vector<TemplateRef> m_NpcPrefabsList;  // member template per kind (Npc_Type order)
-    float f_StepGrid_X = 1.1f;                  // spacing of columns and of rows
-    float f_StartGrid_Z = 0;                    // z of row 0
+    float f_StepGrid_X = 1.1f;                  // spacing of columns and of rows, m
+    float f_StartGrid_Z = 0;                    // z of row 0, m
     int NpcAvailabilityNum = 0;                 // valid entries of NpcAvailability
     std::vector<int> NpcAvailability;           // kinds with members left, increasing
     std::vector<int> NpcAvailabilityCounter;    // members of each kind left to spawn
     std::vector<Ref<Object>> m_NpcList;         // the spawned members, in spawn order
     std::vector<Ref<Object>> m_EnemyList;       // the defenders: "Player" objects at start
-    int i_NpcNum = 0;
-    int i_EnemyNum = 0;
 
     // ---- the end of the level
     bool b_ShowResults = false;   // the results have been asked for
-    float f_FinishDelayTime = 0;  // game time at which the results open
-    int i_Distance = 0;           // the score
+    float f_FinishDelayTime = 0;  // game time at which the results open, s
+    int i_Distance = 0;           // the score: the furthest member's z, in whole m
     Ref<Object> m_RecordLine;     // optional marker at the record distance
     bool b_NewRecord = false;
     TemplateRef m_RecordSfx;  // optional effect where the furthest member stands on a record
@@ -70,13 +68,16 @@ class LevelHandler : public Component {
     AudioClipRef a_LevelAmbient;
     Ref<AudioSource> m_LevelMusicSource;
     Ref<AudioSource> m_LevelAmbientSource;
-    float f_MusicVolume = 0;  // volumes last applied; 0 at first, so frame one applies them
+    // Volumes last applied, 0..1; 0 at first, so frame one applies them.
+    float f_MusicVolume = 0;
     float f_SoundVolume = 0;
 
     // ---- kept for the designer; no behaviour reads them
+    int i_NpcNum = 0;    // the size of m_NpcList, kept with it
+    int i_EnemyNum = 0;  // the size of m_EnemyList, kept with it
     int i_CoinStart = 75;
     int i_CoinIncrement = 95;
-    float f_HapticTime = 0;
+    float f_HapticTime = 0;  // s
 
     void Awake() override;
     void Start() override;
@@ -117,6 +118,7 @@ class LevelHandler : public Component {
     // Whether the horde has stood still too long to ever end the level (StallWatch.h).
     bool HordeStalled();
 
+    // ---- the proximity caches (LevelHandlerNearby.cpp)
     // The proximity queries read positions once per frame, at the first query of the frame:
     // every answer of a frame sees the same snapshot. Members and defenders that are dead when
     // it is taken are left out (nobody comes back to life); the rest are tested live.

@@ -5,9 +5,85 @@
 
 namespace horde {
 
+namespace {
+
+void RegisterGround(ComponentRegistry& r) {
+    r.Register<NextLevel>("NextLevel").Field("b_EnterTriger", &NextLevel::b_EnterTriger);
+    using S = LandScapeHandler;
+    r.Register<S>("LandScapeHandler")
+        .Field("m_LandPatchList", &S::m_LandPatchList)
+        .Field("m_CurentUfoPoint", &S::m_CurentUfoPoint)
+        .Field("i_From", &S::i_From)
+        .Field("i_To", &S::i_To)
+        .Field("f_BackLineShift", &S::f_BackLineShift)
+        .Field("f_FrontLineShift", &S::f_FrontLineShift)
+        .Field("f_BackLine", &S::f_BackLine)
+        .Field("f_FrontLine", &S::f_FrontLine)
+        .Field("f_InfinityStep", &S::f_InfinityStep)
+        .Field("f_UpdateTime", &S::f_UpdateTime)
+        .Field("f_NextUpdateTime", &S::f_NextUpdateTime)
+        .Validate([](const S& s, const CompileContext& ctx) {
+            // Each pass rebuilds the navmesh when the ground changed: passes every frame
+            // would rebuild it every frame.
+            if (!(s.f_UpdateTime > 0))
+                ctx.At("f_UpdateTime").Error("must be above 0");
+            if (!(s.f_BackLineShift < s.f_FrontLineShift))
+                ctx.At("f_BackLineShift")
+                    .Error("must lie behind f_FrontLineShift: no patch could ever be shown");
+        });
+}
+
+void RegisterCameras(ComponentRegistry& r) {
+    r.RegisterEnum("enum_FlyCameraState", kFlyCameraStateMembers);
+    using H = CameraHandler;
+    r.Register<H>("CameraHandler")
+        .Field("m_TransformTo", &H::m_TransformTo)
+        .Field("m_TransForm", &H::m_TransForm)
+        .Field("m_CurentCamera", &H::m_CurentCamera)
+        .Field("en_FlyCameraState", &H::en_FlyCameraState)
+        .Field("f_FlyCameraSpeed", &H::f_FlyCameraSpeed)
+        .Field("f_Time", &H::f_Time)
+        .Field("v_TransformTo", &H::v_TransformTo)
+        .Field("v_StartShift", &H::v_StartShift);
+    using T = CameraTarget;
+    r.Register<T>("CameraTarget")
+        .Field("m_TransFormTo", &T::m_TransFormTo)
+        .Field("f_Speed", &T::f_Speed)
+        .Field("v_CurrentPos", &T::v_CurrentPos)
+        .Field("f_CurrentMaxZ", &T::f_CurrentMaxZ)
+        .Field("f_NewMaxZ", &T::f_NewMaxZ);
+    r.Register<SetToPoint>("SetToPoint").Field("m_Transform", &SetToPoint::m_Transform);
+    using F = FlyCamera;
+    r.Register<F>("FlyCamera")
+        .Field("b_Animate", &F::b_Animate)
+        .Field("m_SpawnPosition", &F::m_SpawnPosition)
+        .Field("Spin", &F::Spin)
+        .Field("BobAmp", &F::BobAmp)
+        .Field("BobRate", &F::BobRate)
+        .Field("BobOffset", &F::BobOffset)
+        .Field("m_SpawnScale", &F::m_SpawnScale)
+        .Field("RespawnScaleUpDuration", &F::RespawnScaleUpDuration)
+        .Field("m_PreShakePosition", &F::m_PreShakePosition)
+        .Field("bShake", &F::bShake)
+        .Field("fShakeTime", &F::fShakeTime)
+        .Field("fShakeAmount", &F::fShakeAmount)
+        .Field("fShakeDecrease", &F::fShakeDecrease)
+        .Validate([](const F& f, const CompileContext& ctx) {
+            if (!(f.RespawnScaleUpDuration > 0))
+                ctx.At("RespawnScaleUpDuration").Error("must be above 0");
+        });
+    r.Register<MouseTarget>("MouseTarget")
+        .Field("surfaceOffset", &MouseTarget::surfaceOffset)
+        .Field("setTargetOn", &MouseTarget::setTargetOn);
+}
+
+}  // namespace
+
 void RegisterLevelTypes() {
     auto& r = ComponentRegistry::Get();
     r.RegisterEnum("enumLevelHandlerState", kLevelHandlerStateMembers);
+    RegisterGround(r);
+    RegisterCameras(r);
 
     using L = LevelHandler;
     r.Register<L>("LevelHandler")

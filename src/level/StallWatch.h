@@ -15,9 +15,9 @@ namespace horde {
 
 class StallWatch {
   public:
-    static constexpr float kStallSeconds = 60;
-    static constexpr float kLookInterval = 1;
-    static constexpr float kMoveRadius = 0.5f;
+    static constexpr float kStallSeconds = 60;  // s of game time
+    static constexpr float kLookInterval = 1;   // s of game time
+    static constexpr float kMoveRadius = 0.5f;  // m
 
     // Starts watching afresh (play begins, or the horde was spawned again).
     void Reset() { watching_ = false; }

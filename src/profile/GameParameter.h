@@ -22,8 +22,7 @@ class GameParameter : public Component {
     static inline bool b_Created = false;      // never cleared
 
     // ---- designer values
-    bool bResetProFile = false;  // every process start resets the current player and saves
-    enum_Language en_Language = LANGUAGE_EN;
+    bool bResetProFile = false;    // every process start resets the current player and saves
     float fAdjustment_Damage = 0;  // multiplies all damage the horde takes; give it a value > 0
 
     // ---- copies of the profile, refreshed by the level-advance flows
@@ -52,7 +51,8 @@ class GameParameter : public Component {
     int iDeathEnemyCounter = 0;           // horde members dead
     int iLeftEnemy = 0;                   // horde members alive
 
-    // ---- declared for the content, read by no behaviour
+    // ---- kept for the designer; no behaviour reads them
+    enum_Language en_Language = LANGUAGE_EN;
     std::string s_Version = "1.0.0";
     bool bLoadCurentLevel = false;
     bool bDemoMode = false;
@@ -87,8 +87,8 @@ class GameParameter : public Component {
 
 // When the current level started and how long it has run.
 struct str_LevelStatistic {
-    static inline float fStartTime = 0;  // game time
-    static inline float fSpendTime = 0;
+    static inline float fStartTime = 0;  // game time, s
+    static inline float fSpendTime = 0;  // s
 };
 
 }  // namespace horde

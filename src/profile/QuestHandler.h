@@ -18,8 +18,8 @@ struct Quest {
     SceneName s_Level;
     std::string sKey_In;
     std::string sKey_Out;
-    float f_TimeLimit = 0;
-    int iQuestState = 0;  // not the profile's horde counters
+    float f_TimeLimit = 0;  // s
+    int iQuestState = 0;    // not the profile's horde counters
     friend bool operator==(const Quest&, const Quest&) = default;
 };
 

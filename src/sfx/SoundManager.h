@@ -22,9 +22,11 @@ class SoundManager : public Component {
     static inline Ref<SoundManager> instance;
 
     // ---- designer values
-    std::vector<AudioClipRef> SoundClip;            // one clip per enumSoundType value
-    enumSoundType en_SoundType = SOUND_MENU_TOGLE;  // read by no behaviour
-    std::vector<Ref<AudioSource>> a_SfxSound;       // the pool
+    std::vector<AudioClipRef> SoundClip;       // one clip per enumSoundType value
+    std::vector<Ref<AudioSource>> a_SfxSound;  // the pool
+
+    // ---- kept for the designer; no behaviour reads it
+    enumSoundType en_SoundType = SOUND_MENU_TOGLE;
 
     // ---- runtime
     float fVolume = 0;       // the volume last given to the pool, 0..1

@@ -22,20 +22,22 @@ class ObstacleHandler : public Component {
     // ---- designer values
     bool b_SelfDestruction = false;  // breaks at the first zombie contact
     enum_CoinsReward en_CoinsReward = COINS_0;
-    bool b_EnterTriger = false;               // set when it breaks
     std::vector<Ref<Rigidbody>> m_Rigidbody;  // the pieces, kinematic until it breaks
     Ref<Object> m_DeleteObject;               // removed when it breaks (the intact model)
-    float fExplosionPower = 1;                // kept for the designer; no behaviour reads it
-    float fExplosionRadius = 1;               // kept for the designer; no behaviour reads it
-    Ref<Object> m_Destroyfx;                  // kept for the designer; no behaviour reads it
     enum_CrashSound en_CrashSound = CRASH_NONE;
-    float fLifePoints = 100;
-    float fStartLifePoints = 100;  // kept for the designer; no behaviour reads it
-    float fDemagePoints = 10;      // dealt back to a zombie for each of its strikes
+    float fLifePoints = 100;   // life points; it breaks when they fall below 0
+    float fDemagePoints = 10;  // life points dealt back to a zombie for each of its strikes
     bool bDead = false;
     bool b_MissionGoal = false;  // breaking it wins the level
     Ref<Collider> c_BoundCollider;
     Ref<Collider> c_TriggerCollider;
+
+    // ---- kept for the designer; no behaviour reads them
+    bool b_EnterTriger = false;  // set when it breaks
+    float fExplosionPower = 1;
+    float fExplosionRadius = 1;  // m
+    Ref<Object> m_Destroyfx;
+    float fStartLifePoints = 100;  // life points
 
     // Invites a zombie that touches the trigger volume to attack (or breaks at once when
     // self-destructing).

@@ -1,11 +1,13 @@
 // Gun turrets: finding, aiming, volleys, patrols and their death.
 #include <cmath>
 
+#include "defenders/ef_MuzzleFlash.h"
 #include "horde/Npc_EnemyManager.h"
+#include "horde/RagdollHandler.h"
 #include "horde/Waypoint.h"
-#include "level/GameScene.h"
 #include "platform/animation/Animation.h"
 #include "platform/navigation/Navigation.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -81,7 +83,7 @@ TEST_F(GunTurretTest, ASingleShotLeavesOneFrameAfterTheDelayThenWaitsForItsAnima
     EXPECT_FALSE(manager->bFreeForAttack);
     Frame();
     EXPECT_FLOAT_EQ(zombie->fLifePoints, 990);
-    Frame(60);  // the animation has not ended: no second shot, no new aim
+    RunFrames(60);  // the animation has not ended: no second shot, no new aim
     EXPECT_FLOAT_EQ(zombie->fLifePoints, 990);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_SHOOT);
     EndVolley();
@@ -101,7 +103,7 @@ TEST_F(GunTurretTest, ABurstGunDrawsBurstOrSingleShotAnewForEveryVolley) {
         bursts += burst;
         const float before = zombie->fLifePoints;
         ASSERT_TRUE(RunUntil([&] { return turret->i_AutomaticShootCount == 0; }, 2));
-        Frame(12);  // well past the shot interval: nothing more leaves
+        RunFrames(12);  // well past the shot interval: nothing more leaves
         EXPECT_FLOAT_EQ(before - zombie->fLifePoints, burst ? 30 : 10);
         EndVolley();
     }
@@ -160,11 +162,11 @@ TEST_F(GunTurretTest, AVolleyEndsWithItsAnimationEvenWithShotsLeft) {
 TEST_F(GunTurretTest, NoTargetWhileTheLevelIsIdleNorADeadOne) {
     Arm({0, 0, 5});
     level->en_LevelHandlerState = LEVEL_IDLE;
-    Frame(30);
+    RunFrames(30);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_WAIT);
     level->en_LevelHandlerState = LEVEL_PLAY;
     zombie->bDead = true;
-    Frame(30);
+    RunFrames(30);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_WAIT);
     EXPECT_EQ(turret->i_CurrentTargetId, -1);
 }
@@ -185,7 +187,7 @@ TEST_F(GunTurretTest, TwoZombiesBeatATurretDownOnTheEleventhStrikeAndTakeNothing
     float last = t.fLifePoints;
     // Out of step, so no two strikes land in one frame.
     a.SetObstacleAttack(t.gameObject(), TARGET_TYPE_AI);
-    Frame(6);
+    RunFrames(6);
     b.SetObstacleAttack(t.gameObject(), TARGET_TYPE_AI);
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -207,7 +209,7 @@ TEST_F(GunTurretTest, TwoZombiesBeatATurretDownOnTheEleventhStrikeAndTakeNothing
     Frame();
     EXPECT_EQ(t.en_GunTurretState, GUN_TURRET_DISABLE);
     EXPECT_FALSE(bound.enabled());
-    Frame(30);  // the zombies gave up on it
+    RunFrames(30);  // the zombies gave up on it
     EXPECT_NE(a.en_NpcAiState, NPC_AI_ATTACK);
     EXPECT_NE(b.en_NpcAiState, NPC_AI_ATTACK);
 }
@@ -283,7 +285,7 @@ TEST_F(PatrolTest, AGuardWalksItsPathAndStopsForGoodAtItsFirstFind) {
     EXPECT_TRUE(agent->isStopped);
     ASSERT_TRUE(RunUntil([&] { return zombie->bDead; }, 5));
     const Vec3 stood = turret->transform().position();
-    Frame(120);
+    RunFrames(120);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_WAIT);
     EXPECT_LT(glm::distance(turret->transform().position(), stood), 0.05f);
 }
@@ -296,10 +298,67 @@ TEST_F(PatrolTest, APathWithoutNodesMeansStandingGuard) {
 TEST_F(PatrolTest, ALoopOfOneNodeKeepsReturningToIt) {
     Guard({{5, 0, 0}}, true);
     ASSERT_EQ(turret->en_GunTurretState, GUN_TURRET_PATROL);
-    Frame(300);
+    RunFrames(300);
     EXPECT_EQ(turret->iCurWayPoint, 0);
     EXPECT_LT(glm::distance(turret->transform().position(), Vec3(5, 0, 0)), 1.5f);
     EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_PATROL);
+}
+
+// Every shot of a volley flashes the muzzle.
+TEST_F(GunTurretTest, EveryShotFlashesTheMuzzle) {
+    Arm({0, 0, 5});
+    Object& muzzle = Make("Flash", {0, 1, 1});
+    muzzle.transform().SetParent(&turret->transform());
+    ef_MuzzleFlash& flash = muzzle.AddComponent<ef_MuzzleFlash>();
+    turret->m_EffectMuzzleFlash = Ref<ef_MuzzleFlash>(&flash);
+    // A flash shows as a rise of its opacity; count them over three volleys of one shot.
+    int flashes = 0;
+    for (int volley = 0; volley < 3; ++volley) {
+        ASSERT_TRUE(RunTo(GUN_TURRET_SHOOT));
+        for (int i = 0; i < 10; ++i) {
+            const float before = flash.m_Color.a;
+            Frame();
+            flashes += flash.m_Color.a > before;
+        }
+        EndVolley();
+    }
+    EXPECT_EQ(flashes, 3);
+}
+
+// A dead turret lets its rag doll go: out of its hierarchy, simulated, thrown backwards (the
+// pelvis a tenth harder), with its colliders on. Without a rag doll it simply stays.
+TEST_F(GunTurretTest, ADeadTurretDropsItsRagDollBackwards) {
+    for (const bool withDoll : {true, false}) {
+        SCOPED_TRACE(withDoll);
+        FreshProcess();
+        Arm({0, 0, 30});
+        turret->transform().SetRotation(FromEuler({0, 90, 0}));  // facing +x
+        Object& head = Make("Head", {0, 1.2f, 0});
+        head.transform().SetParent(&turret->transform());
+        BoxCollider& box = head.AddComponent<BoxCollider>();
+        Rigidbody& body = head.AddComponent<Rigidbody>();
+        RagdollHandler& doll = head.AddComponent<RagdollHandler>();
+        doll.PelvisRigidbodies = Ref<Rigidbody>(&body);
+        if (withDoll)
+            turret->m_RagdollHandler = Ref<Object>(&head);
+        Frame();
+        EXPECT_TRUE(body.isKinematic);  // held while the turret lives
+        EXPECT_FALSE(box.enabled());
+        turret->GetDemage(1e6f);
+        Frame();
+        EXPECT_EQ(turret->en_GunTurretState, GUN_TURRET_DISABLE);
+        EXPECT_EQ(head.transform().parent() == nullptr, withDoll);
+        EXPECT_EQ(body.isKinematic, !withDoll);
+        EXPECT_EQ(box.enabled(), withDoll);
+        if (withDoll) {
+            EXPECT_TRUE(doll.released());
+            Frame();
+            const Vec3 v = body.velocity();
+            EXPECT_LT(v.x, -1.0f);  // backwards: -x, about 1.1 m/s
+            EXPECT_NEAR(v.x, -1.1f, 0.1f);
+            EXPECT_NEAR(v.z, 0, 0.05f);
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "HordeFixture.h"
 #include "defenders/GunTurret_AI.h"
 #include "level/LevelHandler.h"
+#include "support/GameFixture.h"
 #include "world/ObstacleHandler.h"
 
 namespace horde::test {
@@ -46,7 +46,7 @@ class MemberTest : public HordeTest {
 
 TEST_F(MemberTest, WaitsUntilSentThenRunsAtTheMainTarget) {
     Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->fRunSpeed = 6; });
-    Run(1);
+    RunForSeconds(1);
     EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_WAIT);
     EXPECT_TRUE(m.agent->isStopped);
     EXPECT_NEAR(glm::length(m.root->transform().position()), 0, 0.01f);
@@ -54,7 +54,7 @@ TEST_F(MemberTest, WaitsUntilSentThenRunsAtTheMainTarget) {
                 m.manager->animationState == &Npc_EnemyManager::Idle_02);
 
     m.ai->GoToTarget(NPC_AI_HUNT_RUN);
-    Run(1);
+    RunForSeconds(1);
     EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_HUNT_RUN);
     EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN);
     EXPECT_FALSE(m.agent->isStopped);
@@ -73,7 +73,7 @@ TEST_F(MemberTest, SwitchesToADefenderInRangeAndBackWhenItDies) {
     });
     Frame();
     m.ai->GoToTarget(NPC_AI_HUNT_RUN);
-    Run(0.5f);
+    RunForSeconds(0.5f);
     EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN) << "the defender is 30 m away, out of range";
 
     ASSERT_TRUE(RunUntil([&] { return m.ai->en_CurrentTarget == TARGET_SECOND; }, 5));
@@ -86,7 +86,7 @@ TEST_F(MemberTest, SwitchesToADefenderInRangeAndBackWhenItDies) {
     EXPECT_NEAR(Destination(m).z, 30, 0.5f);
 
     turret.GetDemage(1000);
-    Run(0.12f);  // the next scan, at most 0.1 s and a frame later
+    RunForSeconds(0.12f);  // the next scan, at most 0.1 s and a frame later
     EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN);
     EXPECT_EQ(m.ai->i_CurrentTargetID, -1);
     EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_HUNT_RUN);
@@ -152,7 +152,7 @@ TEST_F(MemberTest, StrikesOnADefenderCostNothing) {
     Member m = Spawn({0, 0, 0});
     Frame();
     m.ai->SetObstacleAttack(turret.gameObject(), TARGET_TYPE_AI);
-    Run(1);
+    RunForSeconds(1);
     EXPECT_LT(turret.fLifePoints, 100);
     EXPECT_FLOAT_EQ(m.ai->fLifePoints, 100);
 }
@@ -173,7 +173,7 @@ TEST_F(MemberTest, MissingTargetsSkipTheStepsThatNeedThem) {
     // Sent running with nowhere to go, it stays put; it still beats down what it is set on,
     // and afterwards runs on at nothing.
     runner.ai->GoToTarget(NPC_AI_HUNT_RUN);
-    Run(0.5f);
+    RunForSeconds(0.5f);
     EXPECT_EQ(runner.ai->en_NpcAiState, NPC_AI_HUNT_RUN);
     EXPECT_FALSE(runner.agent->hasPath());
     runner.ai->SetObstacleAttack(crate.gameObject(), TARGET_TYPE_OBSATCLE);
@@ -260,7 +260,7 @@ TEST_F(MemberTest, AHitFromAfarPlaysAReactionThenRunsOn) {
     });
     Frame();
     m.ai->GoToTarget(NPC_AI_HUNT_RUN);
-    Run(0.5f);
+    RunForSeconds(0.5f);
     m.ai->GetDamage(10, true);
     EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_GET_DAMAGE);
     EXPECT_FLOAT_EQ(m.agent->speed, 0.5f);
@@ -306,7 +306,7 @@ TEST_F(MemberTest, AFarAttackFiresOneShotThenWalksOn) {
     ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_FAR_ATTACK; }, 3.2f));
     EXPECT_TRUE(m.agent->isStopped);
     EXPECT_EQ(shotCount(), 0);
-    Run(0.25f);
+    RunForSeconds(0.25f);
     EXPECT_EQ(shotCount(), 1) << "the shot leaves fShootTimeDelay after the start";
 
     // The end of the far-attack clip sends the member walking again.
@@ -330,7 +330,7 @@ TEST_F(MemberTest, WhenTheTaskEndsTheLivingWalkHomeAndTheDeadStay) {
     Frame();
     runner.ai->GoToTarget(NPC_AI_HUNT_RUN);
     fallen.ai->GetDamage(500, false);
-    Run(1);
+    RunForSeconds(1);
     ASSERT_GT(runner.root->transform().position().z, 3);
 
     params->bTaskComplite = true;
@@ -362,7 +362,7 @@ TEST_F(MemberTest, AnAttackCutShortByPlayStartingLeavesTheNextObstacleBeatable) 
     ObstacleHandler& before = MakeObstacle({0, 0, 40}, 1000, 0);
     Frame();
     m.ai->SetObstacleAttack(before.gameObject(), TARGET_TYPE_OBSATCLE);  // touched before play
-    Run(0.1f);                                                           // mid-swing, no hit yet
+    RunForSeconds(0.1f);                                                 // mid-swing, no hit yet
     m.ai->GoToTarget(NPC_AI_HUNT_RUN);
     ObstacleHandler& next = MakeObstacle({0, 0, 8}, 25, 0);  // three strikes of 10
     EXPECT_TRUE(RunUntil([&] { return next.bDead; }, 6))
@@ -375,7 +375,7 @@ TEST_F(MemberTest, ALivingMemberSentToDisappearSinksAndIsCounted) {
     Member m = Spawn({0, 0, 0}, [](Member& s) { s.ai->bSpawnedByLevel = true; });
     Frame();
     m.ai->SetDisappear();
-    Run(2);
+    RunForSeconds(2);
     EXPECT_LT(m.root->transform().position().y, -1.5f);
     const Ref<Object> member(m.root);
     EXPECT_TRUE(RunUntil([&] { return !member.get(); }, 5));

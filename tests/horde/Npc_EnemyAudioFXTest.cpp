@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "HordeFixture.h"
+#include "support/GameFixture.h"
 
 namespace horde::test {
 namespace {

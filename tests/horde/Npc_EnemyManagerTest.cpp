@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "HordeFixture.h"
 #include "platform/content/Library.h"
+#include "support/GameFixture.h"
 
 namespace horde::test {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(ManagerTest, AnActionThatIsNotFreeChangesNothing) {
         s.SetNpcAiAnimState(state, true);
         EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Run);
     }
-    Run(0.3f);
+    RunForSeconds(0.3f);
     EXPECT_TRUE(m.anim->IsPlaying("run"));
 }
 
@@ -70,9 +70,9 @@ TEST_F(ManagerTest, WatchersRaiseTheFreeFlagsNearTheEndOfTheirClips) {
             s.bFreeForFarAttack = false;  // the member clears it as it starts the far attack
         EXPECT_FALSE(s.*c.flag);
         EXPECT_EQ(Sounds(c.sound), sounds + 1);
-        Run(c.length * 0.9f);
+        RunForSeconds(c.length * 0.9f);
         EXPECT_FALSE(s.*c.flag) << "not yet at 90 %";
-        Run(c.length * 0.1f + 0.05f);
+        RunForSeconds(c.length * 0.1f + 0.05f);
         EXPECT_TRUE(s.*c.flag) << "raised past 95 %";
     }
     // The far attack's end frees the turret's fire too, and a death stops the animation.
@@ -84,16 +84,16 @@ TEST_F(ManagerTest, TheHitReactionCrossFadesInHalfTheTime) {
     Npc_EnemyManager& s = *m.manager;
     s.f_CrossFadeTime = 0.3f;
     s.SetNpcAiAnimState(NPC_AI_HUNT_RUN, true);
-    Run(0.5f);
+    RunForSeconds(0.5f);
     s.SetNpcAiAnimState(NPC_AI_GET_DAMAGE, true);
     const char* hit = s.animationState == &Npc_EnemyManager::Get_demage_01 ? "hit_a" : "hit_b";
-    Run(0.16f);
+    RunForSeconds(0.16f);
     EXPECT_FLOAT_EQ(State(hit).weight, 1) << "fully in after half of 0.3 s";
 
     s.bFreeForAttack = true;
     s.SetNpcAiAnimState(NPC_AI_ATTACK, false);
     const char* attack = s.animationState == &Npc_EnemyManager::Attack_01 ? "attack_a" : "attack_b";
-    Run(0.16f);
+    RunForSeconds(0.16f);
     EXPECT_LT(State(attack).weight, 0.9f) << "an attack takes the whole 0.3 s";
     EXPECT_EQ(Sounds("attack"), 0u) << "no sound asked for";
 }
@@ -102,7 +102,7 @@ TEST_F(ManagerTest, IdlesChainAndASwitchedOffDigOutNeverCompletes) {
     Npc_EnemyManager& s = *m.manager;
     s.SetNpcAiAnimState(NPC_AI_WAIT, true);
     for (int i = 0; i < 3; ++i) {
-        Run(kIdleLength);
+        RunForSeconds(kIdleLength);
         EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Idle_01 ||
                     s.animationState == &Npc_EnemyManager::Idle_02);
         EXPECT_TRUE(m.anim->IsPlaying("idle_a") || m.anim->IsPlaying("idle_b"))
@@ -112,13 +112,13 @@ TEST_F(ManagerTest, IdlesChainAndASwitchedOffDigOutNeverCompletes) {
     s.dig_out.bUseCurentAnimation = false;
     s.SetNpcAiAnimState(NPC_AI_DIG_OUT, true);
     EXPECT_EQ(Sounds("dig"), 0u);
-    Run(2);
+    RunForSeconds(2);
     EXPECT_FALSE(s.bDigOutComplite);
 
     s.dig_out.bUseCurentAnimation = true;
     s.SetNpcAiAnimState(NPC_AI_DIG_OUT, false);
     EXPECT_EQ(Sounds("dig"), 1u) << "digging out always sounds";
-    Run(1.1f);
+    RunForSeconds(1.1f);
     EXPECT_TRUE(s.bDigOutComplite);
     EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Idle_01 ||
                 s.animationState == &Npc_EnemyManager::Idle_02);
@@ -141,7 +141,7 @@ TEST_F(ManagerTest, AnActionCutShortFreesWhatItsEndWould) {
         s.SetNpcAiAnimState(c.state, false);
         if (c.state == NPC_AI_FAR_ATTACK)
             s.bFreeForFarAttack = false;  // the member clears it as it starts the far attack
-        Run(0.1f);
+        RunForSeconds(0.1f);
         ASSERT_FALSE(s.*c.flag);
         s.SetNpcAiAnimState(NPC_AI_HUNT_RUN, false);
         EXPECT_TRUE(s.*c.flag);

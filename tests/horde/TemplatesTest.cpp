@@ -5,9 +5,10 @@
 #include <array>
 #include <set>
 
-#include "HordeFixture.h"
+#include "defenders/Defenders.h"
 #include "platform/content/Library.h"
 #include "platform/render/RenderContent.h"
+#include "support/GameFixture.h"
 
 namespace horde::test {
 namespace {
@@ -26,6 +27,7 @@ class TemplatesTest : public HordeTest {
         RegisterAudioTypes();
         RegisterRenderTypes();
         RegisterHordeTypes();
+        RegisterDefendersTypes();  // the gunner's shot
     }
     // The kind's member, built from its template at `at`.
     Member Build(Npc_Type kind, Vec3 at) {
@@ -82,6 +84,7 @@ TEST_F(TemplatesTest, TheTankIsSlowAndToughTheChickenFastAndFrail) {
     EXPECT_LT(chicken.ai->fLifePoints, drinker.fLifePoints);
     EXPECT_GT(chicken.ai->fRunSpeed, drinker.fRunSpeed);
     EXPECT_TRUE(gunner.ai->t_Shot) << "the gunner carries a muzzle for its far attack";
+    EXPECT_TRUE(gunner.ai->bUseFarAttack && gunner.ai->m_Shot);
     EXPECT_FALSE(gunner.fx->s_FarShot_FX.empty());
 }
 
@@ -111,7 +114,7 @@ TEST_F(TemplatesTest, EveryKindRunsAndFallsVisibly) {
 
     for (Member& m : horde)
         m.ai->GetDamage(1e6f, false);
-    Run(1.5f);
+    RunForSeconds(1.5f);
     for (size_t i = 0; i < horde.size(); ++i) {
         SCOPED_TRACE(kTemplates[i]);
         const Member& m = horde[i];

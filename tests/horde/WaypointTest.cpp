@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "HordeFixture.h"
+#include "support/GameFixture.h"
 
 namespace horde::test {
 namespace {

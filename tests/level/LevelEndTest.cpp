@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "app/Types.h"
-#include "level/GameScene.h"
 #include "platform/content/Library.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;

@@ -1,5 +1,5 @@
 // The level's states, its scoring and the record line.
-#include "level/GameScene.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -31,7 +31,7 @@ TEST_F(LevelFlowTest, StartSendsEveryMemberRunningAndPlayWaitsForTheLastDeath) {
     for (const Ref<Object>& m : l.m_NpcList)
         EXPECT_EQ(m.get()->GetComponent<Npc_AI>()->en_NpcAiState, NPC_AI_HUNT_RUN);
     gp->iDeathEnemyCounter = gp->iTotalEnemy - 1;
-    Frame(5);
+    RunFrames(5);
     EXPECT_EQ(l.en_LevelHandlerState, LEVEL_PLAY);
     AllDead();
     Frame();
@@ -115,7 +115,7 @@ TEST_F(LevelFlowTest, AnEmptyHordeScoresZero) {
     LevelHandler& l = Level({MemberTemplate("drinker")});
     Frame();
     l.en_LevelHandlerState = LEVEL_START;
-    Frame(2);  // start, then play sees every member accounted for at once
+    RunFrames(2);  // start, then play sees every member accounted for at once
     EXPECT_EQ(l.en_LevelHandlerState, LEVEL_WIN);
     EXPECT_EQ(l.i_Distance, 0);
     EXPECT_EQ(gp->iScores, 0);

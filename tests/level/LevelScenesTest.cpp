@@ -1,10 +1,15 @@
 // Each shipped level, played headless, comes to its end and pays what it should.
+#include <cmath>
 #include <fstream>
+#include <set>
 
 #include "app/SceneRun.h"
 #include "app/Types.h"
-#include "level/GameScene.h"
+#include "defenders/Npc_EnemyBullet.h"
+#include "horde/RagdollHandler.h"
+#include "level/LandScapeHandler.h"
 #include "platform/content/Library.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -67,6 +72,83 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                          testing::Values("Level_01", "Level_02", "Level_03"));
+
+// What the default horde scores on each shipped level, as played headless with the default
+// seed: a change to a level's content or to the rules shows here first.
+TEST_F(LevelScenesTest, TheDefaultHordeScoresWhatTheLevelsAreBalancedFor) {
+    const struct {
+        const char* level;
+        int distance, coins;
+    } cases[] = {{"Level_01", 76, 197}, {"Level_02", 68, 196}, {"Level_03", 64, 203}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        FreshProcess();
+        const LevelHandler* l = Play(c.level);
+        ASSERT_TRUE(l && l->b_ShowResults);
+        EXPECT_EQ(l->i_Distance, c.distance);
+        EXPECT_EQ(GameParameter::instace.get()->iCurentCoins, c.coins);
+    }
+}
+
+// The long level's world at work with a horde that fights back: gunners that walk after a
+// defender (as dug-out members do) lob their shots, never with a NaN or infinite velocity;
+// dead turrets fall as rag dolls; the camera rig follows the front; and the ground behind is
+// taken away and the navmesh built again as the horde goes.
+TEST_F(LevelScenesTest, TheLongLevelsWorldWorksUnderAHordeThatFightsBack) {
+    ProFile::iQuestState = {};
+    ProFile::iQuestState[NPC_ZOMBIE_GUNNER] = 12;
+    ProFile::iQuestState[NPC_ZOMBIE_TANK] = 6;
+    RegisterAllTypes();
+    library = std::make_unique<ContentLibrary>(kContent);
+    scene.SetSceneSource(library->SceneSource());
+    ASSERT_TRUE(scene.LoadNow("Level_03"));
+    LevelHandler* l = LevelHandler::instace.get();
+    ASSERT_TRUE(l);
+    const Object* target = scene.FindByPath("/CameraRig/Target");
+    const Object* camera = scene.FindByPath("/CameraRig/Camera");
+    const LandScapeHandler* land = scene.FindByPath("/Landscape")->GetComponent<LandScapeHandler>();
+    ASSERT_TRUE(target && camera && land);
+    l->en_LevelHandlerState = LEVEL_START;
+    ASSERT_TRUE(RunUntil([&] { return l->en_LevelHandlerState == LEVEL_PLAY; }, 1));
+    Object* gun = scene.FindByPath("/Defenders/BurstA");
+    ASSERT_TRUE(gun);
+    int walkers = 0;
+    for (const Ref<Object>& m : l->m_NpcList)
+        if (Npc_AI* npc = m.get()->GetComponent<Npc_AI>(); npc && npc->bUseFarAttack) {
+            npc->m_SecondTarget = Ref<Object>(gun);
+            npc->en_NpcAiState = NPC_AI_HUNT_WALK;
+            npc->fNextShootTime = Time::time + 2;
+            ++walkers;
+        }
+    EXPECT_EQ(walkers, 12);
+    std::set<const void*> seen;  // the shots seen in flight
+    RunUntil(
+        [&] {
+            for (const Npc_EnemyBullet* b : scene.FindObjectsOfType<Npc_EnemyBullet>()) {
+                if (const Rigidbody* body = b->GetComponent<Rigidbody>()) {
+                    const Vec3 v = body->velocity();
+                    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+                }
+                if (b->launched())
+                    seen.insert(b);
+            }
+            return l->b_ShowResults;
+        },
+        600);
+    ASSERT_TRUE(l->b_ShowResults);
+    EXPECT_GT(seen.size(), 5u);
+    int dolls = 0;
+    for (const RagdollHandler* r : scene.FindObjectsOfType<RagdollHandler>())
+        dolls += r->released() && !r->transform().parent();
+    EXPECT_GT(dolls, 0);
+    EXPECT_GT(target->transform().position().z, 40);
+    EXPECT_EQ(camera->transform().position(),
+              scene.FindByPath("/CameraRig/Target/Anchor")->transform().position());
+    EXPECT_GT(land->i_From, 0);
+    EXPECT_GT(land->groundRebuilds(), 1);
+    const GameParameter& gp = *GameParameter::instace.get();
+    EXPECT_EQ(gp.iCurentCoins, (l->b_NewRecord ? 2 : 1) * l->i_Distance + Payouts());
+}
 
 // A horde strong enough reaches the gate at the end and wins by breaking it.
 TEST_F(LevelScenesTest, AStrongHordeWinsByBreakingTheGate) {

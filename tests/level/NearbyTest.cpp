@@ -1,8 +1,8 @@
 // The proximity queries: the first entry in list order within range (not the nearest), -1
 // while the level is idle, living turrets and members only; and the grid behind them, which
 // must give the answer of a plain scan in list order.
-#include "level/GameScene.h"
 #include "level/ProximityGrid.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;

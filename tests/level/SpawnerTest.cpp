@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "level/GameScene.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;

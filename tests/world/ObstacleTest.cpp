@@ -2,8 +2,8 @@
 // designer switches and the invitation to attack.
 #include <set>
 
-#include "level/GameScene.h"
 #include "platform/services/Haptics.h"
+#include "support/GameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -151,7 +151,7 @@ TEST_F(ObstacleTest, BreakingFreesThePiecesAndRemovesTheIntactModel) {
     EXPECT_EQ(gp->iCurentCoins, 0);  // COINS_0 pays nothing
     EXPECT_EQ(gp->iUpdateHut, 0);
     const float y = pieces[0]->transform().position().y;
-    Frame(30);
+    RunFrames(30);
     EXPECT_FALSE(model);
     EXPECT_LT(pieces[0]->transform().position().y, y);  // the pieces fall
 }

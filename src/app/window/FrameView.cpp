@@ -1,0 +1,67 @@
+#include "FrameView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/LevelHandler.h"
+#include "platform/core/Core.h"
+#include "platform/render/Render.h"
+
+namespace horde {
+
+ViewSetup FrameView::Update(Scene& scene, float dt, int width, int height) {
+    ViewSetup v;
+    const RenderWorld& world = scene.GetSystem<RenderWorld>();
+    if (const Camera* cam = world.mainCamera()) {
+        usingDefault_ = false;
+        v.view = cam->viewMatrix();
+        v.projection = cam->projectionMatrix();
+        v.position = cam->transform().position();
+        v.background = cam->backgroundColor;
+        v.farClip = cam->farClipPlane;
+        return v;
+    }
+    usingDefault_ = true;
+    // A level's own camera that is not the main one still lends its sky.
+    if (!world.cameras().empty())
+        v.background = world.cameras().front()->backgroundColor;
+
+    // The view follows the front of the horde, drawn back towards the middle of those alive so
+    // the stragglers stay in the picture.
+    float front = frontZ_;
+    if (const LevelHandler* level = LevelHandler::instace.get()) {
+        const float lead = level->GetFirstNps();
+        double sum = 0;
+        int alive = 0;
+        for (const Ref<Object>& m : level->m_NpcList)
+            if (const Object* o = m.get(); o && o->activeInHierarchy()) {
+                sum += o->transform().position().z;
+                ++alive;
+            }
+        const float middle = alive ? static_cast<float>(sum / alive) : lead;
+        front = std::max(middle, lead - kMaxSpread) * 0.35f + lead * 0.65f;
+    }
+    // Glide, so the view does not jump when the leader falls and another takes over.
+    if (!placed_) {
+        frontZ_ = front;
+        placed_ = true;
+    } else {
+        frontZ_ += (front - frontZ_) * std::min(1.0f, dt * 2.5f);
+    }
+    const Vec3 eye{0, kHeight, frontZ_ - kBehind};
+    const Vec3 target{0, 0, frontZ_ + kAhead};
+    const float aspect =
+        static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    v.view = glm::lookAtLH(eye, target, kUp);
+    // A portrait window sees as wide as a landscape one of the same height would, so the
+    // corridor fits across.
+    const float fov = aspect < 1 ? 2 * std::atan(std::tan(glm::radians(kFieldOfView) * 0.5f) /
+                                                 std::max(aspect, 0.45f) * 0.8f)
+                                 : glm::radians(kFieldOfView);
+    v.projection = glm::perspectiveLH_NO(fov, aspect, 0.3f, kFarClip);
+    v.position = eye;
+    v.farClip = kFarClip;
+    return v;
+}
+
+}  // namespace horde

@@ -1,0 +1,262 @@
+// What a frame draws, gathered without a window from a tiny scene: batches of one mesh and
+// one material, the instance records, culling, glowing materials, shadows, lights, particles,
+// and the default view for a level without a main camera.
+#include <gtest/gtest.h>
+
+#include "app/window/DrawLists.h"
+#include "app/window/FrameView.h"
+#include "platform/core/Core.h"
+#include "platform/render/Render.h"
+
+using namespace horde;
+
+namespace {
+
+// A camera at the origin looking down +z, 60 degrees, square.
+ViewSetup Forward() {
+    ViewSetup v;
+    v.view = glm::lookAtLH(Vec3{0, 0, 0}, Vec3{0, 0, 1}, kUp);
+    v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 100.0f);
+    return v;
+}
+
+MeshRenderer& Part(Scene& s, Vec3 at, PrimitiveMesh mesh, std::shared_ptr<Material> m,
+                   Object* parent = nullptr) {
+    Object& o = s.CreateObject("part", parent);
+    o.transform().localPosition = at;
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.sharedMaterial = std::move(m);
+    return r;
+}
+
+const DrawBatch* Find(const DrawLists& l, PrimitiveMesh mesh, const Material* m) {
+    for (const DrawBatch& b : l.batches)
+        if (b.mesh == mesh && b.material == m)
+            return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(DrawLists, OneBatchPerMeshAndMaterial) {
+    Scene s;
+    auto skin = std::make_shared<Material>("Skin");
+    skin->color = {0.4f, 0.6f, 0.3f, 1};
+    auto cloth = std::make_shared<Material>("Cloth");
+    for (int i = 0; i < 3; ++i)
+        Part(s, {float(i), 0, 10}, PrimitiveMesh::Cube, skin);
+    for (int i = 0; i < 2; ++i)
+        Part(s, {float(i), 1, 10}, PrimitiveMesh::Sphere, skin);
+    Part(s, {0, 2, 10}, PrimitiveMesh::Cube, cloth);
+    Part(s, {0, 3, 10}, PrimitiveMesh::Cube, nullptr);
+
+    DrawListBuilder builder;
+    DrawLists lists;
+    builder.Build(s, Forward(), lists);
+    struct Want {
+        PrimitiveMesh mesh;
+        const Material* material;
+        uint32_t count;
+    } wants[] = {{PrimitiveMesh::Cube, skin.get(), 3},
+                 {PrimitiveMesh::Sphere, skin.get(), 2},
+                 {PrimitiveMesh::Cube, cloth.get(), 1},
+                 {PrimitiveMesh::Cube, nullptr, 1}};
+    ASSERT_EQ(lists.batches.size(), 4u);
+    EXPECT_EQ(lists.instances.size(), 7u);
+    uint32_t covered = 0;
+    for (const Want& w : wants) {
+        const DrawBatch* b = Find(lists, w.mesh, w.material);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->count, w.count);
+        EXPECT_FALSE(b->glow);
+        covered += b->count;
+        // Each batch's run holds its material's colour (white without one).
+        const Color want = w.material ? w.material->color : Color{};
+        for (uint32_t i = b->first; i < b->first + b->count; ++i)
+            EXPECT_EQ(lists.instances[i].color, want);
+    }
+    EXPECT_EQ(covered, 7u);
+    EXPECT_EQ(lists.solidBatches, 4u);
+
+    // The next frame reuses the builder: the same answer, not twice as much.
+    builder.Build(s, Forward(), lists);
+    EXPECT_EQ(lists.batches.size(), 4u);
+    EXPECT_EQ(lists.instances.size(), 7u);
+}
+
+TEST(DrawLists, InstanceRecordsAreWorldMatrices) {
+    Scene s;
+    Object& root = s.CreateObject("character");
+    root.transform().localPosition = {2, 0, 10};
+    root.transform().localRotation = FromEuler({0, 90, 0});
+    root.transform().localScale = {2, 2, 2};
+    Object& hips = s.CreateObject("hips", &root);
+    hips.transform().localPosition = {0, 1, 0};
+    MeshRenderer& arm = Part(s, {0, 0, 1}, PrimitiveMesh::Cube, nullptr, &hips);
+    arm.transform().localScale = {0.5f, 1, 1};
+    // A sibling and a cousin first and last, so the shared ancestors are reused and left.
+    Part(s, {1, 0, 0}, PrimitiveMesh::Sphere, nullptr, &hips);
+    Part(s, {0, 0, 0}, PrimitiveMesh::Sphere, nullptr, &root);
+
+    DrawListBuilder builder;
+    DrawLists lists;
+    builder.Build(s, Forward(), lists);
+    const DrawBatch* b = Find(lists, PrimitiveMesh::Cube, nullptr);
+    ASSERT_NE(b, nullptr);
+    const InstanceRecord& r = lists.instances[b->first];
+    const Mat4 want = arm.transform().localToWorldMatrix();
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_NEAR(r.row0[col], want[col][0], 1e-5f) << col;
+        EXPECT_NEAR(r.row1[col], want[col][1], 1e-5f) << col;
+        EXPECT_NEAR(r.row2[col], want[col][2], 1e-5f) << col;
+    }
+    // Every sphere got its own object's matrix, not its neighbour's.
+    const DrawBatch* spheres = Find(lists, PrimitiveMesh::Sphere, nullptr);
+    ASSERT_NE(spheres, nullptr);
+    ASSERT_EQ(spheres->count, 2u);
+    std::vector<Vec3> at;
+    for (uint32_t i = spheres->first; i < spheres->first + 2; ++i)
+        at.push_back(
+            {lists.instances[i].row0.w, lists.instances[i].row1.w, lists.instances[i].row2.w});
+    std::vector<Vec3> want2;
+    for (const MeshRenderer* m : s.GetSystem<RenderWorld>().renderers())
+        if (m->mesh == PrimitiveMesh::Sphere)
+            want2.push_back(m->transform().position());
+    ASSERT_EQ(want2.size(), 2u);
+    for (const Vec3& w : want2)
+        EXPECT_TRUE(glm::distance(w, at[0]) < 1e-4f || glm::distance(w, at[1]) < 1e-4f);
+}
+
+TEST(DrawLists, WhatTheViewCannotSeeIsDropped) {
+    Scene s;
+    struct Case {
+        Vec3 at;
+        float scale;
+        bool drawn;
+    } cases[] = {
+        {{0, 0, 10}, 1, true},     // straight ahead
+        {{0, 0, -10}, 1, false},   // behind
+        {{40, 0, 10}, 1, false},   // far to the side
+        {{0, 0, 150}, 1, false},   // beyond the far plane
+        {{0, 0, -1.5f}, 4, true},  // behind, but big enough to reach into view
+        {{6.2f, 0, 10}, 1, true},  // its centre outside the edge, its corner inside
+    };
+    for (const Case& c : cases)
+        Part(s, c.at, PrimitiveMesh::Cube, nullptr).transform().localScale = Vec3(c.scale);
+    DrawListBuilder builder;
+    DrawLists lists;
+    builder.Build(s, Forward(), lists);
+    std::vector<Vec3> drawn;
+    for (const InstanceRecord& r : lists.instances)
+        drawn.push_back({r.row0.w, r.row1.w, r.row2.w});
+    for (const Case& c : cases) {
+        const bool found = std::any_of(drawn.begin(), drawn.end(),
+                                       [&](Vec3 p) { return glm::distance(p, c.at) < 1e-4f; });
+        EXPECT_EQ(found, c.drawn) << c.at.x << " " << c.at.y << " " << c.at.z;
+    }
+    EXPECT_EQ(lists.renderersSeen, 6u);
+    EXPECT_EQ(lists.renderersCulled, 3u);
+}
+
+TEST(DrawLists, TintedMaterialsGlowAfterTheSolidOnes) {
+    Scene s;
+    auto flash = std::make_shared<Material>("Flash");
+    flash->color = {1, 1, 1, 1};
+    flash->SetColor("_TintColor", {1, 0.8f, 0.3f, 0.5f});
+    auto wood = std::make_shared<Material>("Wood");
+    Part(s, {0, 0, 10}, PrimitiveMesh::Quad, flash);
+    Part(s, {0, 1, 10}, PrimitiveMesh::Cube, wood);
+    DrawListBuilder builder;
+    DrawLists lists;
+    builder.Build(s, Forward(), lists);
+    ASSERT_EQ(lists.batches.size(), 2u);
+    EXPECT_EQ(lists.solidBatches, 1u);
+    EXPECT_EQ(lists.batches[0].material, wood.get());
+    EXPECT_TRUE(lists.batches[1].glow);
+    EXPECT_EQ(lists.instances[lists.batches[1].first].color, (Color{1, 0.8f, 0.3f, 0.5f}));
+}
+
+TEST(DrawLists, ShadowsLightsAndParticles) {
+    Scene s;
+    Object& zombie = s.CreateObject("zombie");
+    zombie.SetTag("Enemy");
+    zombie.transform().localPosition = {0, 0, 10};
+    Object& turret = s.CreateObject("turret");
+    turret.SetTag("Player");
+    turret.transform().localPosition = {1, 0, 12};
+    s.CreateObject("crate").transform().localPosition = {2, 0, 10};  // no tag: no shadow
+
+    Object& sun = s.CreateObject("sun");
+    sun.transform().localRotation = FromEuler({90, 0, 0});  // straight down
+    auto& l = sun.AddComponent<Light>();
+    l.lightType = LightType::Directional;
+    l.intensity = 2;
+    for (int i = 0; i < 12; ++i) {
+        Object& lamp = s.CreateObject("lamp");
+        lamp.transform().localPosition = {0, 1, 5.0f + static_cast<float>(i)};
+        lamp.AddComponent<Light>().lightType = LightType::Point;
+    }
+
+    Object& fx = s.CreateObject("fx");
+    fx.transform().localPosition = {0, 0, 10};
+    auto& sparks = fx.AddComponent<ParticleSystem>();
+    sparks.Stop(true);  // it began playing as it was added
+    sparks.startColor = {1, 0.9f, 0.4f, 1};
+    sparks.startSpeed = 0;
+    sparks.Emit(5);
+    Object& dust = s.CreateObject("dust");
+    dust.transform().localPosition = {0, 0, 10};
+    auto& smoke = dust.AddComponent<ParticleSystem>();
+    smoke.Stop(true);
+    smoke.startColor = {0.3f, 0.3f, 0.3f, 1};
+    smoke.startSpeed = 0;
+    smoke.startLifetime = 2;
+    smoke.Emit(3);
+    smoke.Simulate(1);  // half its life: half its alpha
+
+    DrawListBuilder builder;
+    DrawLists lists;
+    builder.Build(s, Forward(), lists);
+    ASSERT_EQ(lists.shadows.size(), 2u);
+    EXPECT_NEAR(glm::distance(lists.sunDirection, Vec3{0, -1, 0}), 0, 1e-4f);
+    EXPECT_NEAR(lists.sunColor.x, 2, 1e-5f);
+    // The eight lamps nearest the eye, each with a halo among the additive sprites.
+    ASSERT_EQ(lists.pointLights.size(), 8u);
+    for (const PointLightRecord& p : lists.pointLights)
+        EXPECT_LT(p.position.z, 13.0f);
+    EXPECT_EQ(lists.blended.size(), 3u);
+    for (const SpriteRecord& p : lists.blended)
+        EXPECT_NEAR(p.color.a, 0.5f, 1e-4f);
+    EXPECT_EQ(lists.additive.size(), 5u + 8u);
+}
+
+TEST(FrameView, TheLevelsMainCameraOrOurOwnBehindTheHorde) {
+    Screen::SetCurrent({1280, 720}, false);
+    Scene s;
+    FrameView view;
+    // No camera at all: ours, behind and above z = 0 (no level, so no horde), looking ahead.
+    ViewSetup v = view.Update(s, 1 / 60.0f, 1280, 720);
+    EXPECT_TRUE(view.usingDefault());
+    EXPECT_LT(v.position.z, 0);
+    EXPECT_GT(v.position.y, 5);
+    const Vec4 ahead = v.projection * v.view * Vec4{0, 0, FrameView::kAhead, 1};
+    EXPECT_NEAR(ahead.x / ahead.w, 0, 1e-4f);
+    EXPECT_NEAR(ahead.y / ahead.w, 0, 1e-4f);
+
+    // A camera that is not tagged the main one lends its sky, nothing else.
+    Object& cam = s.CreateObject("Camera");
+    cam.transform().localPosition = {3, 4, 5};
+    auto& c = cam.AddComponent<Camera>();
+    c.backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+    v = view.Update(s, 1 / 60.0f, 1280, 720);
+    EXPECT_TRUE(view.usingDefault());
+    EXPECT_EQ(v.background, c.backgroundColor);
+
+    cam.SetTag("MainCamera");
+    v = view.Update(s, 1 / 60.0f, 1280, 720);
+    EXPECT_FALSE(view.usingDefault());
+    EXPECT_EQ(v.position, (Vec3{3, 4, 5}));
+    EXPECT_EQ(v.view, c.viewMatrix());
+    EXPECT_EQ(v.projection, c.projectionMatrix());
+}

@@ -1,0 +1,260 @@
+// The game in a real window: `horde play` on Xvfb with Mesa's software OpenGL, driven by real
+// pointer events (xdotool), checked through its own screenshots. Also the failures that must
+// end before any window: a screenshot folder that does not exist, and no display at all.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/ProcessState.h"
+#include "platform/storage/AppData.h"
+#include "profile/ProFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHorde = HORDE_EXE;
+const std::string kDriver = std::string(HORDE_SOURCE_DIR) + "/tests/app/window/drive-window.sh";
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+int ExitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status)
+                             : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// The display stack (the GL driver modules SDL loads and unloads) keeps allocations the leak
+// checker cannot name; our own code's leaks are the headless tests' to find.
+constexpr const char* kEnv =
+    "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+    "LIBGL_ALWAYS_SOFTWARE=1 ";
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const {
+        return rgb.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    }
+};
+
+Image Load(const fs::path& p) {
+    Image img;
+    int channels = 0;
+    unsigned char* data = stbi_load(p.c_str(), &img.width, &img.height, &channels, 3);
+    if (data) {
+        img.rgb.assign(data,
+                       data + static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 3);
+        stbi_image_free(data);
+    }
+    return img;
+}
+
+// The drinkers' green skin as lit: green leads, red about three quarters of it (the cactus's
+// green is darker and has less red), blue well below.
+bool ZombieSkin(const unsigned char* p) {
+    const float r = p[0], g = p[1], b = p[2];
+    return g > 50 && g > b * 1.25f && r > g * 0.6f && r < g * 0.86f;
+}
+
+struct Census {
+    long distinct = 0;  // colours, counted in a 4-bit-per-channel histogram
+    long skin = 0;
+    double skinRow = 0;  // mean row of the skin pixels (0 = top)
+};
+
+Census Count(const Image& img) {
+    Census c;
+    std::vector<bool> seen(4096);
+    double rows = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const unsigned char* p = img.at(x, y);
+            const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
+            if (!seen[static_cast<size_t>(key)]) {
+                seen[static_cast<size_t>(key)] = true;
+                ++c.distinct;
+            }
+            if (ZombieSkin(p)) {
+                ++c.skin;
+                rows += y;
+            }
+        }
+    c.skinRow = c.skin ? rows / static_cast<double>(c.skin) : 0;
+    return c;
+}
+
+// Pixels whose colour differs by more than the ground's faint tiles do between two pictures.
+long Changed(const Image& a, const Image& b) {
+    long n = 0;
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 12)
+                ++n;
+        }
+    return n;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("horde-window-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        if (!HasFailure())
+            fs::remove_all(dir_);
+    }
+
+    // `horde play ARGS` under Xvfb, clicked as `clicks` says (see drive-window.sh).
+    int Play(const std::string& clicks, const std::string& args) {
+        const std::string cmd = std::string(kEnv) + "xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                Quote(kDriver) + " " + Quote(kHorde) + " " + Quote(dir_.string()) +
+                                " " + Quote(clicks) + " --data-dir " +
+                                Quote((dir_ / "data").string()) + " --window 1280x720 " + args;
+        const int code = ExitCode(std::system(cmd.c_str()));
+        out_ = Read(dir_ / "play.out");
+        err_ = Read(dir_ / "play.err");
+        return code;
+    }
+
+    // The content with the first level's camera rig held still: the camera stays where the rig
+    // template puts it, a fixed view, so what moves in the picture moves in the world.
+    fs::path FixedCameraContent() {
+        const fs::path content = dir_ / "content";
+        fs::copy(fs::path(HORDE_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+        const fs::path level = content / "scenes" / "Level_01.json";
+        nlohmann::json scene = nlohmann::json::parse(Read(level));
+        bool held = false;
+        for (auto& o : scene["objects"])
+            if (o.value("name", "") == "CameraRig") {
+                o["override"]["CameraHandler"]["enabled"] = false;
+                held = true;
+            }
+        EXPECT_TRUE(held) << "Level_01 has no object named CameraRig";
+        std::ofstream(level) << scene.dump();
+        return content;
+    }
+
+    fs::path dir_;
+    std::string out_, err_;
+};
+
+// The frame times a run printed ("mean frame time 12.34 ms").
+double MeanFrameMs(const std::string& out) {
+    const size_t at = out.find("mean frame time ");
+    return at == std::string::npos ? -1 : std::atof(out.c_str() + at + 16);
+}
+
+TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
+    const fs::path content = FixedCameraContent();
+    // Until the menu panels exist, the level waits for a tap (the window's stand-in for the
+    // play button); the click lands on the corridor.
+    const int code =
+        Play("640,400@2.5", "--content " + Quote(content.string()) + " --screenshot " +
+                                Quote((dir_ / "before.png").string()) + "@1.5 --screenshot " +
+                                Quote((dir_ / "after.png").string()) + "@7");
+    ASSERT_EQ(code, 0) << out_ << err_;
+    const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png");
+    ASSERT_EQ(before.width, 1280);
+    ASSERT_EQ(before.height, 720);
+    ASSERT_EQ(after.width, 1280);
+    const Census b = Count(before), a = Count(after);
+    EXPECT_GT(b.distinct, 40) << "the picture before play is (nearly) one colour";
+    EXPECT_GT(a.distinct, 40) << "the picture after play is (nearly) one colour";
+    EXPECT_GT(b.skin, 300) << "no horde colours before play";
+    EXPECT_GT(a.skin, 30) << "no horde colours after play";
+    // Seen from behind by a fixed camera, a horde that ran forward stands higher in the picture.
+    EXPECT_LT(a.skinRow, b.skinRow - 40) << "before " << b.skinRow << ", after " << a.skinRow;
+    std::cout << "fixed view: skin pixels " << b.skin << " at row " << b.skinRow << " before, "
+              << a.skin << " at row " << a.skinRow << " after; " << Changed(before, after)
+              << " pixels changed\n";
+}
+
+TEST_F(WindowTest, TheDefaultViewFollowsTheHorde) {
+    const int code =
+        Play("640,400@2.5", "--screenshot " + Quote((dir_ / "before.png").string()) +
+                                "@1.5 --screenshot " + Quote((dir_ / "after.png").string()) + "@7");
+    ASSERT_EQ(code, 0) << out_ << err_;
+    const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png");
+    const Census b = Count(before), a = Count(after);
+    EXPECT_GT(b.distinct, 40);
+    EXPECT_GT(a.distinct, 40);
+    // The view went along: the horde is still in the picture, and the ground under the view
+    // is not the one it stood on (the ground's faint tiles have moved under most of the
+    // picture; a fixed view of the same run changes only where the horde was and went).
+    EXPECT_GT(b.skin, 300);
+    EXPECT_GT(a.skin, 100) << "the horde ran out of the view";
+    const long changed = Changed(before, after);
+    EXPECT_GT(changed, before.width * before.height / 10) << changed << " pixels changed";
+}
+
+// Mesa's software renderer at 1280 x 720: the mean frame time with the default horde and with
+// 1,000 members, printed as figures (the sanitizer build; not a pass condition).
+TEST_F(WindowTest, FrameTimesOfTheSoftwareRenderer) {
+    ASSERT_EQ(Play("640,400@1", "--frames 400"), 0) << out_ << err_;
+    const double five = MeanFrameMs(out_);
+    EXPECT_GT(five, 0) << out_;
+
+    // A profile with 1,000 drinkers in the same data folder.
+    horde::ProcessState::ResetAll();
+    horde::AppData::SetFolder((dir_ / "data").string());
+    horde::ProFile::Initialise();
+    horde::ProFile::iQuestState[0] = 1000;
+    horde::ProFile::SaveProFile();
+    ASSERT_EQ(Play("640,400@1", "--frames 150"), 0) << out_ << err_;
+    const double thousand = MeanFrameMs(out_);
+    EXPECT_GT(thousand, 0) << out_;
+    std::cout << "mean frame time at 1280x720: " << five << " ms with the default horde, "
+              << thousand << " ms with 1000 members\n";
+    RecordProperty("frame_ms_default_horde", std::to_string(five));
+    RecordProperty("frame_ms_1000_members", std::to_string(thousand));
+}
+
+// Before any window: a screenshot folder that does not exist is an argument error (2), and
+// with no display the program says what is missing and how to run headless (3).
+TEST_F(WindowTest, FailuresBeforeTheWindow) {
+    const std::string missing = (dir_ / "no-such-folder" / "shot.png").string();
+    const std::string out = (dir_ / "out.txt").string();
+    const int bad = ExitCode(
+        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(kEnv) + Quote(kHorde) +
+                     " play --screenshot " + Quote(missing) + "@1 >" + Quote(out) + " 2>&1")
+                        .c_str()));
+    EXPECT_EQ(bad, 2) << Read(out);
+    EXPECT_NE(Read(out).find("does not exist"), std::string::npos) << Read(out);
+
+    const int none = ExitCode(std::system(
+        ("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(kEnv) + Quote(kHorde) +
+         " play --data-dir " + Quote((dir_ / "data").string()) + " >" + Quote(out) + " 2>&1")
+            .c_str()));
+    EXPECT_EQ(none, 3) << Read(out);
+    EXPECT_NE(Read(out).find("no display"), std::string::npos) << Read(out);
+    EXPECT_NE(Read(out).find("headless"), std::string::npos) << Read(out);
+}
+
+}  // namespace
