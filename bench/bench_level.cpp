@@ -1,7 +1,8 @@
 // A level's frame and its proximity queries against the size of the horde.
 //
 //   BM_LevelFrame/<horde>  one whole frame (physics, scripts, navigation, animation, sound) of
-//                          a long level: 100 defenders, 200 obstacles, the horde running
+//                          a long level: 100 defenders, 200 obstacles, 60 walls of three
+//                          kinds, 10 grave pits raising zombies, the horde running
 //   BM_Nearby/<horde>      the proximity queries of 0.1 s of play: every member asks for a
 //                          defender in range, every defender for a member, positions read anew
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "app/Types.h"
 #include "defenders/GunTurret_AI.h"
 #include "horde/Npc_AI.h"
+#include "horde/Waypoint.h"
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
 #include "platform/storage/AppData.h"
@@ -24,6 +26,8 @@ using namespace horde;
 
 constexpr int kDefenders = 100;
 constexpr int kObstacles = 200;
+constexpr int kWalls = 60;       // plank walls, collapsing fences and sliding barricades
+constexpr int kGenerators = 10;  // grave pits, each raising up to nine zombies
 constexpr float kLength = 1100;
 
 // The horde of `n`, spread over the nine kinds as a grown profile would hold it.
@@ -64,6 +68,20 @@ void BM_LevelFrame(benchmark::State& state) {
     const char* obstacles[] = {"crate", "barrel", "fence", "cactus", "body_pile"};
     for (int i = 0; i < kObstacles; ++i)
         Place(scene, lib, obstacles[i % 5], {-3.0f + 1.5f * (i % 5), 0, 15.0f + 5 * i});
+    const char* walls[] = {"wall_planks", "fence_collapsing", "wall_sliding"};
+    for (int i = 0; i < kWalls; ++i)
+        Place(scene, lib, walls[i % 3], {0, 0, 12.0f + 17 * i});
+    // The path the raised zombies walk, as the levels hold it.
+    Object& world = scene.CreateObject("World");
+    Object& path = scene.CreateObject("RisenPath", &world);
+    path.AddComponent<Waypoint_Union>();
+    for (int i = 0; i < 2; ++i) {
+        Object& node = scene.CreateObject("Node" + std::to_string(i), &path);
+        node.transform().SetPosition({-4, 0, 30.0f + 500 * i});
+        node.AddComponent<Waypoint_Node>();
+    }
+    for (int i = 0; i < kGenerators; ++i)
+        Place(scene, lib, "grave_pit", {0, 0, 6.0f + 100 * i});
     ContentErrors errors;
     Object& handler = scene.CreateObject("LevelHandler");
     LevelHandler& level = handler.AddComponent<LevelHandler>();
@@ -85,6 +103,10 @@ void BM_LevelFrame(benchmark::State& state) {
         scene.Frame(dt);
     state.counters["members"] = static_cast<double>(level.i_NpcNum);
     state.counters["alive"] = static_cast<double>(GameParameter::instace.get()->iLeftEnemy);
+    int raised = 0;  // characters the grave pits raised, not members of the horde
+    for (const Npc_AI* npc : scene.FindObjectsOfType<Npc_AI>())
+        raised += !npc->bSpawnedByLevel;
+    state.counters["raised"] = raised;
 }
 // 2,000 to 4,000 show how the cost grows once the horde outgrows the caches.
 BENCHMARK(BM_LevelFrame)

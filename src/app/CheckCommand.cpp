@@ -6,8 +6,19 @@
 #include "Paths.h"
 #include "Types.h"
 #include "platform/content/Library.h"
+#include "platform/ui/Localization.h"
 
 namespace horde {
+
+ContentErrors CheckContent(const ContentLibrary& lib) {
+    ContentErrors errors = lib.CheckAll();
+    Localization::CheckTexts(lib, errors);
+    return errors;
+}
+
+size_t TemplateCount(const ContentLibrary& lib) {
+    return lib.List("prefabs", ".json").size() + lib.List("ui", ".json").size();
+}
 
 int RunCheck(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
     RegisterAllTypes();
@@ -16,11 +27,10 @@ int RunCheck(const std::filesystem::path& dir, std::ostream& out, std::ostream& 
         return 2;
     }
     ContentLibrary lib(dir);
-    const ContentErrors errors = lib.CheckAll();
+    const ContentErrors errors = CheckContent(lib);
     for (const ContentError& e : errors)
         err << e.ToString() << "\n";
-    const size_t scenes = lib.List("scenes", ".json").size(),
-                 templates = lib.List("prefabs", ".json").size();
+    const size_t scenes = lib.List("scenes", ".json").size(), templates = TemplateCount(lib);
     if (scenes == 0) {
         // Nothing to check is no pass: most likely the folder is not the content folder.
         std::cerr << "horde check: no scenes in " << (dir / "scenes").string() << "\n";

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <initializer_list>
 
+#include "platform/services/AdsSettings.h"
+
 namespace horde {
 
 // For --data-dir: an empty folder name would quietly mean the player's own folder.
@@ -10,6 +12,17 @@ inline CLI::Validator NotEmpty() {
     return CLI::Validator(
         [](const std::string& s) { return s.empty() ? std::string("must not be empty") : ""; }, "",
         "NotEmpty");
+}
+
+// For --ads: one of the ads policy's words.
+inline CLI::Validator AdsPolicyWord() {
+    return CLI::Validator(
+        [](const std::string& s) {
+            AdsPolicy p;
+            std::string error;
+            return ParseAdsPolicy(s, p, error) ? std::string() : error;
+        },
+        "POLICY", "AdsPolicyWord");
 }
 
 void AddCheckCommand(CLI::App& app);

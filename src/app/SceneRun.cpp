@@ -4,10 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "CheckCommand.h"
 #include "Paths.h"
 #include "Types.h"
 #include "platform/content/JsonReader.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Ads.h"
+#include "platform/ui/Ui.h"
 
 namespace horde {
 
@@ -91,13 +94,26 @@ Json DumpObject(const Object& o) {
     for (auto& c : o.components())
         comps.push_back(c->typeName().empty() ? "(unregistered)" : c->typeName());
     const Vec3 p = o.transform().position();
-    return Json{{"name", o.name()},
-                {"tag", o.tag()},
-                {"active", o.activeInHierarchy()},
-                {"position", {p.x, p.y, p.z}},
-                {"rotation", Codec<Vec3>::Write(o.transform().eulerAngles())},
-                {"localScale", Codec<Vec3>::Write(o.transform().localScale)},
-                {"components", comps}};
+    Json out{{"name", o.name()},
+             {"tag", o.tag()},
+             {"active", o.activeInHierarchy()},
+             {"position", {p.x, p.y, p.z}},
+             {"rotation", Codec<Vec3>::Write(o.transform().eulerAngles())},
+             {"localScale", Codec<Vec3>::Write(o.transform().localScale)},
+             {"components", comps}};
+    // A widget as a player sees it: shown or not, its text, where it is on the canvas.
+    if (const Widget* w = o.GetComponent<Widget>()) {
+        const Rect r = w->isActiveAndEnabled() ? w->worldRect() : w->ComputeWorldRect();
+        Json widget{{"active", w->isActiveAndEnabled()},
+                    {"visible", w->visible()},
+                    {"interactive", w->interactive},
+                    {"rect", {r.x, r.y, r.w, r.h}}};
+        // What it shows, or will show once shown (a hidden label reads its key when enabled).
+        if (const Label* l = o.GetComponent<Label>())
+            widget["text"] = l->key.empty() ? l->text : Localization::Get(l->key);
+        out["widget"] = std::move(widget);
+    }
+    return out;
 }
 
 Json DumpComponent(const Component& c) {
@@ -114,22 +130,6 @@ Json Dump(const Located& l) {
     if (l.component)
         return DumpComponent(*l.component);
     return DumpObject(*l.object);
-}
-
-// A click as a player's press and release on the object.
-void Click(Object& o) {
-    // Refs, not pointers: a handler may destroy its neighbours (or add components) mid-click.
-    std::vector<Ref<Component>> refs;
-    for (auto& c : o.components())
-        refs.emplace_back(c.get());
-    const auto send = [&](auto&& message) {
-        for (auto& r : refs)
-            if (auto* c = r.get(); c && c->isActiveAndEnabled())
-                message(*c);
-    };
-    send([](Component& c) { c.OnPress(true); });
-    send([](Component& c) { c.OnPress(false); });
-    send([](Component& c) { c.OnClick(); });
 }
 
 // The checks that content loading runs on a component's designer values.
@@ -152,7 +152,42 @@ struct Fail {
     }
 };
 
+// "X,Y@T" or "PATH@T": the part before the last '@' and the time after it; false when malformed.
+bool SplitAt(const std::string& text, std::string& what, float& time) {
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0)
+        return false;
+    char* end = nullptr;
+    time = std::strtof(text.c_str() + at + 1, &end);
+    what = text.substr(0, at);
+    return end && end != text.c_str() + at + 1 && !*end && std::isfinite(time) && time >= 0;
+}
+
 }  // namespace
+
+std::string ClickWidget(Scene& scene, const std::string& path) {
+    Object* o = scene.FindByPath(path);
+    if (!o)
+        return "no object at " + path;
+    Widget* w = o->GetComponent<Widget>();
+    if (!w)
+        return path + " is no widget";
+    UiSystem& ui = scene.GetSystem<UiSystem>();
+    ui.Layout();
+    if (!w->visible())
+        return path + " is hidden";
+    if (!w->interactive)
+        return path + " takes no presses";
+    if (const PopupList* open = ui.openPopup())
+        return "the open list " + open->gameObject().Path() + " takes the press before " + path;
+    const Vec2 centre = w->worldRect().center();
+    if (Widget* hit = ui.HitTest(centre); hit != w)
+        return hit ? path + " is covered by " + hit->gameObject().Path()
+                   : path + " is out of the pointer's reach";
+    ui.PointerDown(centre);
+    ui.PointerUp(centre);
+    return {};
+}
 
 SceneRunResult RunScene(const SceneRunOptions& o) {
     SceneRunResult result;
@@ -162,6 +197,7 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
     RegisterAllTypes();
     UseDataDir(o.dataDir);
     Random::InitState(o.seed);
+    Ads::SetPolicy(o.ads);
 
     // Parse every argument before loading anything, so a typo costs nothing.
     struct Set {
@@ -184,20 +220,41 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
         sets.push_back(std::move(set));
     }
     struct ClickAt {
-        std::string path;
+        std::string path;  // empty for a click by position
+        Vec2 point{0, 0};
         float time;
+        std::string given;
         bool done = false;
     };
     std::vector<ClickAt> clicks;
     for (const std::string& c : o.clicks) {
-        const size_t at = c.rfind('@');
-        char* end = nullptr;
-        const float t = at == std::string::npos ? 0 : std::strtof(c.c_str() + at + 1, &end);
-        if (at == std::string::npos || !end || *end || !std::isfinite(t) || t < 0 ||
-            c.front() != '/')
+        ClickAt click;
+        if (!SplitAt(c, click.path, click.time) || click.path.front() != '/')
             return fail(2, "--click " + c + ": expected PATH@SECONDS, like /Menu/Play@1.5");
-        clicks.push_back({c.substr(0, at), t});
+        click.given = "--click " + c;
+        clicks.push_back(std::move(click));
     }
+    for (const std::string& p : o.pointers) {
+        ClickAt click;
+        std::string xy;
+        char* end = nullptr;
+        const size_t comma = SplitAt(p, xy, click.time) ? xy.find(',') : std::string::npos;
+        if (comma != std::string::npos) {
+            click.point.x = std::strtof(xy.c_str(), &end);
+            const bool xOk = end == xy.c_str() + comma;
+            click.point.y = std::strtof(xy.c_str() + comma + 1, &end);
+            if (!xOk || *end || comma + 1 == xy.size() || !std::isfinite(click.point.x) ||
+                !std::isfinite(click.point.y))
+                click.time = -1;
+        }
+        if (comma == std::string::npos || click.time < 0)
+            return fail(
+                2, "--pointer " + p + ": expected X,Y@SECONDS in canvas units, like 360,640@2");
+        click.given = "--pointer " + p;
+        clicks.push_back(std::move(click));
+    }
+    std::stable_sort(clicks.begin(), clicks.end(),
+                     [](const ClickAt& a, const ClickAt& b) { return a.time < b.time; });
     FieldPath untilPath;
     Json untilValue;
     if (!o.until.empty()) {
@@ -234,6 +291,8 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
         frames = o.frames;
 
     ContentLibrary lib(o.content);
+    ContentErrors textErrors;  // a broken language file is horde check's to report
+    Localization::Load(lib, textErrors);
     Scene scene;
     scene.SetSceneSource(lib.SceneSource());
     scene.GetSystem<InputSystem>();  // pointer and button edges advance every frame
@@ -279,45 +338,59 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
                 return fail(2, "--set " + t.name + (e.pointer.empty() ? "" : " " + e.pointer) +
                                    ": " + e.message);
     }
-    for (size_t i = 0; i < dumps.size(); ++i) {
-        Located l;
-        std::string error;
-        if (!Locate(scene, dumps[i], l, error))
-            return fail(2, "--dump " + o.dumps[i] + ": " + error);
-    }
-    if (!o.until.empty()) {
-        Located l;
-        std::string error;
-        if (!Locate(scene, untilPath, l, error))
-            return fail(2, "--until: " + error);
-    }
+    // Dumps and the stop condition name what the scenes of the run hold: they are looked up
+    // when used, in the scene running then. A type name that no scene can have is refused now.
+    for (size_t i = 0; i < dumps.size(); ++i)
+        if (!dumps[i].component.empty() && !ComponentRegistry::Get().Find(dumps[i].component))
+            return fail(2,
+                        "--dump " + o.dumps[i] + ": unknown component type " + dumps[i].component);
+    if (!untilPath.component.empty() && !ComponentRegistry::Get().Find(untilPath.component))
+        return fail(2, "--until: unknown component type " + untilPath.component);
+    bool untilLocated = false;
+    std::string untilError;
 
     for (int f = 0; f < frames; ++f) {
         for (ClickAt& c : clicks) {
             if (c.done || Time::unscaledTime + 1e-6f < c.time)
                 continue;
             c.done = true;
-            Object* target = scene.FindByPath(c.path);
-            if (!target)
+            if (c.path.empty()) {
+                if (!scene.GetSystem<UiSystem>().ClickAt(c.point))
+                    result.notes.push_back(fmt::format("{}: nothing there to press at {} s",
+                                                       c.given, Time::unscaledTime));
+                continue;
+            }
+            if (!scene.FindByPath(c.path))
                 return fail(2, fmt::format("--click: no object at {} at {} s", c.path, c.time));
-            Click(*target);
+            if (std::string why = ClickWidget(scene, c.path); !why.empty())
+                result.notes.push_back(c.given + ": " + why + ", nothing clicked");
         }
         scene.Frame(o.frameTime);
         ++result.framesRun;
         if (!o.until.empty()) {
             Located l;
-            std::string error;
-            if (Locate(scene, untilPath, l, error) && Dump(l) == untilValue) {
-                result.untilMet = true;
-                break;
+            if (Locate(scene, untilPath, l, untilError)) {
+                untilLocated = true;
+                if (Dump(l) == untilValue) {
+                    result.untilMet = true;
+                    break;
+                }
             }
         }
     }
+    if (!o.until.empty() && !untilLocated)
+        return fail(2, "--until: " + untilError);
 
+    result.sceneName = scene.activeSceneName();
     for (size_t i = 0; i < dumps.size(); ++i) {
         Located l;
         std::string error;
-        result.dump[o.dumps[i]] = Locate(scene, dumps[i], l, error) ? Dump(l) : Json(nullptr);
+        if (!Locate(scene, dumps[i], l, error))
+            return fail(2,
+                        "--dump " + o.dumps[i] + ": " + error + " (in " + result.sceneName + ")");
+        if (l.object && !l.component)
+            scene.GetSystem<UiSystem>().Layout();  // a widget's rectangle as of now
+        result.dump[o.dumps[i]] = Dump(l);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/content/Library.h"
+#include "platform/services/AdsSettings.h"
 
 namespace horde {
 
@@ -13,13 +14,15 @@ struct SceneRunOptions {
     std::filesystem::path content;
     std::string dataDir;
     uint32_t seed = 1;
-    float seconds = -1;  // < 0: not given
-    int frames = -1;     // < 0: not given; with neither, one frame runs
+    AdsPolicy ads = AdsPolicy::Finish;  // who answers the videos
+    float seconds = -1;                 // < 0: not given
+    int frames = -1;                    // < 0: not given; with neither, one frame runs
     float frameTime = 1 / 60.0f;
-    std::vector<std::string> sets;    // PATH:Component.field=VALUE
-    std::vector<std::string> clicks;  // PATH@T
-    std::string until;                // PATH:Component.field==VALUE
-    std::vector<std::string> dumps;   // PATH[:Component[.field]]
+    std::vector<std::string> sets;      // PATH:Component.field=VALUE
+    std::vector<std::string> clicks;    // PATH@T: a press and release at the widget's centre
+    std::vector<std::string> pointers;  // X,Y@T: a press and release at a canvas point
+    std::string until;                  // PATH:Component.field==VALUE
+    std::vector<std::string> dumps;     // PATH[:Component[.field]]
 };
 
 struct SceneRunResult {
@@ -27,10 +30,19 @@ struct SceneRunResult {
     Json dump = Json::object();
     int framesRun = 0;
     bool untilMet = false;
-    std::string error;  // what went wrong, for exit codes 1 and 2
+    std::string error;               // what went wrong, for exit codes 1 and 2
+    std::vector<std::string> notes;  // what did not happen as asked (a click on a hidden button)
+    std::string sceneName;           // the scene the run ended in
 };
 
+// Runs the scene, following the scene loads it makes: paths are looked up in the scene that
+// runs at the moment they are used (a dump at the end, in the scene the run ended in).
 SceneRunResult RunScene(const SceneRunOptions& options);
+
+// A click as a player makes it: a press and a release at the centre of the widget of the object
+// at `path`, through the interface's hit test. Empty when it clicked that widget; otherwise
+// why nothing was clicked (no widget, hidden, not interactive, covered by another widget).
+std::string ClickWidget(Scene& scene, const std::string& path);
 
 // Pieces of the argument grammar, shared with other commands.
 struct FieldPath {

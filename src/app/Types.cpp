@@ -8,9 +8,11 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderContent.h"
+#include "platform/services/Ads.h"
 #include "platform/ui/Ui.h"
 #include "profile/Profile.h"
 #include "sfx/Sfx.h"
+#include "ui/Interface.h"
 #include "world/World.h"
 
 namespace horde {
@@ -24,12 +26,14 @@ void RegisterAllTypes() {
         RegisterAudioTypes();
         RegisterNavigationTypes();
         RegisterUiTypes();
+        RegisterAdsTypes();
         RegisterProfileTypes();
         RegisterSfxTypes();
         RegisterHordeTypes();
         RegisterLevelTypes();
         RegisterDefendersTypes();
         RegisterWorldTypes();
+        RegisterInterfaceTypes();
         return true;
     }();
     (void)done;

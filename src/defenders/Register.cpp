@@ -11,6 +11,7 @@ namespace horde {
 void RegisterDefendersTypes() {
     auto& r = ComponentRegistry::Get();
     r.RegisterEnum("enum_GunTurretState", kGunTurretStateMembers);
+    RegisterGeneratorTypes();
 
     using G = GunTurret_AI;
     r.Register<G>("GunTurret_AI")

@@ -5,6 +5,7 @@
 #include "Npc_EnemyAudioFX.h"
 #include "Npc_EnemyManager.h"
 #include "Waypoint.h"
+#include "defenders/Npc_Enemy_Trigger.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "profile/GameParameter.h"
@@ -75,9 +76,17 @@ void Npc_AI::SpawnNpc() {
             agent->isStopped = true;
         bUseWait = true;
         en_NpcAiState = NPC_AI_WAIT;
-        EnableBodyCollider();
-        if (auto* manager = m_EnemyManager.get())
-            manager->SetRandomIdle();
+        if (m_DigOutTrigger) {
+            // Under the ground: no agent holds it on the navmesh until it digs out, and its
+            // body collider keeps the designer's setting until then.
+            en_NpcAiState = NPC_AI_TOMB_TRIGGER;
+            if (agent)
+                agent->SetEnabled(false);
+        } else {
+            EnableBodyCollider();
+            if (auto* manager = m_EnemyManager.get())
+                manager->SetRandomIdle();
+        }
     } else {
         SetPatrol();
     }
@@ -219,6 +228,9 @@ void Npc_AI::Update() {
         case NPC_AI_PATROL:
             StepPatrol();
             break;
+        case NPC_AI_TOMB_TRIGGER:
+            StepTomb();
+            break;
         case NPC_AI_DIG_OUT:
             StepDigOut();
             break;
@@ -250,7 +262,7 @@ void Npc_AI::Update() {
         case NPC_AI_WIN:
             StepWin();
             break;
-        default:  // waiting, buried, disabled: nothing to do
+        default:  // waiting, disabled: nothing to do
             break;
     }
     CheckTaskEnd();
@@ -271,6 +283,18 @@ void Npc_AI::StepPatrol() {
     }
     if (b_UseFootSteps)
         UpdateFootSteps();
+}
+
+void Npc_AI::StepTomb() {
+    const Npc_Enemy_Trigger* trigger = m_DigOutTrigger.get();
+    if (!trigger || !trigger->b_TriggerOn)
+        return;
+    if (NavMeshAgent* agent = m_NavMeshAgent.get())
+        agent->SetEnabled(true);
+    en_NpcAiState = NPC_AI_DIG_OUT;
+    AnimState(NPC_AI_DIG_OUT);
+    if (const Template* fx = m_DigOut_Sfx.get())
+        scene().Instantiate(*fx, transform().position(), Identity());
 }
 
 void Npc_AI::StepDigOut() {

@@ -20,6 +20,7 @@ namespace horde {
 class CapsuleCollider;
 class NavMeshAgent;
 class Npc_EnemyManager;
+class Npc_Enemy_Trigger;
 class Waypoint_Union;
 
 class Npc_AI : public Component {
@@ -54,11 +55,15 @@ class Npc_AI : public Component {
     float fDemagePoints = 10;    // life points one hit takes from what it strikes
     float fCoreExplosion = 100;  // life points; halved when the death completes (only that)
 
-    // ---- patrol
+    // ---- patrol and digging out
     bool bUseWait = false;  // wait even when a path is set
     Ref<Waypoint_Union> m_Waypoint_Union;
     bool bLoopWayPoint = false;
-    int iFirstWaypoint = 0;  // the node walked to first
+    int iFirstWaypoint = 0;    // the node walked to first
+    TemplateRef m_DigOut_Sfx;  // effect cloned where the member lies when it starts digging out
+    // When set the member starts buried (NPC_AI_TOMB_TRIGGER, agent off) and digs out once a
+    // defender has entered this trigger.
+    Ref<Npc_Enemy_Trigger> m_DigOutTrigger;
 
     // ---- far attack
     bool bUseFarAttack = false;
@@ -101,7 +106,6 @@ class Npc_AI : public Component {
     TemplateRef m_CoreExplosion;
     Ref<Object> m_DemolitionObject;
     float fDigOutDistance = 3;                // m
-    TemplateRef m_DigOut_Sfx;                 // an effect for the start of a dig-out
     float fMinStootDistance = 5;              // m
     float fEnemyDemagerAttacDistance = 1.5f;  // m
     float fEnemyAttacDelayTime = 0.25f;       // s
@@ -156,6 +160,7 @@ class Npc_AI : public Component {
 
   private:
     void StepPatrol();
+    void StepTomb();
     void StepDigOut();
     void StepHuntWalk();
     void StepHuntRun();

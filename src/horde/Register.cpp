@@ -1,4 +1,5 @@
 #include "Horde.h"
+#include "defenders/Npc_Enemy_Trigger.h"
 #include "platform/content/Registry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -137,6 +138,7 @@ void RegisterNpcAI(ComponentRegistry& r) {
         .Field("iFirstWaypoint", &T::iFirstWaypoint)
         .Field("fDigOutDistance", &T::fDigOutDistance)
         .Field("m_DigOut_Sfx", &T::m_DigOut_Sfx)
+        .Field("m_DigOutTrigger", &T::m_DigOutTrigger)
         .Field("bUseFarAttack", &T::bUseFarAttack)
         .Field("bSelectAttackPermission", &T::bSelectAttackPermission)
         .Field("m_Shot", &T::m_Shot)

@@ -10,6 +10,7 @@
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 #include "sfx/SoundManager.h"
+#include "ui/GameBarManager.h"
 
 namespace horde {
 
@@ -30,7 +31,12 @@ void LevelHandler::Start() {
     NpcAvailability.assign(ProFile::NUM_QUEST_RECORD, 0);
     SetNpc();
     Haptics::SetEnabled(ProFile::str_ProFileData.OPTONS_iVibration != 0);
-    // The main menu or, on a first start, the help screen opens here once the HUD exists.
+    if (GameBarManager* bar = GameBarManager::instance.get()) {
+        if (ProFile::str_PlayerData.i_TotalLevelCount < 0)
+            bar->SetHelp();
+        else
+            bar->SetMainMenu();
+    }
     if (AudioSource* ambient = m_LevelAmbientSource.get()) {
         if (const GameParameter* gp = GameParameter::instace.get())
             ambient->volume = gp->fSoundVolume;
@@ -105,7 +111,8 @@ void LevelHandler::SetNpc() {
     i_NpcNum = static_cast<int>(m_NpcList.size());
     if (gp)
         gp->iLeftEnemy = gp->iTotalEnemy;
-    // The HUD shows the new counts once it exists.
+    if (GameBarManager* bar = GameBarManager::instance.get())
+        bar->UpdateGameBar();
 }
 
 void LevelHandler::SetNpcAvailability() {
@@ -248,7 +255,8 @@ void LevelHandler::Score() {
     gp->iScores = i_Distance;
     gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
     if (ProFile::str_PlayerData.iTopScores < gp->iScores) {
-        // The HUD's record banner shows i_Distance here once it exists.
+        if (GameBarManager* bar = GameBarManager::instance.get())
+            bar->SetNewRecords(i_Distance);
         gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
         b_NewRecord = true;
         if (SoundManager* sound = SoundManager::instance.get())
@@ -269,7 +277,8 @@ void LevelHandler::StepFinish() {
         b_ShowResults = true;
         if (GameParameter* gp = GameParameter::instace.get())
             gp->bTaskFail = false;
-        // The HUD opens its results panel here once it exists.
+        if (GameBarManager* bar = GameBarManager::instance.get())
+            bar->SetResultsPanel();
     }
     if (b_ShowResults)
         en_LevelHandlerState = LEVEL_END;

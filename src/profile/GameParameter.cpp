@@ -3,6 +3,7 @@
 #include "ProFile.h"
 #include "ProFileNumbers.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/ui/Localization.h"
 
 namespace horde {
 namespace {
@@ -28,8 +29,9 @@ void GameParameter::Awake() {
     bTaskFail = false;
     bTaskComplite = false;
     Reset();
-    // The interface language stays in en_Language (LanguageCode gives its code) until the
-    // widget toolkit's localisation exists to take it.
+    // A value outside the table leaves the interface language as it was.
+    if (const auto code = LanguageCode(en_Language))
+        Localization::SetLanguage(*code);
     resolutions = Screen::resolutions();
     QualitySettings::SetAntiAliasing(ProFile::str_ProFileData.OPTONS_iAntiAliasing);
     iDifficulty = ProFile::str_PlayerData.iDifficult;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "profile/GameParameter.h"
+#include "ui/GameBarManager.h"
 
 namespace horde {
 namespace {
@@ -30,6 +31,11 @@ int CoinsAmount(CoinTable table, enum_CoinsReward key) {
     return 0;
 }
 
+void ShowPopUpNumber(int amount) {
+    if (GameBarManager* bar = GameBarManager::instance.get())
+        bar->SetPopUpNumber(amount);
+}
+
 int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
     const int amount = CoinsAmount(table, key);
     if (GameParameter* gp = GameParameter::instace.get()) {
@@ -37,8 +43,6 @@ int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
         if (table == CoinTable::Obstacle)
             gp->iUpdateHut = 1;
     }
-    // The floating "+amount" belongs to the HUD, which shows every payout, 0 included, once it
-    // exists.
     return amount;
 }
 

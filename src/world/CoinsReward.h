@@ -39,7 +39,11 @@ int CoinsAmount(CoinTable table, enum_CoinsReward key);
 
 // Pays a key: adds its amount to the level's coins and returns it. Obstacles also ask the HUD
 // to redraw its counters at once; walls and breakables leave that to the next refresh.
-// Callers skip the payout altogether for COINS_0.
+// Callers skip the payout altogether for COINS_0, and show the amount (ShowPopUpNumber).
 int PayCoinsReward(CoinTable table, enum_CoinsReward key);
+
+// The floating "+amount" of a payout on the HUD (every payout shows one, 0 included); nothing
+// without an interface.
+void ShowPopUpNumber(int amount);
 
 }  // namespace horde

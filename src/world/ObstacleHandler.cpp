@@ -58,7 +58,7 @@ void ObstacleHandler::Break() {
 }
 
 void ObstacleHandler::CoinsReward() {
-    PayCoinsReward(CoinTable::Obstacle, en_CoinsReward);
+    ShowPopUpNumber(PayCoinsReward(CoinTable::Obstacle, en_CoinsReward));
 }
 
 }  // namespace horde

@@ -28,3 +28,53 @@ TEST(CheckCommand, RefusesGroundTheNavMeshCannotBeBuiltOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the check finds in an interface, each at its file and pointer: texts a language lacks,
+// panels the interface scripts cannot do without (or that lack their script), bindings to a
+// type or method content may not call.
+TEST(CheckCommand, ReportsTheInterfacesMissingTextsPanelsAndBindings) {
+    horde::testing::TempContent content;
+    content.Write("locale/EN.json", R"({"play": "Play", "quit": "Quit"})");
+    content.Write("locale/DE.json", R"({"play": "Spielen", "extra": "Mehr"})");
+    for (const char* code : {"ES", "FR", "IT", "NL", "PT"})
+        content.Write(std::string("locale/") + code + ".json", R"({"play": "x", "quit": "y"})");
+    content.Write("ui/Panel.json", R"({"name": "Panel", "components": [
+        {"type": "GameBarManager", "m_HudHelp": {"ref": "Help"},
+         "m_ScreenFader": {"ref": "Help"}}],
+        "children": [{"name": "Help", "components": [{"type": "Label", "key": "quit"}]}]})");
+    // A scene's own checks run once it compiles: the broken binding is in a panel of its own.
+    content.Write("ui/Broken.json", R"({"name": "Broken", "components": [
+        {"type": "Button", "onClick": [{"bind": "", "component": "Label", "method": "Go"}]}]})");
+    content.Write("scenes/Menu.json", R"({"objects": [{"prefab": "Panel",
+        "override": {"Help:Label": {"key": "play"}}},
+        {"name": "Title", "components": [{"type": "Label", "key": "title"}]}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck(content.dir(), out, err), 1);
+    const std::string text = err.str();
+    const auto has = [&](const std::string& file, const std::string& rest) {
+        const std::string path = (content.dir() / file).lexically_normal().string();
+        return text.find(path + ": " + rest) != std::string::npos;
+    };
+    EXPECT_TRUE(has("ui/Panel.json", "/children/0/components/0/key: no text for \"quit\" in DE"))
+        << text;
+    EXPECT_TRUE(has("scenes/Menu.json",
+                    "/objects/1/components/0/key: no text for \"title\" in "
+                    "EN, DE, ES, FR, IT, NL, PT"));
+    EXPECT_FALSE(has("scenes/Menu.json", "/objects/0/override/Help:Label/key"))
+        << "\"play\" is in every language";
+    EXPECT_TRUE(has("locale/DE.json", "/extra: a text English does not have"));
+    EXPECT_TRUE(has("ui/Panel.json",
+                    "/components/0/m_HudResultsWin: GameBarManager cannot do "
+                    "without m_HudResultsWin (an object with "
+                    "UI_HudResultsPanel)"));
+    EXPECT_TRUE(has("ui/Panel.json",
+                    "/components/0/m_ScreenFader: GameBarManager needs "
+                    "UI_ScreenFader on Help"));
+    EXPECT_FALSE(text.find("m_HudHelp") != std::string::npos) << "given, and any object will do";
+    EXPECT_TRUE(has("ui/Broken.json", "/components/0/onClick/0"));
+    EXPECT_NE(text.find("Go"), std::string::npos) << "the unknown method is named";
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "platform/content/TestContent.h"
+#include "platform/services/Ads.h"
 #include "support/TempDir.h"
 
 using namespace horde;
@@ -59,6 +60,7 @@ TEST_F(CommandLine, EveryArgumentErrorExitsTwoAndHelpExitsZero) {
         {{"profile", "reset", "--help"}, 0},
         {{"--version"}, 0},
         {{"scene", "Tiny", "--content", dir, "--seconds", "1"}, 0},
+        {{"scene", "Tiny", "--content", dir, "--ads", "never-ready"}, 0},
         {{"check", "--content", dir}, 0},
         {{"scene", "Missing", "--content", dir}, 1},
         {{"--nope"}, 2},
@@ -76,12 +78,25 @@ TEST_F(CommandLine, EveryArgumentErrorExitsTwoAndHelpExitsZero) {
         {{"scene", "Tiny", "--content", dir, "--seconds", "inf"}, 2},
         {{"scene", "Tiny", "--content", dir, "--click", "/Nobody@0"}, 2},
         {{"scene", "Tiny", "--content", dir, "--dump", "/Nobody"}, 2},
+        {{"scene", "Tiny", "--content", dir, "--ads", "sometimes"}, 2},
         {{"check", "--content", noScenes.dir().string()}, 2},
         {{"check", "--content", empty.path()}, 2},
         {{"check", "--content", empty / "missing"}, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Horde(c.args), c.exit) << Joined(c.args);
+}
+
+TEST_F(CommandLine, TheAdsPolicyOfTheSceneCommandReachesTheService) {
+    const std::string dir = content.dir().string();
+    for (const auto& [word, policy] :
+         {std::pair{"skip", AdsPolicy::Skip}, std::pair{"fail", AdsPolicy::Fail},
+          std::pair{"never-ready", AdsPolicy::NeverReady}}) {
+        ASSERT_EQ(Horde({"scene", "Tiny", "--content", dir, "--ads", word}), 0) << word;
+        EXPECT_EQ(Ads::policy(), policy) << word;
+    }
+    EXPECT_EQ(Horde({"scene", "Tiny", "--content", dir}), 0);
+    EXPECT_EQ(Ads::policy(), AdsPolicy::Finish) << "the default";
 }
 
 TEST_F(CommandLine, AnOutputThatCannotBeWrittenExitsOne) {

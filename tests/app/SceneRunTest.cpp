@@ -165,4 +165,94 @@ TEST_F(SceneRunTest, GroundSetFlatOnXIsRefusedByTheNavigation) {
     EXPECT_EQ(r.dump["/Zombie"]["position"], Json::array({0.0, 1.0, 0.0})) << "no navmesh";
 }
 
+// Clicks as a player makes them, through the interface's hit test: what each reaches and what
+// it says when it reaches nothing.
+class SceneClickTest : public SceneRunTest {
+  protected:
+    void SetUp() override {
+        SceneRunTest::SetUp();
+        const auto toggle = [](const char* name, const char* at, const char* extra) {
+            return std::string(R"({"name": ")") + name + R"(", )" + extra +
+                   R"("components": [{"type": "Sprite", "anchor": [0, 0], "pivot": [0, 0],
+                    "offset": )" +
+                   at + R"(, "size": [200, 200], "interactive": true},
+                    {"type": "Toggle"}]})";
+        };
+        content.Write("scenes/Menu.json",
+                      std::string(R"({"objects": [)") + toggle("A", "[260, 540]", "") + ", " +
+                          toggle("B", "[0, 0]", "") + ", " +
+                          toggle("Hidden", "[500, 0]", R"("active": false, )") + R"(,
+            {"name": "Cover", "components": [{"type": "Sprite", "anchor": [0, 0],
+              "pivot": [0, 0], "size": [300, 300], "depth": 5, "interactive": true}]},
+            {"name": "Caption", "components": [{"type": "Label", "text": "Hello",
+              "anchor": [0.5, 1], "pivot": [0.5, 1], "size": [400, 60]}]},
+            {"name": "Go", "components": [{"type": "Sprite", "anchor": [1, 1], "pivot": [1, 1],
+              "size": [100, 100], "interactive": true},
+              {"type": "SplashScreen", "s_Screen": "Tiny"},
+              {"type": "Button", "onClick": [{"bind": "", "component": "SplashScreen",
+                                              "method": "FadeInFinished"}]}]}]})");
+        o.scene = "Menu";
+    }
+};
+
+TEST_F(SceneClickTest, AClickReachesTheWidgetAtItsCentreOrSaysWhyNot) {
+    const struct {
+        std::vector<std::string> clicks, pointers;
+        const char* on;  // the toggle that flips, or ""
+        const char* note;
+    } cases[] = {
+        {{"/A@0"}, {}, "/A", ""},
+        {{}, {"360,640@0"}, "/A", ""},
+        {{"/Hidden@0"}, {}, "", "--click /Hidden@0: /Hidden is hidden, nothing clicked"},
+        {{"/B@0"}, {}, "", "--click /B@0: /B is covered by /Cover, nothing clicked"},
+        {{"/Caption@0"}, {}, "", "--click /Caption@0: /Caption takes no presses, nothing clicked"},
+        {{}, {"690,20@0"}, "", "--pointer 690,20@0: nothing there to press at 0 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        o.clicks = c.clicks;
+        o.pointers = c.pointers;
+        o.dumps = {"/A:Toggle.value", "/B:Toggle.value", "/Hidden:Toggle.value"};
+        const SceneRunResult r = RunScene(o);
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        for (const char* t : {"/A", "/B", "/Hidden"})
+            EXPECT_EQ(r.dump[std::string(t) + ":Toggle.value"], std::string(t) == c.on) << t;
+        if (*c.note)
+            EXPECT_EQ(r.notes, std::vector<std::string>{c.note});
+        else
+            EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+    }
+    for (const char* bad : {"360,@0", "a,b@1", "360,640", "360 640@1"}) {
+        o.clicks = {};
+        o.pointers = {bad};
+        EXPECT_EQ(RunScene(o).exitCode, 2) << bad;
+    }
+}
+
+TEST_F(SceneClickTest, AWidgetsDumpShowsItsStateTextAndRectangle) {
+    o.dumps = {"/A", "/Caption", "/Hidden"};
+    const SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.dump["/A"]["widget"]["rect"], Json::array({260.0, 540.0, 200.0, 200.0}));
+    EXPECT_EQ(r.dump["/A"]["widget"]["visible"], true);
+    EXPECT_EQ(r.dump["/Caption"]["widget"]["text"], "Hello");
+    EXPECT_EQ(r.dump["/Caption"]["widget"]["rect"], Json::array({160.0, 1220.0, 400.0, 60.0}));
+    EXPECT_EQ(r.dump["/Hidden"]["widget"]["active"], false);
+    EXPECT_EQ(r.dump["/Hidden"]["widget"]["rect"], Json::array({500.0, 0.0, 200.0, 200.0}));
+}
+
+TEST_F(SceneClickTest, TheRunFollowsTheScenesItLoads) {
+    o.clicks = {"/Go@0"};
+    o.frames = 3;
+    o.dumps = {"/Level/Clock:Ticker.ticks"};
+    SceneRunResult r = RunScene(o);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_EQ(r.sceneName, "Tiny");
+    EXPECT_EQ(r.dump["/Level/Clock:Ticker.ticks"], 2) << "the two frames after the load";
+    o.dumps = {"/A"};
+    r = RunScene(o);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.error.find("no object at /A (in Tiny)"), std::string::npos) << r.error;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "defenders/GunTurret_AI.h"
+#include "defenders/Npc_Enemy_Trigger.h"
 #include "level/LevelHandler.h"
 #include "support/GameFixture.h"
 #include "world/ObstacleHandler.h"
@@ -319,6 +320,51 @@ TEST_F(MemberTest, AFarAttackFiresOneShotThenWalksOn) {
     EXPECT_GE(next, 1.9f);
     EXPECT_LE(next, 4.1f);
     ASSERT_TRUE(RunUntil([&] { return shotCount() == 2; }, 4.5f)) << "and shoots again later";
+}
+
+// A member with a dig-out trigger lies buried, its agent off and its collider as the designer
+// left it, until a defender enters the trigger; then it digs out (its effect where it lies),
+// and once the dig-out clip is over it walks after the defender.
+TEST_F(MemberTest, ABuriedMemberDigsOutWhenADefenderEntersItsTrigger) {
+    GunTurret_AI& turret = MakeDefender({0, 0, 20});
+    Object& t = scene.CreateObject("DigTrigger");
+    Npc_Enemy_Trigger& trigger = t.AddComponent<Npc_Enemy_Trigger>();
+    auto dust = std::make_shared<ShotTemplate>();
+    Member m = Spawn({0, 0, 0}, [&](Member& s) {
+        s.ai->m_DigOutTrigger = Ref<Npc_Enemy_Trigger>(&trigger);
+        s.ai->m_DigOut_Sfx = dust;  // an empty object named "Shot" stands in for the dust
+        s.ai->m_SecondTarget = Ref<Object>(&turret.gameObject());
+        s.capsule->SetEnabled(false);
+    });
+    auto dustCount = [&] {
+        int n = 0;
+        for (Object* o : scene.roots())
+            n += o->name() == "Shot";
+        return n;
+    };
+    RunForSeconds(0.5f);
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_TOMB_TRIGGER);
+    EXPECT_FALSE(m.agent->enabled());
+    EXPECT_FALSE(m.capsule->enabled()) << "the designer's setting, until it has dug out";
+    EXPECT_FALSE(m.fx->Enemy_Activity_FX.get()->isPlaying());
+    // A task flag leaves the buried where they are.
+    params->bTaskComplite = true;
+    Frame();
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_TOMB_TRIGGER);
+    params->bTaskComplite = false;
+
+    trigger.OnTriggerEnter(turret.gameObject().AddComponent<CapsuleCollider>());
+    Frame();
+    EXPECT_EQ(m.ai->en_NpcAiState, NPC_AI_DIG_OUT);
+    EXPECT_TRUE(m.agent->enabled());
+    EXPECT_TRUE(m.anim->IsPlaying("dig"));
+    EXPECT_EQ(dustCount(), 1);
+    ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_HUNT_WALK; }, 1.2f));
+    EXPECT_TRUE(m.capsule->enabled());
+    EXPECT_FALSE(m.agent->isStopped);
+    EXPECT_EQ(dustCount(), 1);
+    RunForSeconds(0.3f);
+    EXPECT_GT(m.root->transform().position().z, 0.1f) << "walking after the defender";
 }
 
 TEST_F(MemberTest, WhenTheTaskEndsTheLivingWalkHomeAndTheDeadStay) {

@@ -1,14 +1,17 @@
 // Each shipped level, played headless, comes to its end and pays what it should.
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 
+#include "WorldPayouts.h"
 #include "app/SceneRun.h"
 #include "app/Types.h"
-#include "defenders/Npc_EnemyBullet.h"
+#include "defenders/Defenders.h"
 #include "horde/RagdollHandler.h"
 #include "level/LandScapeHandler.h"
 #include "platform/content/Library.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/GameFixture.h"
 
 using namespace horde;
@@ -32,25 +35,21 @@ class LevelScenesTest : public GameTest {
         LevelHandler* l = LevelHandler::instace.get();
         if (!l)
             return nullptr;
+        payouts.Loaded(scene);
         if (loaded)
             loaded();
         l->en_LevelHandlerState = LEVEL_START;
         RunUntil([&] { return l->b_ShowResults; }, 600);
         return l;
     }
-    // Coins of the obstacles that broke.
-    int Payouts() {
-        int coins = 0;
-        for (const ObstacleHandler* o : scene.FindObjectsOfType<ObstacleHandler>())
-            if (o->bDead && o->en_CoinsReward != COINS_0)
-                coins += CoinsAmount(CoinTable::Obstacle, o->en_CoinsReward);
-        return coins;
-    }
+    // Coins of everything that paid in the level but its distance.
+    int Payouts() { return payouts.Total(scene); }
     const ObstacleHandler* Gate() {
         const Object* gate = scene.FindByPath("/Obstacles/Gate");
         return gate ? gate->GetComponent<ObstacleHandler>() : nullptr;
     }
     std::unique_ptr<ContentLibrary> library;
+    WorldPayouts payouts;
 };
 
 class ShippedLevelTest : public LevelScenesTest, public testing::WithParamInterface<const char*> {};
@@ -70,24 +69,133 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
     EXPECT_GT(Payouts(), 0);
 }
 
+// What the default horde scores on each shipped level, as `horde` prints it (each level from a
+// fresh process state and a scene of its own, with the seed `horde scene` takes by default): a
+// change to a level's content or to the rules shows here first. The coins are the distance
+// twice (a first record) and every payout of the level's pieces on top.
+TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
+    const std::map<std::string, std::pair<int, int>> printed = {
+        {"Level_01", {76, 357}},
+        {"Level_02", {86, 807}},
+        {"Level_03", {71, 1267}},
+    };
+    Random::InitState(SceneRunOptions{}.seed);
+    const LevelHandler* l = Play(GetParam());
+    ASSERT_TRUE(l && l->b_ShowResults);
+    const GameParameter& gp = *GameParameter::instace.get();
+    const auto& [distance, coins] = printed.at(GetParam());
+    EXPECT_EQ(l->i_Distance, distance);
+    EXPECT_EQ(gp.iCurentCoins, coins);
+    EXPECT_EQ(gp.iCurentCoins, 2 * l->i_Distance + Payouts());
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                          testing::Values("Level_01", "Level_02", "Level_03"));
 
-// What the default horde scores on each shipped level, as played headless with the default
-// seed: a change to a level's content or to the rules shows here first.
-TEST_F(LevelScenesTest, TheDefaultHordeScoresWhatTheLevelsAreBalancedFor) {
-    const struct {
-        const char* level;
-        int distance, coins;
-    } cases[] = {{"Level_01", 76, 197}, {"Level_02", 68, 196}, {"Level_03", 64, 203}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
+// Every piece of the levels' world does its part in at least one shipped level, played by
+// the default horde: walls of each kind collapse, a structure falls apart, a breakable turns to
+// debris, the pickups are taken, a springboard is set, a generator runs its course, a trigger
+// digs the buried out, a cut scene plays to its end and a launch stage flies.
+TEST_F(LevelScenesTest, EveryPieceOfTheWorldDoesItsPartInSomeLevel) {
+    std::map<std::string, std::vector<std::string>> done;  // what -> the levels it happened in
+    for (const char* level : {"Level_01", "Level_02", "Level_03"}) {
+        SCOPED_TRACE(level);
         FreshProcess();
-        const LevelHandler* l = Play(c.level);
+        size_t cans = 0;
+        std::vector<std::pair<const FirstRabbitStage*, float>> stages;
+        const LevelHandler* l = Play(level, [&] {
+            // What shows no change of its own at the end is there from the start.
+            if (!scene.FindObjectsOfType<WallBrick>().empty())
+                done["bricks are marked"].push_back(level);
+            if (!scene.FindObjectsOfType<FlyBonus>().empty())
+                done["a bonus floats"].push_back(level);
+            if (!scene.FindObjectsOfType<bobbingUFO>().empty())
+                done["a saucer hovers"].push_back(level);
+            if (!scene.FindObjectsOfType<RabbitHandler>().empty())
+                done["a stage carries a payload"].push_back(level);
+            if (!scene.FindObjectsOfType<ParticleList>().empty())
+                done["emitters are switched together"].push_back(level);
+            if (!scene.FindObjectsOfType<Npc_GeneratingPlace>().empty())
+                done["a generator has spawn areas"].push_back(level);
+            cans = scene.FindObjectsOfType<LootNitro>().size();
+            for (const FirstRabbitStage* s : scene.FindObjectsOfType<FirstRabbitStage>())
+                stages.emplace_back(s, s->transform().position().z);
+        });
         ASSERT_TRUE(l && l->b_ShowResults);
-        EXPECT_EQ(l->i_Distance, c.distance);
-        EXPECT_EQ(GameParameter::instace.get()->iCurentCoins, c.coins);
+        const auto note = [&](const char* what, bool happened) {
+            if (happened)
+                done[what].push_back(level);
+        };
+        for (const WallTrigers* w : scene.FindObjectsOfType<WallTrigers>()) {
+            if (!w->b_EnterTriger)
+                continue;
+            note("a sliding wall collapsed", w->b_Movable);
+            note("a complex wall let its parts go", w->b_ComplexObject && w->m_DeleteObject);
+            note("a simple wall lost its model", !w->b_ComplexObject && !w->b_Movable &&
+                                                     !w->m_Rigidbody.empty() && !w->m_DeleteObject);
+        }
+        for (const ComplexDestroyable* c : scene.FindObjectsOfType<ComplexDestroyable>())
+            note("a structure fell apart", c->b_EnterTriger);
+        for (const Destroyable* d : scene.FindObjectsOfType<Destroyable>())
+            note("a breakable was knocked to pieces", d->b_EnterTriger && !d->m_Destroyable);
+        for (const DestroyableDebris* d : scene.FindObjectsOfType<DestroyableDebris>())
+            note("debris burst apart", !d->b_Explode);
+        note("a coin bag was taken", payouts.BagsTaken() > 0);
+        for (const BonusJackPod* j : scene.FindObjectsOfType<BonusJackPod>())
+            note("a jackpot was lit",
+                 j->b_EnterTriger && j->m_JackPod_On.get() && j->m_JackPod_On.get()->activeSelf());
+        note("a nitro can was taken", scene.FindObjectsOfType<LootNitro>().size() < cans);
+        for (const SpringBoardTrigger* b : scene.FindObjectsOfType<SpringBoardTrigger>())
+            note("a springboard was set", b->b_TriggerEnter);
+        for (const Npc_Enemy_Generator* g : scene.FindObjectsOfType<Npc_Enemy_Generator>())
+            note("a generator ran its course", g->b_TriggerOn && !g->b_Generating &&
+                                                   g->i_NumGate > 0 &&
+                                                   g->i_GateCounter == g->i_NumGate);
+        int generated = 0;
+        for (const Npc_AI* npc : scene.FindObjectsOfType<Npc_AI>()) {
+            generated += npc->fFullDetectionDist == Npc_Enemy_Generator::kSpawnDetectionDist;
+            note("the buried dug out",
+                 npc->m_DigOutTrigger && npc->en_NpcAiState != NPC_AI_TOMB_TRIGGER);
+        }
+        note("generated characters walk the level", generated > 0);
+        for (const Npc_Enemy_Trigger* t : scene.FindObjectsOfType<Npc_Enemy_Trigger>())
+            note("a trigger was set off", t->b_TriggerOn);
+        for (const Npc_EnemyCutScenes* c : scene.FindObjectsOfType<Npc_EnemyCutScenes>())
+            note("a cut scene played to its end", c->animationState == nullptr);
+        for (const auto& [stage, z] : stages)
+            note("a launch stage flew", stage->transform().position().z > z + 20);
+        // No level places an effect: one that stands in the scene went off during play.
+        for (const Object* root : scene.roots())
+            for (const char* fx : {"fx_impact", "fx_core_explosion", "fx_debris_dust"})
+                if (root->name() == fx && root->GetComponent<ParticleSystem>())
+                    done[std::string("effect ") + fx].push_back(level);
     }
+    for (const char* what : {"a sliding wall collapsed",
+                             "a complex wall let its parts go",
+                             "a simple wall lost its model",
+                             "a structure fell apart",
+                             "a breakable was knocked to pieces",
+                             "debris burst apart",
+                             "a coin bag was taken",
+                             "a jackpot was lit",
+                             "a nitro can was taken",
+                             "a springboard was set",
+                             "a generator ran its course",
+                             "generated characters walk the level",
+                             "the buried dug out",
+                             "a trigger was set off",
+                             "a cut scene played to its end",
+                             "a launch stage flew",
+                             "bricks are marked",
+                             "a bonus floats",
+                             "a saucer hovers",
+                             "a stage carries a payload",
+                             "emitters are switched together",
+                             "a generator has spawn areas",
+                             "effect fx_impact",
+                             "effect fx_core_explosion",
+                             "effect fx_debris_dust"})
+        EXPECT_TRUE(done.count(what)) << what << " in no level";
 }
 
 // The long level's world at work with a horde that fights back: gunners that walk after a
@@ -102,6 +210,7 @@ TEST_F(LevelScenesTest, TheLongLevelsWorldWorksUnderAHordeThatFightsBack) {
     library = std::make_unique<ContentLibrary>(kContent);
     scene.SetSceneSource(library->SceneSource());
     ASSERT_TRUE(scene.LoadNow("Level_03"));
+    payouts.Loaded(scene);
     LevelHandler* l = LevelHandler::instace.get();
     ASSERT_TRUE(l);
     const Object* target = scene.FindByPath("/CameraRig/Target");

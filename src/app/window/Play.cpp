@@ -21,6 +21,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Localization.h"
 
 namespace horde {
 
@@ -55,6 +56,8 @@ int RunPlay(const PlayOptions& o) {
     UseDataDir(o.dataDir);
     Random::InitState(o.seed);
     ContentLibrary lib(o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content));
+    ContentErrors textErrors;  // the interface's texts; a broken file is horde check's to report
+    Localization::Load(lib, textErrors);
     const std::string first = FirstScene(lib);
     if (first.empty()) {
         std::cerr << "horde play: no scenes in " << lib.root().string() << "\n";

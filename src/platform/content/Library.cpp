@@ -548,6 +548,12 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
 }
 
 TemplateRef ContentLibrary::Template(const std::string& name, ContentErrors& errors) const {
+    // Interface panels live beside the world's templates, in ui/, under names of their own.
+    std::error_code ec;
+    if (Scene::IsSceneName(name) &&
+        !fs::is_regular_file(root_ / "prefabs" / (name + ".json"), ec) &&
+        fs::is_regular_file(root_ / "ui" / (name + ".json"), ec))
+        return Load("ui", name, false, errors);
     return Load("prefabs", name, false, errors);
 }
 
@@ -590,6 +596,8 @@ std::shared_ptr<const void> ContentLibrary::Asset(std::type_index type, const st
 ContentErrors ContentLibrary::CheckAll() const {
     ContentErrors all;
     for (auto& n : List("prefabs", ".json"))
+        Template(n, all);
+    for (auto& n : List("ui", ".json"))
         Template(n, all);
     // Scene checks (a navmesh build, say) cost too much for every load: they run here, on
     // the scenes that compiled.

@@ -3,6 +3,7 @@
 //
 //   content/scenes/<name>.json    {"objects": [ object... ]}
 //   content/prefabs/<name>.json   one object (its name defaults to the template's)
+//   content/ui/<name>.json        the same, for interface panels (a name in prefabs/ wins)
 //   object: name, tag, active, position, rotation (Euler degrees), scale,
 //           components: [{"type": "Type", field: value...}], children: [object...]
 //   or an instance: {"prefab": "crate", name/tag/active/position/rotation/scale,

@@ -54,6 +54,12 @@ class Localization {
 
     // Changes whenever the texts or the language change (labels compare it to re-read).
     static uint32_t generation();
+
+    // Checks a content folder's texts without loading them: every label key written in its
+    // scenes, templates and interface panels ("key" of a Label, in a component or an override)
+    // must have a text in every language, and a language file must hold no key that English
+    // lacks. Each problem is reported at the label's key (or the text's own pointer).
+    static void CheckTexts(const ContentLibrary& content, ContentErrors& errors);
 };
 
 }  // namespace horde

@@ -117,6 +117,12 @@ long Changed(const Image& a, const Image& b) {
     return n;
 }
 
+// A new player's taps into play in a 1280 x 720 window (the 720 x 1280 canvas shows 405 pixels
+// wide, centred): a tap on the splash skips it (Fire1) to the menu scene, which opens the first
+// level on its help; the help's button at canvas (360, 429) opens the main menu; a tap on the
+// board at canvas (360, 640) plays.
+constexpr const char* kIntoPlay = "640,400@1 640,479@2.5 640,360@3";
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -173,12 +179,12 @@ double MeanFrameMs(const std::string& out) {
 
 TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
     const fs::path content = FixedCameraContent();
-    // Until the menu panels exist, the level waits for a tap (the window's stand-in for the
-    // play button); the click lands on the corridor.
+    // A new player's way into play (kIntoPlay); the picture before is taken just after the
+    // play tap, while the horde still stands at its start.
     const int code =
-        Play("640,400@2.5", "--content " + Quote(content.string()) + " --screenshot " +
-                                Quote((dir_ / "before.png").string()) + "@1.5 --screenshot " +
-                                Quote((dir_ / "after.png").string()) + "@7");
+        Play(kIntoPlay, "--content " + Quote(content.string()) + " --screenshot " +
+                            Quote((dir_ / "before.png").string()) + "@3.3 --screenshot " +
+                            Quote((dir_ / "after.png").string()) + "@8");
     ASSERT_EQ(code, 0) << out_ << err_;
     const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png");
     ASSERT_EQ(before.width, 1280);
@@ -198,8 +204,8 @@ TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
 
 TEST_F(WindowTest, TheDefaultViewFollowsTheHorde) {
     const int code =
-        Play("640,400@2.5", "--screenshot " + Quote((dir_ / "before.png").string()) +
-                                "@1.5 --screenshot " + Quote((dir_ / "after.png").string()) + "@7");
+        Play(kIntoPlay, "--screenshot " + Quote((dir_ / "before.png").string()) +
+                            "@3.3 --screenshot " + Quote((dir_ / "after.png").string()) + "@8");
     ASSERT_EQ(code, 0) << out_ << err_;
     const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png");
     const Census b = Count(before), a = Count(after);

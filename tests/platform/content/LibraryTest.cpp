@@ -185,4 +185,26 @@ TEST_F(ContentTest, SetFieldOnARunningComponent) {
     EXPECT_EQ(errors.size(), 2u);
 }
 
+// Interface panels are templates in ui/; a template of the same name in prefabs/ wins, and the
+// check covers both folders.
+TEST_F(ContentTest, TemplatesComeFromPrefabsThenUi) {
+    content.Write("ui/Panel.json", R"({"components": [{"type": "Gadget", "count": 1}]})");
+    content.Write("ui/Both.json", R"({"components": [{"type": "Gadget", "count": 2}]})");
+    content.Write("prefabs/Both.json", R"({"components": [{"type": "Gadget", "count": 3}]})");
+    content.Write("ui/Broken.json", R"({"components": [{"type": "Gadget", "count": "x"}]})");
+    ContentLibrary lib(content.dir());
+    ContentErrors errors;
+    Scene scene;
+    for (const auto& [name, count] : {std::pair{"Panel", 1}, std::pair{"Both", 3}}) {
+        TemplateRef t = lib.Template(name, errors);
+        ASSERT_TRUE(t) << name;
+        Object* o = scene.Instantiate(*t, {}, Identity());
+        EXPECT_EQ(o->GetComponent<Gadget>()->count, count) << name;
+    }
+    const ContentErrors all = lib.CheckAll();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0].file.find("ui/Broken.json"), std::string::npos) << all[0].ToString();
+    EXPECT_EQ(all[0].pointer, "/components/0/count");
+}
+
 }  // namespace

@@ -67,7 +67,9 @@ class TempContent {
         std::filesystem::create_directories(dir_ / "prefabs");
     }
     ~TempContent() { std::filesystem::remove_all(dir_); }
+    // Writes a file of the folder, making its subfolder (ui/, locale/...) when needed.
     void Write(const std::string& rel, const std::string& text) const {
+        std::filesystem::create_directories((dir_ / rel).parent_path());
         std::ofstream(dir_ / rel) << text;
     }
     const std::filesystem::path& dir() const { return dir_; }

@@ -1,0 +1,106 @@
+#include "HeadlessFlow.h"
+
+#include <fmt/format.h>
+
+#include "Paths.h"
+#include "SceneRun.h"
+#include "Types.h"
+#include "level/LevelHandler.h"
+#include "platform/content/Library.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Ui.h"
+#include "profile/GameParameter.h"
+
+namespace horde {
+namespace {
+
+// What the player taps, first match wins: the results' next button, the help's button, the
+// main menu board, the "tap to go" of a level entered from the last one.
+constexpr const char* kResultsNext = "/Interface/ResultsWin/Card/Next";
+constexpr const char* kTaps[] = {"/Interface/Help/Card/Ok", "/Interface/MainMenu",
+                                 "/Interface/Hud/TapToPlayLight"};
+
+bool Shown(Scene& scene, const char* path) {
+    const Object* o = scene.FindByPath(path);
+    const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
+    return w && w->visible();
+}
+
+}  // namespace
+
+FlowResult PlayFlow(const FlowOptions& o) {
+    FlowResult result;
+    ProcessState::ResetAll();
+    RegisterAllTypes();
+    UseDataDir(o.dataDir);
+    Random::InitState(o.seed);
+
+    ContentLibrary lib(o.content);
+    ContentErrors textErrors;
+    Localization::Load(lib, textErrors);
+    Scene scene;
+    scene.SetSceneSource(lib.SceneSource());
+    scene.GetSystem<InputSystem>();
+    std::vector<std::string> errors;
+    if (!scene.LoadNow("Splash", &errors)) {
+        result.exitCode = 1;
+        result.error = errors.empty() ? "the scene Splash does not load" : errors.front();
+        return result;
+    }
+
+    std::string levelScene;  // the level being played
+    float levelStart = 0;
+    bool recorded = false;
+    scene.GetSystem<UiSystem>().Layout();
+    while (static_cast<int>(result.levels.size()) < o.levels) {
+        const std::string& name = scene.activeSceneName();
+        if (name != levelScene && LevelHandler::instace.get()) {
+            levelScene = name;
+            levelStart = Time::time;
+            recorded = false;
+        }
+        const LevelHandler* level = LevelHandler::instace.get();
+        if (level && level->b_ShowResults && !recorded) {
+            const GameParameter* gp = GameParameter::instace.get();
+            FlowLevel l{levelScene};
+            if (gp) {
+                l.horde = gp->iTotalEnemy;
+                l.fell = gp->iDeathEnemyCounter;
+                l.distance = gp->iScores;
+                l.coins = gp->iCurentCoins;
+            }
+            l.seconds = Time::time - levelStart;
+            recorded = true;
+            result.levels.push_back(l);
+            if (o.onLevel)
+                o.onLevel(l);
+            if (static_cast<int>(result.levels.size()) >= o.levels)
+                break;
+        }
+        const char* tap = nullptr;
+        if (recorded && Shown(scene, kResultsNext))
+            tap = kResultsNext;
+        for (const char* p : kTaps)
+            if (!tap && Shown(scene, p))
+                tap = p;
+        if (tap && ClickWidget(scene, tap).empty())
+            result.clicks.emplace_back(tap);
+
+        if (!levelScene.empty() && !recorded && Time::time - levelStart > o.secondsPerLevel) {
+            result.exitCode = 1;
+            result.error = fmt::format("{}: no results after {} s", levelScene, o.secondsPerLevel);
+            return result;
+        }
+        if (levelScene.empty() && Time::time > o.secondsPerLevel) {
+            result.exitCode = 1;
+            result.error = fmt::format("no level started after {} s (in {})", o.secondsPerLevel,
+                                       scene.activeSceneName());
+            return result;
+        }
+        scene.Frame(o.frameTime);
+        ++result.frames;
+    }
+    return result;
+}
+
+}  // namespace horde

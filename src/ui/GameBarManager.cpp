@@ -1,0 +1,179 @@
+#include "GameBarManager.h"
+
+#include "Results.h"
+#include "ScreenFader.h"
+#include "platform/ui/Label.h"
+#include "profile/GameParameter.h"
+#include "profile/ProFile.h"
+
+namespace horde {
+namespace {
+const bool kReset = ProcessState::RegisterReset([] {
+    GameBarManager::instance.reset();
+    GameBarManager::b_GameBarManager = false;
+});
+
+void Show(const Ref<Label>& label, long long n) {
+    if (Label* l = label.get())
+        l->SetNumber(n);
+}
+
+// The script on a panel the scene must supply; one log line when it is not there, so a scene
+// without it plays on without the panel.
+template <class T>
+T* Script(const Ref<Object>& panel, const char* what) {
+    Object* o = panel.get();
+    T* t = o ? o->GetComponent<T>() : nullptr;
+    if (!t)
+        Log::Write(std::string("GameBarManager: no ") + what);
+    return t;
+}
+}  // namespace
+
+void ShowPanel(const Ref<Object>& panel, bool show) {
+    if (Object* o = panel.get())
+        o->SetActive(show);
+}
+
+void GameBarManager::Awake() {
+    (void)kReset;
+    if (b_GameBarManager) {
+        // The interface of an earlier scene keeps serving. Out of sight at once: its copy must
+        // not take a press before the end of the frame removes it.
+        gameObject().SetActive(false);
+        scene().Destroy(gameObject());
+        return;
+    }
+    instance = Ref<GameBarManager>(this);
+    scene().DontDestroyOnLoad(gameObject());
+    b_GameBarManager = true;
+}
+
+void GameBarManager::Start() {
+    en_OpenPanel = PANEL_SELECT_DEFAULT;
+    en_MemoryPanel = PANEL_MEMORY_LEVEL_NONE;
+    UpdateTopScores();
+    UpdateGameBar();
+}
+
+void GameBarManager::Update() {
+    GameParameter* gp = GameParameter::instace.get();
+    if (gp && gp->iUpdateHut == 1) {
+        UpdateGameBar();
+        gp->iUpdateHut = 0;
+    }
+}
+
+void GameBarManager::UpdateGameBar() {
+    const GameParameter* gp = GameParameter::instace.get();
+    const structPlayerData& p = ProFile::str_PlayerData;
+    Show(sCurentCoins, static_cast<long long>(p.iCoins) + (gp ? gp->iCurentCoins : 0));
+    Show(sTotalNpc, gp ? gp->iTotalEnemy : 0);
+    Show(sCurentNpc, gp ? gp->iLeftEnemy : 0);
+}
+
+void GameBarManager::UpdateTopScores() {
+    const structPlayerData& p = ProFile::str_PlayerData;
+    Show(s_MenuRecords, p.iTopScores);
+    Show(s_MenuLevel, p.i_TotalLevelCount);
+    Show(s_MenuCoins, p.iCoins);
+}
+
+void GameBarManager::SetMainMenu() {
+    ShowPanel(m_HudAcceleration, false);
+    UpdateTopScores();
+    b_UseRecovery = false;
+    if (GameParameter* gp = GameParameter::instace.get()) {
+        switch (gp->en_MainMenuState) {
+            case GAME_PLAY_MENU:
+                ShowPanel(m_TapToPlayLight, true);
+                SetGameStartPanel();
+                gp->iVideoRewardsCounter -= 1;
+                if (gp->iVideoRewardsCounter < 0) {
+                    gp->iVideoRewardsCounter = gp->iVideoRewardsStart;
+                    // No advertising service yet: the interstitial that is due is skipped, as
+                    // one that is not ready would be.
+                    Log::Write("GameBarManager: interstitial due, no ads service");
+                }
+                break;
+            case GAME_START_MENU:
+                ShowPanel(m_TapToPlay, true);
+                ShowPanel(m_MainMenuBoard, true);
+                ShowPanel(m_HudDataRegular, true);
+                break;
+            case GAME_START:
+                gp->en_MainMenuState = GAME_START_MENU;
+                break;
+        }
+    }
+    ScreenFadeOut();
+}
+
+void GameBarManager::SetGameStartPanel() {
+    ShowPanel(m_MainMenuBoard, false);
+    ShowPanel(m_HudMenuBotton, true);
+    ShowPanel(m_HudDataRegular, true);
+    ShowPanel(m_HudDataHide, true);
+    UpdateGameBar();
+}
+
+void GameBarManager::SetResultsPanel() {
+    const GameParameter* gp = GameParameter::instace.get();
+    structPlayerData& p = ProFile::str_PlayerData;
+    if (gp && p.iTopScores < gp->iScores)
+        p.iTopScores = gp->iScores;
+    ShowPanel(m_HudMenuBotton, false);
+    ShowPanel(m_HudDataHide, false);
+    ShowPanel(m_HudDataRegular, false);
+    ShowPanel(m_PopUpNumber, false);
+    const bool failed = gp && gp->bTaskFail;
+    const Ref<Object>& panel =
+        !failed ? m_HudResultsWin : (b_UseRecovery ? m_HudResultsRestart : m_HudResultsRecovery);
+    if (!panel.get()) {
+        Log::Write("GameBarManager: no results panel");
+        return;
+    }
+    ShowPanel(panel, true);
+    if (auto* results = Script<UI_HudResultsPanel>(panel, "UI_HudResultsPanel on the results"))
+        results->ResetResultPanel();
+}
+
+void GameBarManager::SetPopUpNumber(int i_Num) {
+    if (auto* numbers = Script<UI_RewardNumber>(m_PopUpNumber, "UI_RewardNumber pop-up numbers"))
+        numbers->SeRewardNum(i_Num);
+    ShowPanel(m_PopUpNumber, true);
+}
+
+void GameBarManager::SetNewRecords(int i_Num) {
+    if (auto* popup = Script<UI_PopupNumber>(m_NewRecords, "UI_PopupNumber record pop-up"))
+        popup->SetPopupNumber(i_Num);
+    ShowPanel(m_NewRecords, true);
+}
+
+void GameBarManager::SetHelp() {
+    if (!m_HudHelp.get())
+        Log::Write("GameBarManager: no help panel");
+    ShowPanel(m_HudHelp, true);
+}
+
+void GameBarManager::SetBoost() {
+    ShowPanel(m_Boost, true);
+    if (auto* bar = Script<UI_TimeBar>(m_Boost, "UI_TimeBar boost bar"))
+        bar->TimeBarReset();
+}
+
+void GameBarManager::HideNitro() {
+    ShowPanel(m_Boost, false);
+}
+
+void GameBarManager::ScreenFadeOut() {
+    if (auto* fader = Script<UI_ScreenFader>(m_ScreenFader, "UI_ScreenFader fader"))
+        fader->SetFadeOut();
+}
+
+void GameBarManager::ScreenFadeIn() {
+    if (auto* fader = Script<UI_ScreenFader>(m_ScreenFader, "UI_ScreenFader fader"))
+        fader->SetFadeIn();
+}
+
+}  // namespace horde

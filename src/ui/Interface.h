@@ -1,0 +1,18 @@
+#pragma once
+// The game's interface, in one include: the HUD and menu controller, the panel buttons, the
+// results and counters, the screen fader, the splash and the per-scene settings.
+#include "GameBarManager.h"
+#include "LevelSettings.h"
+#include "PanelButtons.h"
+#include "Results.h"
+#include "ScreenFader.h"
+#include "SplashScreen.h"
+#include "UiEnums.h"
+
+namespace horde {
+
+// Registers every type above, its enums and the methods content may bind to, and the check
+// that the shipped interface has every panel its scripts must find.
+void RegisterInterfaceTypes();
+
+}  // namespace horde

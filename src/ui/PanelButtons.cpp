@@ -1,0 +1,168 @@
+#include "PanelButtons.h"
+
+#include "GameBarManager.h"
+#include "LevelSettings.h"
+#include "level/LevelHandler.h"
+#include "platform/services/Application.h"
+#include "profile/GameParameter.h"
+#include "profile/ProFile.h"
+#include "profile/QuestHandler.h"
+
+namespace horde {
+
+void PauseGame() {
+    if (GameParameter* gp = GameParameter::instace.get())
+        gp->pause = true;
+    Time::timeScale = 0;
+}
+
+void ResumeGame() {
+    if (GameParameter* gp = GameParameter::instace.get())
+        gp->pause = false;
+    Time::timeScale = 1;
+}
+
+void RememberParents(int iMemoryPanel, const Ref<Object>& parent) {
+    GameBarManager* bar = GameBarManager::instance.get();
+    if (!bar)
+        return;
+    if (iMemoryPanel <= 0) {
+        bar->RootPanel_FerstLevel.reset();
+        bar->RootPanel_SecondLevel.reset();
+    } else if (iMemoryPanel == 1) {
+        bar->RootPanel_FerstLevel = parent;
+        bar->en_MemoryPanel = PANEL_MEMORY_LEVEL_01;
+    } else if (iMemoryPanel == 2) {
+        bar->RootPanel_SecondLevel = parent;
+        bar->en_MemoryPanel = PANEL_MEMORY_LEVEL_02;
+    }
+}
+
+void UI_OpenPanel::OnClick() {
+    ShowPanel(ClosePanel_1, false);
+    ShowPanel(ClosePanel_2, false);
+    ShowPanel(OpenPanel, true);
+    GameBarManager* bar = GameBarManager::instance.get();
+    if (bar)
+        bar->en_OpenPanel = en_OpenPanelType;
+    RememberParents(iMemoryPanel, ClosePanel_1);
+    switch (en_OpenPanelType) {
+        case PANEL_SET_MAIN_MENU:
+            if (GameParameter* gp = GameParameter::instace.get()) {
+                gp->en_MainMenuState = GAME_START;
+                // The music director is not part of this game yet: nothing to fade out.
+                gp->s_NextLevel = "GameMenu";
+                if (bar)
+                    bar->ScreenFadeIn();
+                if (gp->pause)
+                    ResumeGame();
+            }
+            break;
+        case PANEL_SELECT_PAUSE:
+            PauseGame();
+            break;
+        case PANEL_SELECT_AN_PAUSE:
+            ResumeGame();
+            break;
+        case PANEL_START_HELPFUL:
+            if (bar)
+                bar->SetMainMenu();
+            ResumeGame();
+            break;
+        case PANEL_SELECT_DEFAULT:
+        case PANEL_SELECT_OPTIONS:
+        case PANEL_SELECT_MARKET:
+            break;
+    }
+}
+
+void UI_ClosePanel::OnClick() {
+    ShowPanel(ClosePanel, false);
+    GameBarManager* bar = GameBarManager::instance.get();
+    if (!bar)
+        return;
+    if (bar->RootPanel_SecondLevel.get()) {
+        ShowPanel(bar->RootPanel_SecondLevel, true);
+        bar->RootPanel_SecondLevel.reset();
+    } else if (bar->RootPanel_FerstLevel.get()) {
+        ShowPanel(bar->RootPanel_FerstLevel, true);
+        bar->RootPanel_FerstLevel.reset();
+    }
+    if (bar->en_OpenPanel == PANEL_SELECT_OPTIONS) {
+        ProFile::SaveProFile();
+        ResumeGame();
+    }
+}
+
+void UI_Play::OnClick() {
+    RememberParents(iMemoryPanel, ClosePanel_1);
+    ShowPanel(ClosePanel_1, false);
+    ShowPanel(OpenPanel_1, true);
+    ShowPanel(OpenPanel_2, true);
+    if (LevelHandler* level = LevelHandler::instace.get())
+        level->en_LevelHandlerState = LEVEL_START;
+    else
+        Log::Write("UI_Play: no level handler");
+    if (GameBarManager* bar = GameBarManager::instance.get())
+        bar->SetGameStartPanel();
+    if (GameParameter* gp = GameParameter::instace.get())
+        gp->ResetLevelStatistic();
+}
+
+void UI_NextLevel::OnClick() {
+    GameParameter* gp = GameParameter::instace.get();
+    GameBarManager* bar = GameBarManager::instance.get();
+    if (b_Recovery) {
+        ShowPanel(ClosePanel_1, false);
+        if (bar) {
+            bar->b_UseRecovery = true;
+            bar->SetGameStartPanel();
+        }
+        return;
+    }
+    if (!gp)
+        return;
+    structPlayerData& p = ProFile::str_PlayerData;
+    if (gp->bTaskFail) {
+        // A failed level is played again: nothing of it is banked or stored.
+        gp->iScores = 0;
+        gp->iCurentCoins = 0;
+    } else {
+        p.i_TotalLevelCount += 1;
+        p.i_CurentSubLevel += 1;
+        if (p.i_CurentSubLevel > 0) {
+            p.i_CurentSubLevel = 0;
+            p.i_CurentLevel += 1;
+            const QuestHandler* quests = QuestHandler::instance.get();
+            const int count = quests ? static_cast<int>(quests->m_QuestList.size()) : 0;
+            // Past the end of the list the game goes on at entry 1, never back to entry 0.
+            if (p.i_CurentLevel > count - 1)
+                p.i_CurentLevel = 1;
+        }
+        p.iCoins += gp->iCurentCoins;
+        if (b_CoinsReward)
+            p.iCoins += gp->iCurentCoins;
+        gp->iCurentCoins = 0;
+        gp->i_TotalLevelCount = p.i_TotalLevelCount;
+        gp->i_CurentLevel = p.i_CurentLevel;
+        gp->i_CurentSubLevel = p.i_CurentSubLevel;
+        ProFile::SaveCurentPlayer();
+        ProFile::SaveProFile();
+    }
+    ShowPanel(ClosePanel_1, false);
+    gp->en_MainMenuState = b_ExitToMainMenu ? GAME_START_MENU : GAME_PLAY_MENU;
+    LoadCurrentLevel();
+}
+
+void UI_ApplicationQuit::OnClick() {
+    Application::Quit();
+}
+
+void UI_Acceleration::OnPress(bool down) {
+    if (!down)
+        return;
+    if (LevelHandler* level = LevelHandler::instace.get())
+        level->SetTap();
+}
+
+}  // namespace horde

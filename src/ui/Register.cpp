@@ -1,0 +1,156 @@
+#include "Interface.h"
+#include "InterfaceCheck.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Registry.h"
+#include "platform/ui/Ui.h"
+
+namespace horde {
+
+void RegisterInterfaceTypes() {
+    RegisterUiTypes();
+    auto& r = ComponentRegistry::Get();
+    r.RegisterEnum("enumOpenPanel", kOpenPanelMembers);
+    r.RegisterEnum("enumMemoryPanel", kMemoryPanelMembers);
+    r.RegisterEnum("enum_TimeBarState", kTimeBarStateMembers);
+    r.RegisterEnum("enumMainMenuState", kMainMenuStateMembers);
+
+    using G = GameBarManager;
+    r.Register<G>("GameBarManager")
+        .Field("m_MainMenuBoard", &G::m_MainMenuBoard)
+        .Field("m_HudMenuBotton", &G::m_HudMenuBotton)
+        .Field("m_HudAcceleration", &G::m_HudAcceleration)
+        .Field("m_HudDataRegular", &G::m_HudDataRegular)
+        .Field("m_HudDataHide", &G::m_HudDataHide)
+        .Field("m_TapToPlay", &G::m_TapToPlay)
+        .Field("m_TapToPlayLight", &G::m_TapToPlayLight)
+        .Field("m_HudResultsWin", &G::m_HudResultsWin)
+        .Field("m_HudResultsRecovery", &G::m_HudResultsRecovery)
+        .Field("m_HudResultsRestart", &G::m_HudResultsRestart)
+        .Field("m_HudHelp", &G::m_HudHelp)
+        .Field("m_ScreenFader", &G::m_ScreenFader)
+        .Field("m_Boost", &G::m_Boost)
+        .Field("m_PopUpNumber", &G::m_PopUpNumber)
+        .Field("m_NewRecords", &G::m_NewRecords)
+        .Field("sCurentCoins", &G::sCurentCoins)
+        .Field("sTotalNpc", &G::sTotalNpc)
+        .Field("sCurentNpc", &G::sCurentNpc)
+        .Field("s_MenuRecords", &G::s_MenuRecords)
+        .Field("s_MenuLevel", &G::s_MenuLevel)
+        .Field("s_MenuCoins", &G::s_MenuCoins)
+        .Field("en_OpenPanel", &G::en_OpenPanel)
+        .Field("en_MemoryPanel", &G::en_MemoryPanel)
+        .Field("RootPanel_FerstLevel", &G::RootPanel_FerstLevel)
+        .Field("RootPanel_SecondLevel", &G::RootPanel_SecondLevel)
+        .Field("b_UseRecovery", &G::b_UseRecovery);
+    BindableMethods<G>()
+        .Method("SetMainMenu", &G::SetMainMenu)
+        .Method("SetGameStartPanel", &G::SetGameStartPanel)
+        .Method("SetResultsPanel", &G::SetResultsPanel)
+        .Method("UpdateGameBar", &G::UpdateGameBar)
+        .Method("UpdateTopScores", &G::UpdateTopScores)
+        .Method("SetHelp", &G::SetHelp)
+        .Method("SetBoost", &G::SetBoost)
+        .Method("HideNitro", &G::HideNitro)
+        .Method("ScreenFadeOut", &G::ScreenFadeOut)
+        .Method("ScreenFadeIn", &G::ScreenFadeIn);
+
+    r.Register<UI_OpenPanel>("UI_OpenPanel")
+        .Field("OpenPanel", &UI_OpenPanel::OpenPanel)
+        .Field("ClosePanel_1", &UI_OpenPanel::ClosePanel_1)
+        .Field("ClosePanel_2", &UI_OpenPanel::ClosePanel_2)
+        .Field("en_OpenPanelType", &UI_OpenPanel::en_OpenPanelType)
+        .Field("iMemoryPanel", &UI_OpenPanel::iMemoryPanel);
+    r.Register<UI_ClosePanel>("UI_ClosePanel").Field("ClosePanel", &UI_ClosePanel::ClosePanel);
+    r.Register<UI_Play>("UI_Play")
+        .Field("ClosePanel_1", &UI_Play::ClosePanel_1)
+        .Field("OpenPanel_1", &UI_Play::OpenPanel_1)
+        .Field("OpenPanel_2", &UI_Play::OpenPanel_2)
+        .Field("iMemoryPanel", &UI_Play::iMemoryPanel);
+    r.Register<UI_NextLevel>("UI_NextLevel")
+        .Field("ClosePanel_1", &UI_NextLevel::ClosePanel_1)
+        .Field("b_Recovery", &UI_NextLevel::b_Recovery)
+        .Field("b_ExitToMainMenu", &UI_NextLevel::b_ExitToMainMenu)
+        .Field("b_CoinsReward", &UI_NextLevel::b_CoinsReward);
+    r.Register<UI_ApplicationQuit>("UI_ApplicationQuit");
+    r.Register<UI_Acceleration>("UI_Acceleration");
+    r.Register<UI_PlayButton>("UI_PlayButton");
+
+    r.Register<UI_ScreenFader>("UI_ScreenFader")
+        .Field("m_FadeOut", &UI_ScreenFader::m_FadeOut)
+        .Field("m_FadeIn", &UI_ScreenFader::m_FadeIn);
+    BindableMethods<UI_ScreenFader>()
+        .Method("SetFadeOut", &UI_ScreenFader::SetFadeOut)
+        .Method("SetFadeIn", &UI_ScreenFader::SetFadeIn)
+        .Method("FadeOutFinished", &UI_ScreenFader::FadeOutFinished)
+        .Method("FadeInFinished", &UI_ScreenFader::FadeInFinished);
+
+    using H = UI_HudResultsPanel;
+    r.Register<H>("UI_HudResultsPanel")
+        .Field("m_HidenButton", &H::m_HidenButton)
+        .Field("m_HidenButtonLabel", &H::m_HidenButtonLabel)
+        .Field("m_TopClose", &H::m_TopClose)
+        .Field("f_HidenTime", &H::f_HidenTime)
+        .Field("b_Hiden", &H::b_Hiden)
+        .Field("sTotalLevel", &H::sTotalLevel)
+        .Field("sCurentCoins", &H::sCurentCoins)
+        .Field("sX3_CurentCoins", &H::sX3_CurentCoins)
+        .Field("sCurentScores", &H::sCurentScores)
+        .Field("sTopRecords", &H::sTopRecords)
+        .Field("b_UseRewardButton", &H::b_UseRewardButton)
+        .Field("m_RewardButton", &H::m_RewardButton);
+    BindableMethods<H>()
+        .Method("ResetResultPanel", &H::ResetResultPanel)
+        .Method("UpdateAllCoins", &H::UpdateAllCoins);
+    r.Register<UI_PopupNumber>("UI_PopupNumber")
+        .Field("m_ResultsNum", &UI_PopupNumber::m_ResultsNum);
+    BindableMethods<UI_PopupNumber>()
+        .Method("ResetPopupNumber", &UI_PopupNumber::ResetPopupNumber)
+        .Method("HidePopupNumber", &UI_PopupNumber::HidePopupNumber);
+    r.Register<UI_RewardNumber>("UI_RewardNumber")
+        .Field("m_RewardNum", &UI_RewardNumber::m_RewardNum)
+        .Field("i_RewardNum", &UI_RewardNumber::i_RewardNum)
+        .Field("i_CurentRewardNum", &UI_RewardNumber::i_CurentRewardNum);
+    r.Register<UI_TimeBar>("UI_TimeBar")
+        .Field("m_UIProgressBar", &UI_TimeBar::m_UIProgressBar)
+        .Field("en_TimeBarState", &UI_TimeBar::en_TimeBarState)
+        .Field("f_CurentTime", &UI_TimeBar::f_CurentTime);
+    BindableMethods<UI_TimeBar>().Method("TimeBarReset", &UI_TimeBar::TimeBarReset);
+    r.Register<UI_LevelBar>("UI_LevelBar").Field("m_UIProgressBar", &UI_LevelBar::m_UIProgressBar);
+    BindableMethods<UI_LevelBar>().Method("LevelBarReset", &UI_LevelBar::LevelBarReset);
+
+    using S = SplashScreen;
+    r.Register<S>("SplashScreen")
+        .Field("m_FadeOut", &S::m_FadeOut)
+        .Field("m_FadeIn", &S::m_FadeIn)
+        .Field("s_Screen", &S::s_Screen)
+        .Field("f_Time", &S::f_Time)
+        .Field("iFaderState", &S::iFaderState)
+        .Validate([](const S& s, const CompileContext& ctx) {
+            if (!Scene::IsSceneName(s.s_Screen))
+                ctx.At("s_Screen").Error("\"" + s.s_Screen + "\" is not a scene name");
+        });
+    BindableMethods<S>()
+        .Method("FadeOutFinished", &S::FadeOutFinished)
+        .Method("FadeInFinished", &S::FadeInFinished);
+
+    using L = LevelSettings;
+    r.Register<L>("LevelSettings")
+        .Field("a_LevelMusic", &L::a_LevelMusic)
+        .Field("a_LevelAmbient", &L::a_LevelAmbient)
+        .Field("en_MainMenuState", &L::en_MainMenuState)
+        .Field("m_LevelMusicSource", &L::m_LevelMusicSource)
+        .Field("m_LevelAmbientSource", &L::m_LevelAmbientSource)
+        .Field("m_LevelSoundFxSource", &L::m_LevelSoundFxSource)
+        .Field("SoundClip", &L::SoundClip)
+        .Field("b_UseLevelSoundSfx", &L::b_UseLevelSoundSfx)
+        .Field("i_Leinght", &L::i_Leinght)
+        .Field("f_NextSoundSfxTime", &L::f_NextSoundSfxTime)
+        .Field("f_MusicVolume", &L::f_MusicVolume)
+        .Field("f_SoundVolume", &L::f_SoundVolume)
+        .Field("b_UseStartDelay", &L::b_UseStartDelay)
+        .Field("f_StartDelay", &L::f_StartDelay);
+
+    r.AddSceneCheck("interface references", CheckInterfaceReferences);
+}
+
+}  // namespace horde

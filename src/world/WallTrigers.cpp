@@ -1,0 +1,67 @@
+#include "WallTrigers.h"
+
+#include "platform/physics/Physics.h"
+#include "platform/services/Haptics.h"
+
+namespace horde {
+
+void ReleaseComplexPart(Object& part) {
+    if (Rigidbody* body = part.GetComponent<Rigidbody>()) {
+        body->isKinematic = false;
+        body->detectCollisions = true;
+        body->useGravity = true;
+    }
+    if (BoxCollider* box = part.GetComponent<BoxCollider>())
+        box->SetEnabled(true);
+    part.transform().SetParent(nullptr, true);
+}
+
+void WallTrigers::Update() {
+    // Before and after the collapse alike: the wall's root carries on, whatever fell off it.
+    if (b_Movable)
+        transform().Translate(v_MovableDirect * Time::deltaTime);
+}
+
+void WallTrigers::OnTriggerEnter(Collider& col) {
+    if (b_EnterTriger)
+        return;
+    const Object& other = col.gameObject();
+    if (!other.CompareTag("Enemy") && !other.CompareTag("RagDol"))
+        return;
+    Collapse();
+}
+
+void WallTrigers::Collapse() {
+    if (b_ComplexObject) {
+        // The intact model stays: the parts are the wall.
+        for (const Ref<Object>& ref : m_ComplexObject)
+            if (Object* part = ref.get())
+                ReleaseComplexPart(*part);
+    } else {
+        for (const Ref<Rigidbody>& piece : m_Rigidbody)
+            if (Rigidbody* body = piece.get()) {
+                body->isKinematic = false;
+                body->detectCollisions = true;
+            }
+        if (Object* o = m_DeleteObject.get())
+            scene().Destroy(*o);
+    }
+    Haptics::MediumImpact();
+    if (en_CoinsReward != COINS_0)
+        CoinsReward();
+    b_EnterTriger = true;
+    PlayCrashSound(en_CrashSound);
+    // A fallen wall ignores every later touch: its volume goes too, so a horde streaming
+    // through the gap costs the physics nothing.
+    std::vector<Collider*> colliders;
+    gameObject().GetComponents(colliders);
+    for (Collider* c : colliders)
+        if (c->isTrigger)
+            c->SetEnabled(false);
+}
+
+void WallTrigers::CoinsReward() {
+    ShowPopUpNumber(PayCoinsReward(CoinTable::Wall, en_CoinsReward));
+}
+
+}  // namespace horde

@@ -1,0 +1,184 @@
+// The whole flow a new player meets, on the shipped content, by clicks through the hit test:
+// splash, menu scene, first level with its help, main menu, play, results, next level; then
+// pause, options and the way back to the main menu from the HUD.
+#include <optional>
+
+#include "InterfaceFixture.h"
+#include "app/SceneRun.h"
+#include "level/LevelHandler.h"
+#include "platform/content/Library.h"
+#include "platform/input/InputSystem.h"
+
+using namespace horde;
+using namespace horde::test;
+
+namespace {
+
+class FlowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ProcessState::ResetAll();
+        RegisterAllTypes();
+        AppData::SetFolder(dir.path());
+        Random::InitState(1);
+        ContentErrors errors;
+        ASSERT_TRUE(Localization::Load(library, errors));
+        scene.emplace();
+        scene->SetSceneSource(library.SceneSource());
+        scene->GetSystem<InputSystem>();
+    }
+
+    void Frame() {
+        scene->Frame(1 / 60.0f);
+        const std::string& name = scene->activeSceneName();
+        if (scenes.empty() || scenes.back() != name)
+            scenes.push_back(name);
+    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        const float end = Time::unscaledTime + seconds;
+        while (!done() && Time::unscaledTime < end)
+            Frame();
+        return done();
+    }
+    void Run(float seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+    bool InScene(const char* name) const { return scene->activeSceneName() == name; }
+    bool Shown(const char* path) const {
+        const Object* o = scene->FindByPath(path);
+        const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
+        return w && w->visible();
+    }
+    std::string Text(const char* path) const {
+        const Object* o = scene->FindByPath(path);
+        const Label* l = o ? o->GetComponent<Label>() : nullptr;
+        return l ? l->text : "(no label at " + std::string(path) + ")";
+    }
+    // A player's tap on the widget at `path`; the reason when it could not be tapped.
+    std::string Tap(const char* path) { return ClickWidget(*scene, path); }
+
+    TempDir dir;
+    ContentLibrary library{HORDE_SOURCE_DIR "/content"};
+    std::optional<Scene> scene;
+    std::vector<std::string> scenes;
+};
+
+TEST_F(FlowTest, ANewPlayerGoesFromTheSplashToTheSecondLevelByClicks) {
+    ASSERT_TRUE(scene->LoadNow("Splash"));
+    scenes = {"Splash"};
+    ASSERT_TRUE(RunUntil([&] { return InScene("Level_01"); }, 10));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "GameMenu", "Level_01"}));
+    Frame();
+
+    // A new profile sees the help first; the menu behind it cannot be tapped.
+    EXPECT_TRUE(Shown("/Interface/Help"));
+    EXPECT_EQ(Text("/Interface/Help/Card/Title"), "How to play");
+    EXPECT_EQ(Tap("/Interface/MainMenu"), "/Interface/MainMenu is hidden");
+    EXPECT_EQ(Tap("/Interface/Help/Card/Ok"), "");
+    Frame();
+    EXPECT_FALSE(Shown("/Interface/Help"));
+    ASSERT_TRUE(Shown("/Interface/MainMenu"));
+    EXPECT_EQ(Text("/Interface/MainMenu/Board/Level/Value"), "1");
+    EXPECT_EQ(Text("/Interface/MainMenu/Board/Best/Value"), "0");
+    EXPECT_EQ(Text("/Interface/Hud/Coins/Value"), "0");
+    EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
+
+    EXPECT_EQ(Tap("/Interface/MainMenu"), "");
+    Frame();
+    LevelHandler* level = LevelHandler::instace.get();
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(level->en_LevelHandlerState, LEVEL_IDLE);
+    EXPECT_FALSE(Shown("/Interface/MainMenu"));
+    EXPECT_TRUE(Shown("/Interface/Hud/MenuButton"));
+    EXPECT_EQ(Text("/Interface/Hud/Horde/Total"), "5");
+
+    ASSERT_TRUE(RunUntil([&] { return level->b_ShowResults; }, 120));
+    const GameParameter* gp = GameParameter::instace.get();
+    ASSERT_NE(gp, nullptr);
+    const int coins = gp->iCurentCoins;
+    const int distance = gp->iScores;
+    EXPECT_GT(distance, 0);
+    EXPECT_TRUE(Shown("/Interface/ResultsWin"));
+    EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
+    EXPECT_EQ(Text("/Interface/ResultsWin/Card/Coins/Value"), std::to_string(coins));
+    EXPECT_EQ(Text("/Interface/ResultsWin/Card/Triple/Value"), std::to_string(coins * 3));
+    EXPECT_EQ(Text("/Interface/ResultsWin/Card/Distance/Value"), std::to_string(distance));
+    EXPECT_EQ(Text("/Interface/ResultsWin/Card/Best/Value"), std::to_string(distance))
+        << "a first level always sets the record";
+    EXPECT_EQ(Tap("/Interface/ResultsWin/Card/Next"), "/Interface/ResultsWin/Card/Next is hidden")
+        << "for a tenth of a second";
+    Run(0.2f);
+    EXPECT_EQ(Tap("/Interface/ResultsWin/Card/Next"), "");
+    ASSERT_TRUE(RunUntil([&] { return InScene("Level_02"); }, 1));
+    Frame();
+
+    EXPECT_EQ(gp->en_MainMenuState, GAME_PLAY_MENU);
+    EXPECT_FALSE(Shown("/Interface/ResultsWin"));
+    EXPECT_FALSE(Shown("/Interface/MainMenu"));
+    EXPECT_FALSE(Shown("/Interface/Help"));
+    EXPECT_TRUE(Shown("/Interface/Hud/MenuButton"));
+    EXPECT_TRUE(Shown("/Interface/Hud/TapToPlayLight"));
+    EXPECT_EQ(Text("/Interface/Hud/Coins/Value"), std::to_string(coins));
+    EXPECT_EQ(gp->iVideoRewardsCounter, 1) << "counted down twice at the level's start";
+
+    // What was stored, read back as the next start of the game would.
+    scene.reset();
+    ProcessState::ResetAll();
+    AppData::SetFolder(dir.path());
+    ProFile::Initialise();
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, coins) << "the level's coins banked";
+    EXPECT_EQ(ProFile::str_PlayerData.i_TotalLevelCount, 2);
+    EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, 1);
+    EXPECT_EQ(ProFile::str_PlayerData.iTopScores, distance);
+}
+
+TEST_F(FlowTest, PauseOptionsAndBackToTheMainMenuFromTheHud) {
+    // A player who has finished a level: the menu opens without the help.
+    ProFile::Initialise();
+    ProFile::str_PlayerData.i_TotalLevelCount = 3;
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+    ASSERT_TRUE(scene->LoadNow("GameMenu"));
+    ASSERT_TRUE(RunUntil([&] { return InScene("Level_01"); }, 1));
+    Frame();
+    EXPECT_FALSE(Shown("/Interface/Help"));
+    ASSERT_EQ(Tap("/Interface/MainMenu"), "");
+    Run(1);
+
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_TRUE(Shown("/Interface/Pause"));
+    EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
+    const float frozen = Time::time;
+    Run(0.5f);
+    EXPECT_EQ(Time::time, frozen) << "paused";
+    EXPECT_EQ(Text("/Interface/Pause/Card/Title"), "Paused");
+    EXPECT_EQ(scene->FindByPath("/Interface/Pause/Card")->GetComponent<Widget>()->scale,
+              (Vec2{1, 1}))
+        << "the panel's swell runs on real time";
+
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Resume"), "");
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_TRUE(Shown("/Interface/Hud/MenuButton"));
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Options"), "");
+    EXPECT_TRUE(Shown("/Interface/Options"));
+    EXPECT_FALSE(Shown("/Interface/Pause"));
+    ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+    EXPECT_TRUE(Shown("/Interface/Pause")) << "back to the panel it came from";
+    EXPECT_EQ(Time::timeScale, 1) << "closing the options resumes";
+
+    ASSERT_EQ(Tap("/Interface/Pause/Card/MainMenu"), "");
+    EXPECT_FALSE(Shown("/Interface/Pause"));
+    EXPECT_TRUE(Shown("/Interface/Fader/FadeIn"));
+    EXPECT_NE(Tap("/Interface/Hud/MenuButton"), "") << "gone with the pause panel";
+    scenes.clear();
+    ASSERT_TRUE(RunUntil([&] { return InScene("Level_01") && scenes.size() > 1; }, 2));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Level_01", "GameMenu", "Level_01"}));
+    Frame();
+    EXPECT_TRUE(Shown("/Interface/MainMenu"));
+    EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
+    EXPECT_EQ(Text("/Interface/MainMenu/Board/Level/Value"), "3");
+}
+
+}  // namespace
