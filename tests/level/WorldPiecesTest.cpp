@@ -8,6 +8,7 @@
 #include "platform/render/Render.h"
 #include "platform/services/Haptics.h"
 #include "support/GameFixture.h"
+#include "world/World.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -388,6 +389,54 @@ TEST_F(GameTest, APressOnTheGroundRetargetsTheFigure) {
     press({Screen::width() / 2.0f, Screen::height() / 2.0f});
     EXPECT_FALSE(figure.t_PatrolTarget.get());
     EXPECT_NEAR(pointer.transform().position().y, 1.5f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the level's events
+
+// A volume fires at the first entry of its tag (or at every one when not once); a clock
+// fires once, its delay counted from the press of play while the level waits.
+TEST_F(GameTest, EventsFireTheirBindingsAsTheLevelGoes) {
+    RegisterWorldTypes();  // the particle switch's entry points
+    LevelHandler& level = Make("LevelHandler", {}).AddComponent<LevelHandler>();
+    ParticleList& lights = Make("Lights", {}).AddComponent<ParticleList>();
+    lights.b_EnableParticleList = true;
+    struct Case {
+        const char* tag;
+        bool once;
+        int fired;  // after an "Enemy", a "Player" and another "Enemy" entered
+    };
+    for (const Case c :
+         {Case{"Enemy", true, 1}, Case{"Enemy", false, 2}, Case{"", true, 1}, Case{"", false, 3}}) {
+        SCOPED_TRACE(std::string(c.tag) + (c.once ? " once" : " every time"));
+        EventTrigger& t = Make("Volume", {}).AddComponent<EventTrigger>();
+        t.s_Tag = c.tag;
+        t.b_Once = c.once;
+        t.m_OnEnter = {Binding::To(lights, "ParticleStop")};
+        for (const char* tag : {"Enemy", "Player", "Enemy"}) {
+            lights.b_EnableParticleList = true;
+            t.OnTriggerEnter(Make("Toucher", {}, tag).AddComponent<CapsuleCollider>());
+        }
+        EXPECT_EQ(t.i_Fired, c.fired);
+    }
+
+    EventTimer& timer = Make("Clock", {}).AddComponent<EventTimer>();
+    timer.f_Delay = 1;
+    timer.m_OnTime = {Binding::To(lights, "ParticleStart")};
+    lights.b_EnableParticleList = false;
+    RunForSeconds(2);
+    EXPECT_FALSE(timer.b_Fired) << "the level still waits for play";
+    level.en_LevelHandlerState = LEVEL_START;
+    RunForSeconds(0.9f);
+    EXPECT_FALSE(lights.b_EnableParticleList);
+    RunForSeconds(0.2f);
+    EXPECT_TRUE(lights.b_EnableParticleList);
+    lights.b_EnableParticleList = false;
+    RunForSeconds(2);
+    EXPECT_FALSE(lights.b_EnableParticleList) << "it fires once";
 }
 
 }  // namespace

@@ -139,13 +139,23 @@ class WindowTest : public ::testing::Test {
 
     // `horde play ARGS` under Xvfb, clicked as `clicks` says (see drive-window.sh).
     int Play(const std::string& clicks, const std::string& args) {
-        const std::string cmd = std::string(kEnv) + "xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                Quote(kDriver) + " " + Quote(kHorde) + " " + Quote(dir_.string()) +
-                                " " + Quote(clicks) + " --data-dir " +
-                                Quote((dir_ / "data").string()) + " --window 1280x720 " + args;
-        const int code = ExitCode(std::system(cmd.c_str()));
-        out_ = Read(dir_ / "play.out");
-        err_ = Read(dir_ / "play.err");
+        // xvfb-run -a takes the first free display from its start number, and two test runs on
+        // one machine starting together can both take it, leaving one without a server: start
+        // each process's search elsewhere, and try once more when the server still went away.
+        const std::string server = std::to_string(100 + ::getpid() % 800);
+        const std::string cmd = std::string(kEnv) + "xvfb-run -a -n " + server +
+                                " -s '-screen 0 1280x1024x24' " + Quote(kDriver) + " " +
+                                Quote(kHorde) + " " + Quote(dir_.string()) + " " + Quote(clicks) +
+                                " --data-dir " + Quote((dir_ / "data").string()) +
+                                " --window 1280x720 " + args;
+        int code = 0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            code = ExitCode(std::system(cmd.c_str()));
+            out_ = Read(dir_ / "play.out");
+            err_ = Read(dir_ / "play.err");
+            if (code != 3 || err_.find("no display") == std::string::npos)
+                break;
+        }
         return code;
     }
 
