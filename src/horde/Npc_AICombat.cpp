@@ -236,6 +236,8 @@ void Npc_AI::CompliteDeath() {
         }
     if (Object* after = mAfterDeath.get())
         after->SetActive(true);
+    // A body left lying where the ground later goes would fall for the rest of the level.
+    FallLimit::On(gameObject());
 }
 
 void Npc_AI::TryDestroy() {

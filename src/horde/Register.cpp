@@ -1,5 +1,6 @@
 #include "Horde.h"
 #include "defenders/Npc_Enemy_Trigger.h"
+#include "platform/content/Binding.h"
 #include "platform/content/Registry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -22,7 +23,7 @@ struct Codec<Npc_EnemyManager::AnimationSet> {
             if (it.key() == "s_AnimationName" && v.is_string()) {
                 set.s_AnimationName = v.get<std::string>();
             } else if (it.key() == "speedAnimation" && v.is_number()) {
-                set.speedAnimation = v.get<float>();
+                ok = ReadFloat(v, set.speedAnimation, at) && ok;
             } else if (it.key() == "bUseCurentAnimation" && v.is_boolean()) {
                 set.bUseCurentAnimation = v.get<bool>();
             } else if (it.key() == "s_AnimationName" || it.key() == "speedAnimation" ||
@@ -336,6 +337,9 @@ void RegisterHordeTypes() {
     RegisterWaypoints(r);
     RegisterAnimator(r);
     RegisterBodyParts(r);
+    // Opened and fed by the members' clips and the level's events, never by a script.
+    BindableMethods<Npc_HarmCollider>().Method("SetActive", &Npc_HarmCollider::SetActive);
+    BindableMethods<Npc_EnemyHitBoxes>().Method("GetDamage", &Npc_EnemyHitBoxes::GetDamage);
 }
 
 }  // namespace horde

@@ -5,6 +5,7 @@
 #include "FlyCamera.h"
 #include "Formation.h"
 #include "LandScapeHandler.h"
+#include "LevelEvents.h"
 #include "LevelHandler.h"
 #include "MouseTarget.h"
 #include "NextLevel.h"

@@ -1,6 +1,7 @@
 #include "Level.h"
 #include "horde/MemberTemplateCheck.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/Binding.h"
 #include "platform/content/Registry.h"
 
 namespace horde {
@@ -72,9 +73,27 @@ void RegisterCameras(ComponentRegistry& r) {
             if (!(f.RespawnScaleUpDuration > 0))
                 ctx.At("RespawnScaleUpDuration").Error("must be above 0");
         });
+    BindableMethods<F>().Method("SetCameraShake", &F::SetCameraShake);
     r.Register<MouseTarget>("MouseTarget")
         .Field("surfaceOffset", &MouseTarget::surfaceOffset)
         .Field("setTargetOn", &MouseTarget::setTargetOn);
+}
+
+void RegisterEvents(ComponentRegistry& r) {
+    r.Register<EventTrigger>("EventTrigger")
+        .Field("s_Tag", &EventTrigger::s_Tag)
+        .Field("b_Once", &EventTrigger::b_Once)
+        .Field("m_OnEnter", &EventTrigger::m_OnEnter)
+        .Field("i_Fired", &EventTrigger::i_Fired);
+    r.Register<EventTimer>("EventTimer")
+        .Field("f_Delay", &EventTimer::f_Delay)
+        .Field("b_FromPlay", &EventTimer::b_FromPlay)
+        .Field("m_OnTime", &EventTimer::m_OnTime)
+        .Field("f_StartTime", &EventTimer::f_StartTime)
+        .Field("b_Fired", &EventTimer::b_Fired)
+        .Validate([](const EventTimer& t, const CompileContext& ctx) {
+            NotNegative(t.f_Delay, "f_Delay", ctx);
+        });
 }
 
 }  // namespace
@@ -84,6 +103,7 @@ void RegisterLevelTypes() {
     r.RegisterEnum("enumLevelHandlerState", kLevelHandlerStateMembers);
     RegisterGround(r);
     RegisterCameras(r);
+    RegisterEvents(r);
 
     using L = LevelHandler;
     r.Register<L>("LevelHandler")

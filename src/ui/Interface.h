@@ -1,6 +1,7 @@
 #pragma once
 // The game's interface, in one include: the HUD and menu controller, the panel buttons, the
-// results and counters, the screen fader, the splash and the per-scene settings.
+// results and counters, the screen fader, the splash, the per-scene settings and what the
+// window's keys and focus do; the horde cards, the options and the small widgets.
 #include "Cards.h"
 #include "GameBarManager.h"
 #include "LevelSettings.h"
@@ -11,6 +12,7 @@
 #include "SplashScreen.h"
 #include "UiEnums.h"
 #include "Widgets.h"
+#include "WindowKeys.h"
 
 namespace horde {
 

@@ -47,6 +47,7 @@ void ObstacleHandler::Break() {
         if (Rigidbody* body = piece.get()) {
             body->isKinematic = false;
             body->detectCollisions = true;
+            FallLimit::On(body->gameObject());
         }
     if (Object* o = m_DeleteObject.get())
         scene().Destroy(*o);

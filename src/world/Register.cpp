@@ -1,5 +1,6 @@
 #include "LootCheck.h"
 #include "World.h"
+#include "platform/content/Binding.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
@@ -145,6 +146,17 @@ void RegisterWorldTypes() {
     r.Register<P>("ParticleList")
         .Field("m_ParticleList", &P::m_ParticleList)
         .Field("b_EnableParticleList", &P::b_EnableParticleList);
+    // The entry points that only events bound in the level's content call.
+    BindableMethods<FirstRabbitStage>()
+        .Method("RabbitRelease", &FirstRabbitStage::RabbitRelease)
+        .Method("SetAcceleration", &FirstRabbitStage::SetAcceleration);
+    BindableMethods<RabbitHandler>()
+        .Method("SetRabbitJump", &RabbitHandler::SetRabbitJump)
+        .Method("SetRabbitRocket", &RabbitHandler::SetRabbitRocket);
+    BindableMethods<LootNitro>().Method("InstantStart", &LootNitro::InstantStart);
+    BindableMethods<ParticleList>()
+        .Method("ParticleStart", &ParticleList::ParticleStart)
+        .Method("ParticleStop", &ParticleList::ParticleStop);
 }
 
 }  // namespace horde

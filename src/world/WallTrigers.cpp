@@ -14,6 +14,7 @@ void ReleaseComplexPart(Object& part) {
     if (BoxCollider* box = part.GetComponent<BoxCollider>())
         box->SetEnabled(true);
     part.transform().SetParent(nullptr, true);
+    FallLimit::On(part);
 }
 
 void WallTrigers::Update() {
@@ -42,6 +43,7 @@ void WallTrigers::Collapse() {
             if (Rigidbody* body = piece.get()) {
                 body->isKinematic = false;
                 body->detectCollisions = true;
+                FallLimit::On(body->gameObject());
             }
         if (Object* o = m_DeleteObject.get())
             scene().Destroy(*o);

@@ -26,7 +26,9 @@ class LevelScenesTest : public GameTest {
     // Loads a shipped level, presses play before its first frame and runs it until the
     // results are asked for (at most ten minutes of game time). `loaded` runs once the
     // scene's objects exist (the profile's current player is loaded by then).
-    LevelHandler* Play(const std::string& name, const std::function<void()>& loaded = {}) {
+    // `watch` runs after every frame of play.
+    LevelHandler* Play(const std::string& name, const std::function<void()>& loaded = {},
+                       const std::function<void()>& watch = {}) {
         RegisterAllTypes();
         library = std::make_unique<ContentLibrary>(kContent);
         scene.SetSceneSource(library->SceneSource());
@@ -39,7 +41,13 @@ class LevelScenesTest : public GameTest {
         if (loaded)
             loaded();
         l->en_LevelHandlerState = LEVEL_START;
-        RunUntil([&] { return l->b_ShowResults; }, 600);
+        RunUntil(
+            [&] {
+                if (watch)
+                    watch();
+                return l->b_ShowResults;
+            },
+            600);
         return l;
     }
     // Coins of everything that paid in the level but its distance.
@@ -103,24 +111,36 @@ TEST_F(LevelScenesTest, EveryPieceOfTheWorldDoesItsPartInSomeLevel) {
         FreshProcess();
         size_t cans = 0;
         std::vector<std::pair<const FirstRabbitStage*, float>> stages;
-        const LevelHandler* l = Play(level, [&] {
-            // What shows no change of its own at the end is there from the start.
-            if (!scene.FindObjectsOfType<WallBrick>().empty())
-                done["bricks are marked"].push_back(level);
-            if (!scene.FindObjectsOfType<FlyBonus>().empty())
-                done["a bonus floats"].push_back(level);
-            if (!scene.FindObjectsOfType<bobbingUFO>().empty())
-                done["a saucer hovers"].push_back(level);
-            if (!scene.FindObjectsOfType<RabbitHandler>().empty())
-                done["a stage carries a payload"].push_back(level);
-            if (!scene.FindObjectsOfType<ParticleList>().empty())
-                done["emitters are switched together"].push_back(level);
-            if (!scene.FindObjectsOfType<Npc_GeneratingPlace>().empty())
-                done["a generator has spawn areas"].push_back(level);
-            cans = scene.FindObjectsOfType<LootNitro>().size();
-            for (const FirstRabbitStage* s : scene.FindObjectsOfType<FirstRabbitStage>())
-                stages.emplace_back(s, s->transform().position().z);
-        });
+        // Spent effects remove themselves: they are seen while they play.
+        const auto effects = [&] {
+            for (const Object* root : scene.roots())
+                for (const char* fx : {"fx_impact", "fx_core_explosion", "fx_debris_dust"})
+                    if (root->name() == fx && root->GetComponent<ParticleSystem>())
+                        if (auto& at = done[std::string("effect ") + fx];
+                            at.empty() || at.back() != level)
+                            at.push_back(level);
+        };
+        const LevelHandler* l = Play(
+            level,
+            [&] {
+                // What shows no change of its own at the end is there from the start.
+                if (!scene.FindObjectsOfType<WallBrick>().empty())
+                    done["bricks are marked"].push_back(level);
+                if (!scene.FindObjectsOfType<FlyBonus>().empty())
+                    done["a bonus floats"].push_back(level);
+                if (!scene.FindObjectsOfType<bobbingUFO>().empty())
+                    done["a saucer hovers"].push_back(level);
+                if (!scene.FindObjectsOfType<RabbitHandler>().empty())
+                    done["a stage carries a payload"].push_back(level);
+                if (!scene.FindObjectsOfType<ParticleList>().empty())
+                    done["emitters are switched together"].push_back(level);
+                if (!scene.FindObjectsOfType<Npc_GeneratingPlace>().empty())
+                    done["a generator has spawn areas"].push_back(level);
+                cans = scene.FindObjectsOfType<LootNitro>().size();
+                for (const FirstRabbitStage* s : scene.FindObjectsOfType<FirstRabbitStage>())
+                    stages.emplace_back(s, s->transform().position().z);
+            },
+            effects);
         ASSERT_TRUE(l && l->b_ShowResults);
         const auto note = [&](const char* what, bool happened) {
             if (happened)
@@ -162,13 +182,16 @@ TEST_F(LevelScenesTest, EveryPieceOfTheWorldDoesItsPartInSomeLevel) {
             note("a trigger was set off", t->b_TriggerOn);
         for (const Npc_EnemyCutScenes* c : scene.FindObjectsOfType<Npc_EnemyCutScenes>())
             note("a cut scene played to its end", c->animationState == nullptr);
-        for (const auto& [stage, z] : stages)
+        for (const auto& [stage, z] : stages) {
             note("a launch stage flew", stage->transform().position().z > z + 20);
-        // No level places an effect: one that stands in the scene went off during play.
+            // Its own events, bound in content, let the payload go.
+            note("a launch stage let its payload go", stage->b_RabbitRelease);
+        }
         for (const Object* root : scene.roots())
             for (const char* fx : {"fx_impact", "fx_core_explosion", "fx_debris_dust"})
-                if (root->name() == fx && root->GetComponent<ParticleSystem>())
-                    done[std::string("effect ") + fx].push_back(level);
+                EXPECT_FALSE(root->name() == fx && root->GetComponent<ParticleSystem>() &&
+                             !root->GetComponent<ParticleSystem>()->isPlaying())
+                    << fx << " spent and still there";
     }
     for (const char* what : {"a sliding wall collapsed",
                              "a complex wall let its parts go",
@@ -186,6 +209,7 @@ TEST_F(LevelScenesTest, EveryPieceOfTheWorldDoesItsPartInSomeLevel) {
                              "a trigger was set off",
                              "a cut scene played to its end",
                              "a launch stage flew",
+                             "a launch stage let its payload go",
                              "bricks are marked",
                              "a bonus floats",
                              "a saucer hovers",

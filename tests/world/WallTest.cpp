@@ -404,4 +404,86 @@ TEST_F(BreakableTest, DebrisThatFellOffTheWorldIsCleared) {
     EXPECT_FALSE(goneRef);
 }
 
+// Whatever a wall or an obstacle lets go over no ground (a landscape patch gone) is removed
+// once it is 50 m below where it was set free; a piece that is held stays.
+TEST_F(WallTest, PiecesSetFreeOverNoGroundAreRemovedOnceFarBelow) {
+    Frame();
+    Object& simple = Make("Simple", {0, 5, 0});
+    WallTrigers& s = simple.AddComponent<WallTrigers>();
+    s.m_Rigidbody = {Ref<Rigidbody>(&HeldPiece(simple, "SimplePiece", {}))};
+    Object& complex = Make("Complex", {10, 5, 0});
+    WallTrigers& c = complex.AddComponent<WallTrigers>();
+    c.b_ComplexObject = true;
+    c.m_ComplexObject = {Ref<Object>(&HeldPiece(complex, "ComplexPart", {}).gameObject())};
+    Object& rock = Make("Rock", {20, 5, 0});
+    ObstacleHandler& o = rock.AddComponent<ObstacleHandler>();
+    o.fLifePoints = 0;
+    o.m_Rigidbody = {Ref<Rigidbody>(&HeldPiece(rock, "RockPiece", {}))};
+    Rigidbody& held = HeldPiece(Make("Stand", {30, 5, 0}), "Held", {});
+    held.isKinematic = false;
+    held.useGravity = false;  // set free but floating: it never falls
+
+    s.OnTriggerEnter(Toucher("Enemy"));
+    c.OnTriggerEnter(Toucher("RagDol"));
+    o.GetDemage(1);
+    struct Piece {
+        const char* name;
+        Ref<Rigidbody> body;
+        float lowest = 0;
+    };
+    std::vector<Piece> pieces = {
+        {"simple wall", s.m_Rigidbody[0]},
+        {"complex wall", Ref<Rigidbody>(c.m_ComplexObject[0].get()->GetComponent<Rigidbody>())},
+        {"obstacle", o.m_Rigidbody[0]}};
+    for (Piece& p : pieces)
+        p.body.get()->useGravity = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            bool all = true;
+            for (Piece& p : pieces)
+                if (Rigidbody* b = p.body.get()) {
+                    p.lowest = b->position().y;
+                    all = false;
+                }
+            return all;
+        },
+        10));
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.name);
+        // Last seen above the depth, gone in the frame that took it below.
+        EXPECT_GE(p.lowest, 5 - 50.0f);
+        EXPECT_LT(p.lowest, 5 - 50.0f + 1);
+    }
+    EXPECT_TRUE(Ref<Rigidbody>(&held).get()) << "a piece that does not fall stays";
+}
+
+// The ball knocks a brick loose once: its body falls free and its effect shows where it was;
+// nothing but the ball moves it.
+TEST_F(BreakableTest, TheBallKnocksABrickLooseOnce) {
+    Frame();
+    Object& o = Make("Brick", {0, 3, 10});
+    WallBrick& brick = o.AddComponent<WallBrick>();
+    Rigidbody& body = o.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.detectCollisions = false;
+    body.useGravity = false;
+    brick.m_ExplosionSfx = Named("BrickDust");
+    for (const char* stranger : {"Enemy", "RagDol", "Player", "Ufo", "Untagged"})
+        brick.OnTriggerEnter(Toucher(stranger));
+    EXPECT_FALSE(brick.b_EnterTriger);
+    EXPECT_TRUE(body.isKinematic);
+    EXPECT_EQ(CountNamed("BrickDust"), 0);
+
+    brick.OnTriggerEnter(Toucher("Ball"));
+    EXPECT_TRUE(brick.b_EnterTriger);
+    EXPECT_FALSE(body.isKinematic);
+    EXPECT_TRUE(body.detectCollisions);
+    EXPECT_TRUE(body.useGravity);
+    EXPECT_EQ(CountNamed("BrickDust"), 1);
+    brick.OnTriggerEnter(Toucher("Ball"));
+    EXPECT_EQ(CountNamed("BrickDust"), 1) << "a second hit plays nothing";
+    RunFrames(30);
+    EXPECT_LT(body.position().y, 3) << "it falls";
+}
+
 }  // namespace

@@ -271,6 +271,19 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
     systems_.insert(at, SystemEntry{type, std::move(s)});
 }
 
+template <class F>
+void Scene::EachSystem(F&& call) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        SceneSystem* s = systems_[i].system.get();
+        call(*s);
+        // A system made during the call went in by its order: if that was ahead of this one,
+        // this one moved up the list, so step to it again rather than call it twice. The new
+        // one waits for the next pass.
+        while (systems_[i].system.get() != s)
+            ++i;
+    }
+}
+
 bool Scene::Runs(const Component* c) const {
     if (c->destroyed() || !c->isActiveAndEnabled())
         return false;
@@ -289,8 +302,7 @@ void Scene::RunFixedStep() {
         if (c->started_ && Runs(c))
             c->FixedUpdate();
     }
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i].system->FixedStep(Time::fixedDeltaTime);
+    EachSystem([](SceneSystem& s) { s.FixedStep(Time::fixedDeltaTime); });
 }
 
 void Scene::StartPending() {
@@ -320,8 +332,7 @@ void Scene::RunUpdates() {
         if (c->started_ && Runs(c))
             c->Update();
     }
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i].system->Update(Time::deltaTime);
+    EachSystem([](SceneSystem& s) { s.Update(Time::deltaTime); });
     for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
         Component* c = lateUpdaters_[i];
         if (c->started_ && Runs(c))
@@ -340,8 +351,7 @@ void Scene::Frame(float dt) {
     Time::time = static_cast<float>(gameTime_);
     ++Time::frameCount;
 
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i].system->BeginFrame();
+    EachSystem([](SceneSystem& s) { s.BeginFrame(); });
 
     fixedAccumulator_ += Time::deltaTime;
     const float frameDelta = Time::deltaTime;
@@ -366,8 +376,7 @@ void Scene::Frame(float dt) {
         hasPendingLoad_ = false;
         LoadNow(pendingLoad_);
     }
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i].system->EndFrame();
+    EachSystem([](SceneSystem& s) { s.EndFrame(); });
 }
 
 // ---------------------------------------------------------------- destruction
@@ -523,8 +532,7 @@ bool Scene::LoadNow(std::string_view name, std::vector<std::string>* errorsOut) 
     Compact();
     sceneName_ = std::string(name);
     Birth(scene->Build(*this, nullptr));
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i].system->OnSceneLoaded();
+    EachSystem([](SceneSystem& s) { s.OnSceneLoaded(); });
     return true;
 }
 

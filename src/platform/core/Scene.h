@@ -133,6 +133,9 @@ class Scene {
         std::unique_ptr<SceneSystem> system;
     };
     void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> s);
+    // Calls every system once, in order, even when a call makes a new system.
+    template <class F>
+    void EachSystem(F&& call);
     void Reparent(Object& o, Object* parent);
     // The tag index keeps each tag's objects in creation order, so a horde of thousands asking
     // for the one "MainTarget" does not scan every object.

@@ -4,6 +4,7 @@
 #include "Collider.h"
 #include "Collision.h"
 #include "ConstantForce.h"
+#include "FallLimit.h"
 #include "PhysicsWorld.h"
 #include "Rigidbody.h"
 

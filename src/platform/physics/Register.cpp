@@ -60,6 +60,11 @@ void RegisterPhysicsTypes() {
     r.Register<ConstantForce>("ConstantForce")
         .Field("force", &ConstantForce::force)
         .Field("relativeForce", &ConstantForce::relativeForce);
+    r.Register<FallLimit>("FallLimit")
+        .Field("depth", &FallLimit::depth)
+        .Validate([](const FallLimit& f, const CompileContext& ctx) {
+            NotNegative(f.depth, "depth", ctx);
+        });
 
     r.Register<PhysicsSettings>("PhysicsSettings").Field("gravity", &PhysicsSettings::gravity);
 }

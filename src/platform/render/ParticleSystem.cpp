@@ -75,8 +75,11 @@ void ParticleSystem::Simulate(float dt) {
         to = std::min(to, d);
         EmitDue(from, to);
         time_ = to;
-        if (time_ >= d && particles_.empty())
+        if (time_ >= d && particles_.empty()) {
             playing_ = false;
+            if (destroyWhenDone && owner() && !gameObject().destroyRequested())
+                scene().Destroy(gameObject());
+        }
     }
 }
 

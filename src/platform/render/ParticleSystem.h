@@ -58,6 +58,9 @@ class ParticleSystem : public Component {
     float shapeAngle = 25;  // degrees
     int maxParticles = 1000;
     int randomSeed = 0;  // 0: derived from the object, so every emitter differs
+    // A one-shot effect: once a non-looping system has stopped by itself (cycle over, last
+    // particle dead) its object is removed, so spent sparks and dust do not pile up.
+    bool destroyWhenDone = false;
 
     // Starts a cycle from its beginning; a system that is playing goes on unchanged.
     void Play();

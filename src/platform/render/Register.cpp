@@ -47,6 +47,7 @@ void RegisterRenderTypes() {
     r.Register<ParticleSystem>("ParticleSystem")
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("looping", &ParticleSystem::looping)
+        .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
         .Field("duration", &ParticleSystem::duration)
         .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
         .Field("rateOverTime", &ParticleSystem::rateOverTime)

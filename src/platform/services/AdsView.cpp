@@ -118,9 +118,8 @@ void PlaceAdsBanner(Object& banner, BannerPosition position) {
 
 void AdsSystem::BeginFrame() {
     // A second scene alive at the same time (tests) must not pump twice.
-    if (scene_ != Scene::Current() || pumped_)
+    if (scene_ != Scene::Current())
         return;
-    pumped_ = true;
     Ads::Pump();
 }
 

@@ -45,12 +45,6 @@ class AdsSystem : public SceneSystem {
     static constexpr int kOrder = -800;  // after the UiSystem (-900)
     int order() const override { return kOrder; }
     void BeginFrame() override;
-    void EndFrame() override { pumped_ = false; }
-
-  private:
-    // A system the frame gains during BeginFrame (the first widget of a video makes the
-    // UiSystem) shifts the list, and the frame calls this one twice: once a frame is enough.
-    bool pumped_ = false;
 };
 
 }  // namespace horde

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Binding.h"
 #include "Widget.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/content/Binding.h"
 
 namespace horde {
 

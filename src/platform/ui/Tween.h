@@ -14,8 +14,8 @@
 // The start delay counts on the same clock as the tween.
 #include <vector>
 
-#include "Binding.h"
 #include "Widget.h"
+#include "platform/content/Binding.h"
 #include "platform/core/EnumTable.h"
 
 namespace horde {

@@ -11,7 +11,6 @@
 //   UiSystem.h      the scene's layout, hit test, pointer dispatch and bot clicks
 //   Localization.h  texts by language code, with fallback to English and then the key
 //   UiSound.h       the toolkit's volume and button clicks
-#include "Binding.h"
 #include "Canvas.h"
 #include "Controls.h"
 #include "Label.h"
@@ -21,6 +20,7 @@
 #include "UiSound.h"
 #include "UiSystem.h"
 #include "Widget.h"
+#include "platform/content/Binding.h"
 
 namespace horde {
 

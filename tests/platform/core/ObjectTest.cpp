@@ -188,6 +188,34 @@ TEST(SceneLookups, FindSkipsInactiveObjectsAndPathsSeeThemAll) {
     EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
 }
 
+// A system made while the systems run joins by its order; none runs twice in that pass.
+struct Early : SceneSystem {
+    int order() const override { return -10; }
+    void BeginFrame() override { ++begun; }
+    int begun = 0;
+};
+struct Late : SceneSystem {
+    int order() const override { return 10; }
+    void BeginFrame() override {
+        ++begun;
+        scene_->GetSystem<Early>();  // goes in ahead of this one
+    }
+    int begun = 0;
+};
+
+TEST(SceneSystems, OneMadeDuringAPassRunsFromTheNextAndNoneTwice) {
+    Scene scene;
+    Late& late = scene.GetSystem<Late>();
+    scene.Frame(0.02f);
+    EXPECT_EQ(late.begun, 1);
+    Early* early = scene.FindSystem<Early>();
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->begun, 0);
+    scene.Frame(0.02f);
+    EXPECT_EQ(late.begun, 2);
+    EXPECT_EQ(early->begun, 1);
+}
+
 struct Marker : Component {};
 struct Other : Component {};
 

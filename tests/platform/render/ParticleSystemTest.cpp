@@ -195,4 +195,46 @@ TEST(ParticleFrames, TheSceneSimulatesActiveEmittersOnGameTime) {
     EXPECT_NEAR(ps.particleCount(), 30, 1);
 }
 
+// A one-shot effect goes with its last particle, and only then; an effect that loops, keeps
+// its object by default or was stopped from outside stays.
+TEST(ParticleFrames, ASpentOneShotEffectRemovesItsObject) {
+    struct Case {
+        const char* what;
+        bool looping;
+        bool destroyWhenDone;
+        bool stopped;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"one shot", false, true, false, true},
+        {"one shot kept", false, false, false, false},
+        {"looping", true, true, false, false},
+        {"stopped from outside", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        Object& o = scene.CreateObject("fx");
+        auto& ps = o.AddComponent<ParticleSystem>();
+        ps.looping = c.looping;
+        ps.destroyWhenDone = c.destroyWhenDone;
+        ps.duration = 0.2f;
+        ps.rateOverTime = 0;
+        ps.bursts = {{0, 5}};
+        ps.startLifetime = 0.5f;
+        const Ref<Object> ref(&o);
+        if (c.stopped) {
+            scene.Frame(kFrame);
+            ps.Stop();
+        }
+        // The burst's particles outlive the 0.2 s cycle: the object waits for them.
+        for (int i = 0; i < 24; ++i)
+            scene.Frame(kFrame);
+        ASSERT_TRUE(ref.get()) << "removed while particles were still alive";
+        for (int i = 0; i < 24; ++i)
+            scene.Frame(kFrame);
+        EXPECT_EQ(ref.get() == nullptr, c.removed);
+    }
+}
+
 }  // namespace

@@ -48,6 +48,27 @@ TEST_F(BindingTest, ContentBindingCallsItsMethodOnClickAndNotAfterTheTargetIsGon
     EXPECT_TRUE(ui().ClickPath("/Play")) << "the click lands; its binding does nothing";
 }
 
+// Arguments are read with the content and handed over in order at every call; they are
+// written back as they were given.
+TEST_F(BindingTest, ABindingPassesItsArgumentsInOrder) {
+    test::TempDir dir;
+    const char* binding =
+        R"({"bind": "/Listener", "component": "Probe", "method": "Aim", "args": [true, [1, 2, 1]]})";
+    Write(dir / "scenes/Menu.json", Menu(binding));
+    ContentLibrary lib(dir.path());
+    EXPECT_TRUE(lib.CheckAll().empty());
+    scene.SetSceneSource(lib.SceneSource());
+    ASSERT_TRUE(scene.LoadNow("Menu"));
+    Probe* probe = scene.FindByPath("/Listener")->GetComponent<Probe>();
+    EXPECT_FALSE(probe->aimed);
+    EXPECT_TRUE(ui().ClickPath("/Play"));
+    EXPECT_TRUE(probe->aimed);
+    EXPECT_EQ(probe->aim, Vec3(1, 2, 1));
+    const Component* button = scene.FindByPath("/Play")->GetComponent<horde::Button>();
+    EXPECT_EQ(ComponentRegistry::Get().Find("Button")->FindField("onClick")->get(*button),
+              Json::array({Json::parse(binding)}));
+}
+
 struct CheckCase {
     const char* name;
     const char* binding;
@@ -67,6 +88,17 @@ const CheckCase kChecks[] = {
     {"missing method key", R"({"bind": "/Listener", "component": "Probe"})", "/0",
      "needs \"method\""},
     {"not a binding", R"("Ping")", "/0", "expected a binding"},
+    {"arguments missing", R"({"bind": "/Listener", "component": "Probe", "method": "Aim"})",
+     "/0/method", "Probe.Aim takes 2 arguments, got 0"},
+    {"an argument too many",
+     R"({"bind": "/Listener", "component": "Probe", "method": "Ping", "args": [1]})", "/0/args",
+     "Probe.Ping takes 0 arguments, got 1"},
+    {"arguments not a list",
+     R"({"bind": "/Listener", "component": "Probe", "method": "Aim", "args": true})", "/0/args",
+     "expected an array of arguments"},
+    {"an argument of the wrong type",
+     R"({"bind": "/Listener", "component": "Probe", "method": "Aim", "args": [true, [1, 2]]})",
+     "/0/args/1", "expected"},
 };
 
 TEST_F(BindingTest, CheckReportsBadBindingsWithFileAndPointer) {

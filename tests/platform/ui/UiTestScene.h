@@ -14,12 +14,18 @@ struct Probe : Component {
     int presses = 0, releases = 0, clicks = 0, pings = 0;
     void OnPress(bool down) override { ++(down ? presses : releases); }
     void OnClick() override { ++clicks; }
+    bool aimed = false;
+    Vec3 aim{0, 0, 0};
     void Ping() { ++pings; }
+    void Aim(bool on, Vec3 at) {
+        aimed = on;
+        aim = at;
+    }
 };
 
 inline void RegisterProbe() {
     ComponentRegistry::Get().Register<Probe>("Probe");
-    BindableMethods<Probe>().Method("Ping", &Probe::Ping);
+    BindableMethods<Probe>().Method("Ping", &Probe::Ping).Method("Aim", &Probe::Aim);
 }
 
 class UiTest : public ::testing::Test {

@@ -9,9 +9,8 @@ MethodTable& MethodTable::Get() {
     return table;
 }
 
-void MethodTable::Add(std::type_index type, std::string name,
-                      std::function<void(Component&)> call) {
-    types_[type][std::move(name)] = Entry{std::move(call)};
+void MethodTable::Add(std::type_index type, std::string name, Entry entry) {
+    types_[type][std::move(name)] = std::move(entry);
 }
 
 const MethodTable::Entry* MethodTable::Find(std::type_index type, std::string_view name) const {
@@ -37,17 +36,20 @@ Binding Binding::To(Component& target, std::string method) {
     b.target = Ref<Component>(&target);
     if (target.owner())
         b.path = target.gameObject().Path();
+    if (const MethodTable::Entry* m = MethodTable::Get().Find(typeid(target), b.method);
+        m && m->arity == 0) {
+        b.call = m->compile(Json::array(), CompileContext{});
+        b.type = typeid(target);
+    }
     return b;
 }
 
 bool Binding::Invoke() const {
     Component* c = target.get();
-    if (!c)
+    // The call was made for the named type; a target of another type is not called.
+    if (!c || !call || std::type_index(typeid(*c)) != type)
         return false;
-    const MethodTable::Entry* m = MethodTable::Get().Find(typeid(*c), method);
-    if (!m)
-        return false;
-    m->call(*c);
+    call(*c);
     return true;
 }
 
@@ -88,7 +90,7 @@ Setter<Binding> Codec<Binding>::Compile(const Json& j, const CompileContext& ctx
     ok = ReadString(j, "component", b.component, ctx) && ok;
     ok = ReadString(j, "method", b.method, ctx) && ok;
     for (auto& [key, v] : j.items())
-        if (key != "bind" && key != "component" && key != "method") {
+        if (key != "bind" && key != "component" && key != "method" && key != "args") {
             ctx.At(key).Error("unknown key in a binding");
             ok = false;
         }
@@ -99,13 +101,31 @@ Setter<Binding> Codec<Binding>::Compile(const Json& j, const CompileContext& ctx
         ctx.At("component").Error("unknown component type \"" + b.component + "\"");
         return nullptr;
     }
-    if (!MethodTable::Get().Find(type->type, b.method)) {
+    const MethodTable::Entry* method = MethodTable::Get().Find(type->type, b.method);
+    if (!method) {
         const std::vector<std::string> names = MethodTable::Get().Names(type->type);
         ctx.At("method").Error(fmt::format(
             "{} has no method \"{}\" that content may call ({})", b.component, b.method,
             names.empty() ? "it has none" : "it has " + fmt::format("{}", fmt::join(names, ", "))));
         return nullptr;
     }
+    if (j.contains("args")) {
+        if (!j["args"].is_array()) {
+            ctx.At("args").Error("expected an array of arguments, got " + JsonTypeName(j["args"]));
+            return nullptr;
+        }
+        b.args = j["args"];
+    }
+    if (b.args.size() != method->arity) {
+        ctx.At(j.contains("args") ? "args" : "method")
+            .Error(fmt::format("{}.{} takes {} argument{}, got {}", b.component, b.method,
+                               method->arity, method->arity == 1 ? "" : "s", b.args.size()));
+        return nullptr;
+    }
+    b.call = method->compile(b.args, ctx.At("args"));
+    if (!b.call)
+        return nullptr;
+    b.type = type->type;
     // The reference codec resolves the path and finds the component by its type name.
     Setter<Ref<Component>> resolve =
         Codec<Ref<Component>>::Compile(Json{{"ref", b.path}, {"component", b.component}}, ctx);
@@ -121,7 +141,10 @@ Json Codec<Binding>::Write(const Binding& b) {
     Json path = b.path;
     if (Component* c = b.target.get(); c && c->owner())
         path = c->gameObject().Path();
-    return Json{{"bind", path}, {"component", b.component}, {"method", b.method}};
+    Json j{{"bind", path}, {"component", b.component}, {"method", b.method}};
+    if (!b.args.empty())
+        j["args"] = b.args;
+    return j;
 }
 
 }  // namespace horde
