@@ -171,6 +171,9 @@ const Box kCoinPill = FromCanvas(24, 24, 264, 100);
 const Box kResultsCard = FromCanvas(60, 230, 660, 1050);
 const Box kPauseCard = FromCanvas(80, 340, 640, 940);
 const Box kUnderCoinPill = FromCanvas(24, 110, 264, 186);
+// The window above the ads banner, a strip at the canvas's foot drawn in a tone close to the
+// cards': where no card may be left once a panel has gone.
+const Box kAboveBanner{0, 0, 1280, FromCanvas(0, 0, 720, 1170).y1};
 
 // A new player's taps into play in a 1280 x 720 window (the 720 x 1280 canvas shows 405 pixels
 // wide, centred): a tap on the splash skips it (Fire1) to the menu scene, which opens the first
@@ -281,7 +284,7 @@ TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
     EXPECT_GT(CountNear(paused, kWholeWindow, kButtonGreen, 12), 5000) << "no resume button";
     const long whilePaused = Changed(paused, still);
     EXPECT_LT(whilePaused, 200) << "the world moved while paused";
-    EXPECT_LT(CountNear(resumed, kWholeWindow, kCard, 10), 5000) << "the panel stayed";
+    EXPECT_LT(CountNear(resumed, kAboveBanner, kCard, 10), 5000) << "the panel stayed";
     const long afterResume = Changed(resumed, later);
     EXPECT_GT(afterResume, 1000) << "nothing moved after resuming";
     std::cout << "paused: " << whilePaused << " pixels changed in 0.6 s; resumed: " << afterResume
@@ -328,7 +331,7 @@ TEST_F(WindowTest, ANewPlayerPlaysTheFirstLevelToItsResults) {
     EXPECT_GT(card, 80000) << "no results card";
     EXPECT_GT(gold, 400) << "no gold title and numbers";
     EXPECT_GT(green, 5000) << "no next-level button";
-    EXPECT_LT(CountNear(after, kWholeWindow, kCard, 10), card / 10);
+    EXPECT_LT(CountNear(after, kAboveBanner, kCard, 10), card / 10);
     EXPECT_LT(CountNear(after, kWholeWindow, kButtonGreen, 12), green / 10);
     EXPECT_LT(CountNear(after, kResultsCard, kGold, 24), gold / 4);
     std::cout << "coin pill brightness " << pill << " over the view's " << view
