@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev fonts-dejavu-core libstb-dev
   googletest libgmock-dev libbenchmark-dev clang-format
   xvfb xauth xdotool libgl1-mesa-dri
+  clang libclang-rt-dev
 )
 
 missing=()

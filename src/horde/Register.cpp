@@ -23,7 +23,7 @@ struct Codec<Npc_EnemyManager::AnimationSet> {
             if (it.key() == "s_AnimationName" && v.is_string()) {
                 set.s_AnimationName = v.get<std::string>();
             } else if (it.key() == "speedAnimation" && v.is_number()) {
-                set.speedAnimation = v.get<float>();
+                ok = ReadFloat(v, set.speedAnimation, at) && ok;
             } else if (it.key() == "bUseCurentAnimation" && v.is_boolean()) {
                 set.bUseCurentAnimation = v.get<bool>();
             } else if (it.key() == "s_AnimationName" || it.key() == "speedAnimation" ||

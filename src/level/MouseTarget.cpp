@@ -5,11 +5,15 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/ui/UiSystem.h"
 
 namespace horde {
 
 void MouseTarget::Update() {
     if (!Input::GetMouseButtonDown(0))
+        return;
+    // A tap on a button of the interface is meant for the button, not the ground behind it.
+    if (const UiSystem* ui = scene().FindSystem<UiSystem>(); ui && ui->pressTaken())
         return;
     // The main camera of the scene this object is in.
     const RenderWorld* render = scene().FindSystem<RenderWorld>();

@@ -2,7 +2,8 @@
 // Where the player points: at each press of the primary pointer button, a ray from the main
 // camera through the pointer finds the point under it, this object moves there (lifted
 // surfaceOffset off the surface) and becomes the walking figure's patrol target
-// (PlayerHandler). A press that hits nothing, or without a main camera, changes nothing.
+// (PlayerHandler). A press that hits nothing, one the interface took (a button under the
+// pointer), or without a main camera changes nothing.
 #include "platform/core/Core.h"
 
 namespace horde {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's interface, in one include: the HUD and menu controller, the panel buttons, the
-// results and counters, the screen fader, the splash and the per-scene settings.
+// results and counters, the screen fader, the splash, the per-scene settings and what the
+// window's keys and focus do.
 #include "GameBarManager.h"
 #include "LevelSettings.h"
 #include "PanelButtons.h"
@@ -8,6 +9,7 @@
 #include "ScreenFader.h"
 #include "SplashScreen.h"
 #include "UiEnums.h"
+#include "WindowKeys.h"
 
 namespace horde {
 

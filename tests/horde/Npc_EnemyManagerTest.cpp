@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/content/Library.h"
 #include "support/GameFixture.h"
 
 namespace horde::test {
@@ -141,6 +146,51 @@ TEST_F(ManagerTest, AnActionCutShortFreesWhatItsEndWould) {
         s.SetNpcAiAnimState(NPC_AI_HUNT_RUN, false);
         EXPECT_TRUE(s.*c.flag);
         EXPECT_TRUE(s.animationState == &Npc_EnemyManager::Run);
+    }
+}
+
+// An animation set as content writes it: a speed past the range of a float is an error where
+// it stands (file and pointer), never an infinite speed; a speed within the range loads as it
+// is written.
+TEST(AnimationSetContent, ASpeedPastTheRangeOfAFloatIsAContentError) {
+    RegisterAnimationTypes();
+    RegisterAudioTypes();
+    RegisterHordeTypes();
+    TempDir dir;
+    std::filesystem::create_directories(dir / "scenes");
+    const struct {
+        const char* speed;
+        const char* error;  // part of the message; empty: it loads
+    } cases[] = {
+        {"1e39", "out of range of a 32-bit float"},
+        {"-1e39", "out of range of a 32-bit float"},
+        {"3.4e38", ""},
+        {"1.25", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        std::ofstream(dir / "scenes/S.json")
+            << R"({"objects": [{"name": "M", "components": [{"type": "Npc_EnemyManager",
+                   "run": {"s_AnimationName": "run", "speedAnimation": )"
+            << c.speed << "}}]}]}";
+        ContentLibrary lib(dir.path());
+        ContentErrors errors;
+        const auto scene = lib.SceneByName("S", errors);
+        if (*c.error) {
+            EXPECT_EQ(scene, nullptr);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].file, dir / "scenes/S.json");
+            EXPECT_EQ(errors[0].pointer, "/objects/0/components/0/run/speedAnimation");
+            EXPECT_NE(errors[0].message.find(c.error), std::string::npos) << errors[0].message;
+            continue;
+        }
+        ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+        Scene s;
+        s.SetSceneSource(lib.SceneSource());
+        ASSERT_TRUE(s.LoadNow("S"));
+        const Object* o = s.Find("M");
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->GetComponent<Npc_EnemyManager>()->run.speedAnimation, std::stof(c.speed));
     }
 }
 

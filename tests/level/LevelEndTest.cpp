@@ -18,10 +18,15 @@ const std::filesystem::path kContent = std::filesystem::path(HORDE_SOURCE_DIR) /
 
 class LevelEndTest : public GameTest {
   protected:
-    // Five members that cannot move (no agent, no ground), sent running.
+    // Five members that cannot move (no agent, no ground), sent running. Each has the
+    // animation state that times its strikes: without one a member never lands a blow.
     LevelHandler& Playing() {
         gp = &Params();
-        LevelHandler& l = Level({MemberTemplate("drinker")});
+        LevelHandler& l = Level({std::make_shared<CodeTemplate>("drinker", [](Object& o) {
+            o.SetTag("Enemy");
+            o.AddComponent<Npc_AI>();
+            Animate(o);
+        })});
         Frame();
         l.en_LevelHandlerState = LEVEL_START;
         Frame();
@@ -65,8 +70,8 @@ TEST_F(LevelEndTest, AScoreOutOfRangeSaturates) {
 }
 
 // A horde that can reach nothing (here: members without legs) ends its level 60 s of game
-// time after its last sign of life, scored as on the last death, with one log line. Moving or
-// being struck is a sign of life; shuffling on the spot is not.
+// time after its last sign of life, scored as on the last death, with one log line. Moving,
+// striking or being struck is a sign of life; shuffling on the spot is not.
 struct StallCase {
     const char* name;
     void (*live)(LevelHandler&, int n);  // the n-th sign, at 20, 40, 60 and 80 s into play
@@ -88,6 +93,18 @@ const StallCase kStallCases[] = {
     {"struck",
      [](LevelHandler& l, int) {
          l.m_NpcList[3].get()->GetComponent<Npc_AI>()->GetDamage(1, false);
+     },
+     80},
+    // One strike on a crate that breaks at once and deals nothing back, so the striker takes
+    // no damage and walks on (nowhere) after it.
+    {"striking",
+     [](LevelHandler& l, int n) {
+         Object& crate = l.scene().CreateObject("Crate" + std::to_string(n));
+         ObstacleHandler& o = crate.AddComponent<ObstacleHandler>();
+         o.fLifePoints = 1;
+         o.fDemagePoints = 0;
+         l.m_NpcList[4].get()->GetComponent<Npc_AI>()->SetObstacleAttack(crate,
+                                                                         TARGET_TYPE_OBSATCLE);
      },
      80},
 };

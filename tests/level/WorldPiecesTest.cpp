@@ -7,6 +7,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/render/Render.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/Ui.h"
 #include "support/GameFixture.h"
 #include "world/World.h"
 
@@ -389,6 +390,52 @@ TEST_F(GameTest, APressOnTheGroundRetargetsTheFigure) {
     press({Screen::width() / 2.0f, Screen::height() / 2.0f});
     EXPECT_FALSE(figure.t_PatrolTarget.get());
     EXPECT_NEAR(pointer.transform().position().y, 1.5f, 1e-3f);
+}
+
+// A tap on the interface is the interface's: with a widget over the middle of the view, a
+// press there retargets the figure only when the toolkit's hit test lets it through.
+TEST_F(GameTest, APressTheInterfaceTakesLeavesTheFigureAlone) {
+    struct Case {
+        const char* name;
+        bool interactive;  // a button (takes presses) or a label (lets them through)
+        bool shown;
+        bool retargets;
+    };
+    const Case cases[] = {
+        {"a button over the ground", true, true, false},
+        {"a label over the ground", false, true, true},
+        {"a hidden button", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene world;
+        world.GetSystem<InputSystem>();
+        Object& ground = world.CreateObject("Ground");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().size = {40, 1, 40};
+        Object& eye = world.CreateObject("Camera");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0, 20, -10});
+        eye.transform().LookAt({0, 0, 0});
+        eye.AddComponent<Camera>();
+        Object& button = world.CreateObject("Button");
+        Widget& w = button.AddComponent<Widget>();
+        w.size = {200, 200};  // centred on the canvas, so under the middle of the window
+        w.interactive = c.interactive;
+        button.SetActive(c.shown);
+        MouseTarget& pointer = world.CreateObject("Pointer").AddComponent<MouseTarget>();
+        PlayerHandler& figure = world.CreateObject("Figure").AddComponent<PlayerHandler>();
+        world.Frame(1 / 60.0f);
+        figure.t_PatrolTarget = Ref<Transform>();
+        const Vec3 before = pointer.transform().position();
+        Input::FeedPointerPosition({Screen::width() / 2.0f, Screen::height() / 2.0f});
+        Input::FeedMouseButton(0, true);
+        world.Frame(1 / 60.0f);
+        Input::FeedMouseButton(0, false);
+        world.Frame(1 / 60.0f);
+        EXPECT_EQ(figure.t_PatrolTarget.get() == &pointer.transform(), c.retargets);
+        EXPECT_EQ(pointer.transform().position() != before, c.retargets);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The whole flow a new player meets, on the shipped content, by clicks through the hit test:
 // splash, menu scene, first level with its help, main menu, play, results, next level; then
-// pause, options and the way back to the main menu from the HUD.
+// pause, options and the way back to the main menu from the HUD; Escape and the window's
+// focus going through the same buttons.
 #include <optional>
 
 #include "InterfaceFixture.h"
@@ -8,6 +9,7 @@
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
 #include "platform/input/InputSystem.h"
+#include "ui/WindowKeys.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -179,6 +181,51 @@ TEST_F(FlowTest, PauseOptionsAndBackToTheMainMenuFromTheHud) {
     EXPECT_TRUE(Shown("/Interface/MainMenu"));
     EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
     EXPECT_EQ(Text("/Interface/MainMenu/Board/Level/Value"), "3");
+}
+
+// Escape leaves the open panel (or opens the pause panel in play) and a lost focus presses the
+// pause button, each by the button a player would tap; where there is no such button they do
+// nothing.
+TEST_F(FlowTest, EscapeAndALostFocusPressTheInterfacesButtons) {
+    ASSERT_TRUE(scene->LoadNow("GameMenu"));
+    ASSERT_TRUE(RunUntil([&] { return InScene("Level_01"); }, 1));
+    Frame();
+    ASSERT_TRUE(Shown("/Interface/Help"));
+    EXPECT_FALSE(PauseFromWindow(*scene)) << "no pause button on the help";
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_TRUE(PressEscape(*scene));
+    EXPECT_FALSE(Shown("/Interface/Help"));
+    ASSERT_TRUE(Shown("/Interface/MainMenu")) << "the help's way on";
+    EXPECT_FALSE(PressEscape(*scene)) << "the main menu has nothing to leave";
+    EXPECT_TRUE(Shown("/Interface/MainMenu"));
+    EXPECT_FALSE(Shown("/Interface/Pause"));
+
+    ASSERT_EQ(Tap("/Interface/MainMenu"), "");
+    Run(1);
+    EXPECT_TRUE(PressEscape(*scene));
+    EXPECT_TRUE(Shown("/Interface/Pause"));
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_TRUE(PressEscape(*scene));
+    EXPECT_FALSE(Shown("/Interface/Pause"));
+    EXPECT_TRUE(Shown("/Interface/Hud/MenuButton"));
+    EXPECT_EQ(Time::timeScale, 1);
+
+    // Options over the pause panel: the first Escape goes back to the pause panel, the next
+    // one resumes.
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Options"), "");
+    EXPECT_TRUE(PressEscape(*scene));
+    EXPECT_FALSE(Shown("/Interface/Options"));
+    EXPECT_TRUE(Shown("/Interface/Pause"));
+    EXPECT_TRUE(PressEscape(*scene));
+    EXPECT_FALSE(Shown("/Interface/Pause"));
+
+    EXPECT_TRUE(PauseFromWindow(*scene));
+    EXPECT_TRUE(Shown("/Interface/Pause"));
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_FALSE(PauseFromWindow(*scene)) << "already paused: the panel covers the button";
+    EXPECT_TRUE(Shown("/Interface/Pause"));
+    EXPECT_EQ(Time::timeScale, 0);
 }
 
 }  // namespace

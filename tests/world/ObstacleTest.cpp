@@ -28,6 +28,8 @@ TEST(CoinTablesTest, EveryKeyPaysItsAmountInEachTable) {
 
 TEST(CoinTablesTest, OnlyObstaclePayoutsAskTheHudToRedrawAtOnce) {
     ProcessState::ResetAll();
+    TempDir data;  // the parameters load the profile: never the player's own
+    AppData::SetFolder(data.path());
     Scene s;
     GameParameter& gp = s.CreateObject("GameParameter").AddComponent<GameParameter>();
     gp.iCurentCoins = 3;

@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 
-#include "GamePause.h"
+#include "StandIn.h"
 #include "Window.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "ui/WindowKeys.h"
 
 namespace horde {
 
@@ -41,7 +42,7 @@ constexpr int kSpaceSource = 1;
 
 }  // namespace
 
-bool EventPump::Pump(Scene& scene, Window& window, GamePause& pause) {
+bool EventPump::Pump(Scene& scene, Window& window, StandIn& standIn) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -56,12 +57,10 @@ bool EventPump::Pump(Scene& scene, Window& window, GamePause& pause) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
+                        // The game waits on its pause panel for the player to come back.
                         Input::ReleaseAll();
-                        pause.Pause(scene);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED:
-                        pause.ResumeOwn(scene);
+                        if (!PauseFromWindow(scene))
+                            standIn.Pause(scene);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         open = false;
@@ -90,12 +89,8 @@ bool EventPump::Pump(Scene& scene, Window& window, GamePause& pause) {
                         Input::FeedButton("Fire1", down, kSpaceSource);
                         break;
                     case SDLK_ESCAPE:
-                        if (down) {
-                            if (pause.pausedByWindow())
-                                pause.ResumeOwn(scene);
-                            else
-                                pause.Pause(scene);
-                        }
+                        if (down && !PressEscape(scene))
+                            standIn.TogglePause(scene);
                         break;
                     case SDLK_F11:
                         if (down)

@@ -8,13 +8,13 @@
 #include "DrawLists.h"
 #include "EventPump.h"
 #include "FrameView.h"
-#include "GamePause.h"
 #include "SceneRenderer.h"
 #include "Screenshot.h"
 #include "StandIn.h"
 #include "UiRenderer.h"
 #include "Window.h"
 #include "app/Paths.h"
+#include "app/ScreenSettings.h"
 #include "app/Types.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Library.h"
@@ -22,6 +22,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/UiSound.h"
+#include "profile/ProFile.h"
 
 namespace horde {
 
@@ -58,6 +60,10 @@ int RunPlay(const PlayOptions& o) {
     ContentLibrary lib(o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content));
     ContentErrors textErrors;  // the interface's texts; a broken file is horde check's to report
     Localization::Load(lib, textErrors);
+    // The stored sound volume reaches the toolkit's clicks from the splash on (the game's own
+    // sources take theirs from GameParameter).
+    ProFile::Initialise();
+    UiSound::SetVolume(static_cast<float>(ProFile::str_ProFileData.OPTONS_dSoundVol));
     const std::string first = FirstScene(lib);
     if (first.empty()) {
         std::cerr << "horde play: no scenes in " << lib.root().string() << "\n";
@@ -76,8 +82,20 @@ int RunPlay(const PlayOptions& o) {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;
+    // The size and full screen the player chose last time, unless the command line says.
+    Resolution size{o.width, o.height};
+    bool fullScreen = o.fullScreen;
+    if (!o.windowGiven && !o.fullScreen) {
+        if (const auto kept = LoadScreenSettings(error)) {
+            size = kept->windowed;
+            fullScreen = kept->fullScreen;
+        } else if (!error.empty()) {
+            Log::Writef("horde play: {}; opening at {}", error, size.ToString());
+            std::cerr << "horde play: " << error << "; opening at " << size.ToString() << "\n";
+        }
+    }
     Window window;
-    if (!window.Open("Horde", o.width, o.height, o.fullScreen, error)) {
+    if (!window.Open("Horde", size.width, size.height, fullScreen, error)) {
         std::cerr << "horde play: " << error << ".\n" << kHeadless << "\n";
         return 3;
     }
@@ -110,7 +128,6 @@ int RunPlay(const PlayOptions& o) {
         }
 
         EventPump events;
-        GamePause pause;
         StandIn standIn;
         FrameView frameView;
         DrawListBuilder builder;
@@ -122,7 +139,7 @@ int RunPlay(const PlayOptions& o) {
         int frames = 0;
         const bool untilShots = o.frames < 0 && !o.screenshots.empty();
         for (;;) {
-            if (!events.Pump(scene, window, pause))
+            if (!events.Pump(scene, window, standIn))
                 break;
             const auto now = std::chrono::steady_clock::now();
             // A long stall (a dragged window, a debugger) counts as a tenth of a second, so

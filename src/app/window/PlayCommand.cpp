@@ -26,7 +26,8 @@ void AddPlayCommand(CLI::App& app) {
                     "--frames the run ends after the last one");
     cmd->footer(
         "Controls: mouse or touch to press the interface, left button or Space for Fire1, "
-        "Escape pauses, F11 toggles full screen.\n"
+        "Escape opens the pause panel or closes the open one, F11 toggles full screen; losing the "
+        "focus pauses.\n"
         "Exit codes: 0 played, 1 the content does not load or a screenshot cannot be written, 2 "
         "bad arguments, 3 no display, no OpenGL 3.3 context (run headless instead).");
     cmd->callback([o, window, shots] {

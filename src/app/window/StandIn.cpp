@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/GameParameter.h"
+#include "ui/PanelButtons.h"
 
 namespace horde {
 
@@ -24,6 +25,23 @@ void StandIn::Frame(Scene& scene) {
         level->en_LevelHandlerState = LEVEL_START;
     else if (level->b_ShowResults)
         scene.RequestLoad(scene.activeSceneName());
+}
+
+bool StandIn::TogglePause(Scene& scene) {
+    if (!Needed(scene))
+        return false;
+    if (Time::timeScale == 0)
+        ResumeGame();
+    else
+        PauseGame();
+    return true;
+}
+
+bool StandIn::Pause(Scene& scene) {
+    if (!Needed(scene))
+        return false;
+    PauseGame();
+    return true;
 }
 
 void StandIn::Draw(Scene& scene, UiRenderer& ui) {

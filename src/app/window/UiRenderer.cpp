@@ -218,6 +218,18 @@ void UiRenderer::AddText(std::string_view text, Vec2 canvasCentre, float canvasH
     Text(text, Rect{p.x - 4000, p.y - h, 8000, 2 * h}, h, 1, color);
 }
 
+namespace {
+// A plain rectangle over the whole canvas is a backdrop, a dimming or a fade: it covers the
+// whole window, bars included, or a fade to black would leave the 3D view bright beside it.
+bool CoversCanvas(const Widget& w) {
+    const auto* s = dynamic_cast<const Sprite*>(&w);
+    const Rect& r = w.worldRect();
+    return s && s->shape == SpriteShape::RoundedRect && s->filled && s->cornerRadius <= 0 &&
+           s->rotation == 0 && r.x <= 0 && r.y <= 0 && r.x + r.w >= kCanvasRect.w &&
+           r.y + r.h >= kCanvasRect.h;
+}
+}  // namespace
+
 void UiRenderer::Draw(Scene& scene, int width, int height) {
     box_ = Letterbox::For(width, height);
     UiSystem* ui = scene.FindSystem<UiSystem>();
@@ -231,7 +243,9 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     const Widget* openWidget = nullptr;
     for (Widget* w : ui->DrawOrder()) {
         const float alpha = w->worldAlpha();
-        const Rect r = toPixels(w->worldRect());
+        const Rect r = CoversCanvas(*w)
+                           ? Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}
+                           : toPixels(w->worldRect());
         const Color c = WithAlpha(w->color, alpha);
         const Object& o = w->gameObject();
         if (const auto* s = dynamic_cast<const Sprite*>(w)) {

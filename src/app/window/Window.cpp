@@ -1,6 +1,8 @@
 #include "Window.h"
 
 #include "Gl.h"
+#include "app/ScreenSettings.h"
+#include "platform/core/Log.h"
 
 #include <SDL.h>
 
@@ -48,6 +50,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
         error = std::string("no window on the display (") + SDL_GetError() + ")";
         return false;
     }
+    windowed_ = Resolution{width, height};  // where leaving full screen goes back to
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -101,6 +104,13 @@ void Window::Apply(Resolution size, bool fullScreen) {
         SDL_SetWindowSize(window_, r.width, r.height);
     }
     Refresh();
+    // What the player chose is the display's setting from now on, in this run and the next.
+    ScreenSettings kept;
+    kept.fullScreen = fullScreen_;
+    kept.windowed = fullScreen_ && windowed_.width > 0 ? windowed_ : Resolution{width_, height_};
+    std::string error;
+    if (!SaveScreenSettings(kept, error))
+        Log::Writef("window: the screen settings are not kept: {}", error);
 }
 
 void Window::Swap() {

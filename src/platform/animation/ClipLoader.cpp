@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/content/Excerpt.h"
 #include "platform/content/Library.h"
 
 namespace horde {
@@ -35,14 +36,14 @@ bool ReadPath(const Json& j, std::string& out, const CompileContext& ctx) {
                false;
     out = j.get<std::string>();
     if (!out.empty() && out.front() == '/')
-        return ctx.Error("\"" + out +
-                         "\": a path below the animated object, not from the scene root"),
+        return ctx.Error(Excerpt(j) +
+                         ": a path below the animated object, not from the scene root"),
                false;
     for (size_t start = 0; start <= out.size();) {
         const size_t end = std::min(out.find('/', start), out.size());
         if (out.compare(start, end - start, "..") == 0)
-            return ctx.Error("\"" + out +
-                             "\": a clip animates only its object and what lies below it"),
+            return ctx.Error(Excerpt(j) +
+                             ": a clip animates only its object and what lies below it"),
                    false;
         start = end + 1;
     }
@@ -62,7 +63,7 @@ bool ReadProperty(const Json& j, AnimatedProperty& out, const CompileContext& ct
                 return true;
             }
     ctx.Error("expected \"position\", \"rotation\" or \"scale\", got " +
-              (j.is_string() ? j.dump() : JsonTypeName(j)));
+              (j.is_string() ? Excerpt(j) : JsonTypeName(j)));
     return false;
 }
 
@@ -131,13 +132,21 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std
     if (!j.contains("length")) {
         ctx.Error("missing \"length\" (seconds of one pass)");
         ok = false;
-    } else if (!j["length"].is_number() || !(j["length"].get<float>() > 0)) {
-        ctx.At("length").Error(
-            "expected a positive number of seconds, got " +
-            (j["length"].is_number() ? j["length"].dump() : JsonTypeName(j["length"])));
-        ok = false;
     } else {
-        clip->length = keyLimit = j["length"].get<float>();
+        const CompileContext at = ctx.At("length");
+        const Json& length = j["length"];
+        float seconds = 0;
+        if (!length.is_number()) {
+            at.Error("expected a positive number of seconds, got " + JsonTypeName(length));
+            ok = false;
+        } else if (!ReadFloat(length, seconds, at)) {
+            ok = false;
+        } else if (!(seconds > 0)) {
+            at.Error("expected a positive number of seconds, got " + Excerpt(length));
+            ok = false;
+        } else {
+            clip->length = keyLimit = seconds;
+        }
     }
 
     if (j.contains("wrap")) {
@@ -148,7 +157,7 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std
             clip->wrapMode = WrapMode::Once;
         } else {
             ctx.At("wrap").Error("expected \"loop\" or \"once\", got " +
-                                 (w.is_string() ? w.dump() : JsonTypeName(w)));
+                                 (w.is_string() ? Excerpt(w) : JsonTypeName(w)));
             ok = false;
         }
     }

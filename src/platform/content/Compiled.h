@@ -42,18 +42,30 @@ struct CompiledNode {
 
 class CompiledTree : public Template {
   public:
-    CompiledTree(std::string name, std::vector<CompiledNode> roots, size_t height)
-        : name_(std::move(name)), roots_(std::move(roots)), height_(height) {}
+    CompiledTree(std::string name, std::vector<CompiledNode> roots, size_t height, size_t depth,
+                 size_t objects)
+        : name_(std::move(name)),
+          roots_(std::move(roots)),
+          height_(height),
+          depth_(depth),
+          objects_(objects) {}
     const std::string& name() const override { return name_; }
     std::vector<Object*> Build(Scene& scene, Object* parent) const override;
     const std::vector<CompiledNode>& roots() const { return roots_; }
     // Levels of objects, a root alone counting 1.
     size_t height() const { return height_; }
+    // Levels its compilation went down, through the templates it uses (ContentLibrary::
+    // kMaxTemplateDepth).
+    size_t depth() const { return depth_; }
+    // Objects in all, its templates' objects included.
+    size_t objects() const { return objects_; }
 
   private:
     std::string name_;
     std::vector<CompiledNode> roots_;
     size_t height_;
+    size_t depth_;
+    size_t objects_;
 };
 
 // Resolves content references in a scene: "" is the object itself, "/A/B" starts at the

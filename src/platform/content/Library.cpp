@@ -3,12 +3,30 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "Compiled.h"
 #include "JsonReader.h"
 
 namespace horde {
 namespace fs = std::filesystem;
+
+// Tells the library the compile depth of the object being compiled, for the templates it
+// uses; the depth before is back when the object is done.
+class CompileDepthScope {
+  public:
+    CompileDepthScope(const ContentLibrary& lib, size_t depth)
+        : lib_(lib), saved_(lib.compileDepth_) {
+        lib_.compileDepth_ = depth;
+    }
+    ~CompileDepthScope() { lib_.compileDepth_ = saved_; }
+    CompileDepthScope(const CompileDepthScope&) = delete;
+    CompileDepthScope& operator=(const CompileDepthScope&) = delete;
+
+  private:
+    const ContentLibrary& lib_;
+    size_t saved_;
+};
 
 namespace {
 
@@ -18,6 +36,21 @@ struct FileCompiler {
     CompileContext root;  // file + errors
     bool isScene;
     size_t errorsAtStart;
+    size_t base;         // the compile depth of the object that asked for the file; 0 from outside
+    size_t objects = 0;  // compiled so far, templates' objects included
+    bool tooMany = false;
+
+    // Adds `n` objects; false (with one error for the file) past kMaxObjects.
+    bool CountObjects(size_t n, const CompileContext& ctx) {
+        objects += n;
+        if (objects <= ContentLibrary::kMaxObjects)
+            return true;
+        if (!tooMany)
+            ctx.Error(fmt::format("more than {} objects, the objects of its templates included",
+                                  ContentLibrary::kMaxObjects));
+        tooMany = true;
+        return false;
+    }
 
     bool Failed() const { return root.errors->size() > errorsAtStart; }
     // A context at a place kept in a compiled tree, reporting to this file's errors.
@@ -57,6 +90,7 @@ size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode
                0;
     if (!j.is_object())
         return ctx.Error("expected an object, got " + JsonTypeName(j)), 0;
+    const CompileDepthScope scope(lib, base + depth);
     out.name = defaultName;
     size_t height = 1;
     if (j.contains("prefab")) {
@@ -73,10 +107,15 @@ size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode
                        "and placed at level {}",
                        ContentLibrary::kMaxObjectDepth, name, t->height(), depth)),
                    0;
+        if (!CountObjects(t->objects(), ctx.At("prefab")))
+            return 0;
         out = t->roots().front();
         height = t->height();
-    } else if (j.contains("override")) {
-        ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
+    } else {
+        if (!CountObjects(1, ctx))
+            return 0;
+        if (j.contains("override"))
+            ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
     }
     out.where = {ctx.file, ctx.pointer};
     for (auto& [key, v] : j.items()) {
@@ -387,13 +426,21 @@ std::vector<std::string> ContentLibrary::List(const std::string& folder,
     return names;
 }
 
-std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& folder,
-                                                         const std::string& name, bool isScene,
-                                                         ContentErrors& errors) const {
+std::shared_ptr<const CompiledTree> ContentLibrary::LoadFile(const std::string& folder,
+                                                             const std::string& name, bool isScene,
+                                                             ContentErrors& errors) const {
     const std::string key = folder + "/" + name;
+    // The file asking for this one (if any) goes as deep as this one goes, from here.
+    auto used = [this](const std::shared_ptr<const CompiledTree>& tree) {
+        if (tree && !compiling_.empty()) {
+            Compiling& asking = compiling_.back();
+            asking.depth = std::max(asking.depth, compileDepth_ - asking.base + tree->depth());
+        }
+        return tree;
+    };
     if (auto it = trees_.find(key); it != trees_.end()) {
         errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
-        return it->second.tree;
+        return used(it->second.tree);
     }
     const std::string rel = key + ".json";
     if (!Scene::IsSceneName(name)) {
@@ -405,11 +452,20 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
         errors.push_back({DisplayPath(rel), "", "the template contains itself"});
         return nullptr;
     }
+    // Too deep to compile here: Load compiles it from the outside. The rest of this attempt is
+    // not worth compiling (nothing on its way is kept).
+    if (deferred_ || compileDepth_ >= kMaxTemplateDepth) {
+        if (!deferred_)
+            deferred_ = Deferred{folder, name, isScene};
+        return nullptr;
+    }
     loading_.insert(key);
+    compiling_.push_back({compileDepth_, 0});
     ContentErrors own;
     std::shared_ptr<const CompiledTree> tree;
     if (auto j = ReadJson(rel, own)) {
-        FileCompiler fc{*this, CompileContext{this, DisplayPath(rel), "", &own}, isScene, 0};
+        FileCompiler fc{*this, CompileContext{this, DisplayPath(rel), "", &own}, isScene, 0,
+                        compileDepth_};
         std::vector<CompiledNode> roots;
         size_t height = 0;
         if (isScene) {
@@ -438,13 +494,57 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
             fc.Validate(r);
         if (!fc.Failed())
             fc.CheckRefs(roots);
+        // Decided from the templates' own depths, cached or not, so the verdict never depends
+        // on what was compiled before.
+        const size_t depth = std::max(height, compiling_.back().depth);
+        if (depth > kMaxTemplateDepth && !deferred_)
+            fc.root.Error(
+                fmt::format("templates nest deeper than {} levels: objects, and "
+                            "templates placed or named in fields, go {} deep",
+                            kMaxTemplateDepth, depth));
         if (!fc.Failed())
-            tree = std::make_shared<CompiledTree>(name, std::move(roots), height);
+            tree =
+                std::make_shared<CompiledTree>(name, std::move(roots), height, depth, fc.objects);
     }
     loading_.erase(key);
+    compiling_.pop_back();
     errors.insert(errors.end(), own.begin(), own.end());
+    if (deferred_)
+        return nullptr;  // not kept: asked for from elsewhere, it may compile
     trees_[key] = Entry{tree, std::move(own)};
-    return tree;
+    return used(tree);
+}
+
+std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& folder,
+                                                         const std::string& name, bool isScene,
+                                                         ContentErrors& errors) const {
+    ContentErrors first;
+    auto tree = LoadFile(folder, name, isScene, first);
+    if (!loading_.empty() || !deferred_) {
+        errors.insert(errors.end(), first.begin(), first.end());
+        return tree;
+    }
+    // Asked for from outside, it reached a file too deep to compile: it goes deeper than the
+    // limit wherever it is asked for from, so it fails. The file it reached is compiled from
+    // here, next (and so on down), so that the files between find it kept when they are
+    // asked for: each file is compiled whole once, and a chain of any length, or a loop too
+    // long to see in one compilation, costs time in proportion to its length.
+    Deferred at{folder, name, isScene};
+    while (deferred_) {
+        const Deferred d = *std::exchange(deferred_, std::nullopt);
+        trees_[at.folder + "/" + at.name] = Entry{
+            nullptr,
+            {{DisplayPath(at.folder + "/" + at.name + ".json"), "",
+              fmt::format("templates nest deeper than {} levels on the way to {} (objects, and "
+                          "templates placed or named in fields)",
+                          kMaxTemplateDepth, DisplayPath(d.folder + "/" + d.name + ".json"))}}};
+        ContentErrors ignored;
+        LoadFile(d.folder, d.name, d.isScene, ignored);
+        at = d;
+    }
+    const Entry& decided = trees_.at(folder + "/" + name);
+    errors.insert(errors.end(), decided.errors.begin(), decided.errors.end());
+    return decided.tree;
 }
 
 TemplateRef ContentLibrary::Template(const std::string& name, ContentErrors& errors) const {
@@ -546,11 +646,21 @@ TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name,
                             const CompileContext& ctx) {
     ContentErrors errors;
     TemplateRef t = lib.Template(name, errors);
-    if (!t)
-        ctx.Error(errors.empty()
-                      ? "unknown template \"" + name + "\""
-                      : "the template \"" + name + "\" has errors: " + errors.front().ToString());
-    return t;
+    if (t)
+        return t;
+    if (errors.empty())
+        return ctx.Error("unknown template \"" + name + "\""), nullptr;
+    // When the template fails through a template it uses, its first error already quotes the
+    // cause: quote only that, or a chain of templates gives messages that grow with every link.
+    constexpr std::string_view kFailsWith = " has errors: ";
+    const ContentError& first = errors.front();
+    const size_t at = first.message.rfind("the template \"", 0) == 0
+                          ? first.message.find(kFailsWith)
+                          : std::string::npos;
+    ctx.Error("the template \"" + name + "\"" + std::string(kFailsWith) +
+              (at == std::string::npos ? first.ToString()
+                                       : first.message.substr(at + kFailsWith.size())));
+    return nullptr;
 }
 
 std::shared_ptr<const void> LibraryAsset(const ContentLibrary& lib, std::type_index type,

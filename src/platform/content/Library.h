@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "ContentError.h"
 #include "Registry.h"
@@ -31,6 +32,16 @@ class ContentLibrary {
   public:
     // Objects inside objects (a root counts 1), templates included; deeper is an error.
     static constexpr size_t kMaxObjectDepth = 256;
+    // A file's compilation compiles every template it uses (placed as an object or named by a
+    // field) inside itself, so a chain of templates is a recursion however shallow each one
+    // is. Its depth counts the object levels of every file on the way: an object at level d
+    // that uses a template of depth t goes d + t deep (a chain of n templates, each placing
+    // the next at its root, n). Deeper is an error.
+    static constexpr size_t kMaxTemplateDepth = 512;
+    // Objects in one scene or template, its templates' objects included. Each template placed
+    // is copied whole where it is placed, so a template placing another twice, which places
+    // another twice, and so on, doubles its size with every link; more is an error.
+    static constexpr size_t kMaxObjects = 65536;
 
     explicit ContentLibrary(std::filesystem::path root);
     ~ContentLibrary();
@@ -68,6 +79,9 @@ class ContentLibrary {
   private:
     std::shared_ptr<const CompiledTree> Load(const std::string& folder, const std::string& name,
                                              bool isScene, ContentErrors& errors) const;
+    // One attempt at one file, inside the compilation of another or from Load.
+    std::shared_ptr<const CompiledTree> LoadFile(const std::string& folder, const std::string& name,
+                                                 bool isScene, ContentErrors& errors) const;
     std::filesystem::path root_;
     struct Entry {
         std::shared_ptr<const CompiledTree> tree;
@@ -75,6 +89,22 @@ class ContentLibrary {
     };
     mutable std::map<std::string, Entry> trees_;  // "prefabs/crate", "scenes/Level_01"
     mutable std::set<std::string> loading_;  // guards against templates that contain themselves
+    // The compile depth (kMaxTemplateDepth) of the object being compiled now; 0 between
+    // compilations. Set by the compiler of each file as it walks its objects.
+    mutable size_t compileDepth_ = 0;
+    struct Compiling {
+        size_t base;   // compileDepth_ of the object that asked for the file
+        size_t depth;  // the deepest the file's compilation went so far, from base
+    };
+    mutable std::vector<Compiling> compiling_;  // the files being compiled, outermost first
+    // The first file a compilation reached deeper than kMaxTemplateDepth; Load compiles it
+    // from the outside.
+    struct Deferred {
+        std::string folder, name;
+        bool isScene;
+    };
+    mutable std::optional<Deferred> deferred_;
+    friend class CompileDepthScope;
     mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
 };
 

@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Light.h"
 #include "MeshRenderer.h"
+#include "platform/content/Excerpt.h"
 
 namespace horde {
 namespace {
@@ -103,16 +104,22 @@ Setter<ParticleBurst> Codec<ParticleBurst>::Compile(const Json& j, const Compile
     for (const auto& [key, value] : j.items()) {
         const CompileContext at = ctx.At(key);
         if (key == "time") {
-            if (value.is_number() && value.get<float>() >= 0)
-                b.time = value.get<float>();
+            float seconds = 0;
+            if (!value.is_number())
+                at.Error("expected seconds of 0 or more, got " + JsonTypeName(value)), ok = false;
+            else if (!ReadFloat(value, seconds, at))
+                ok = false;
+            else if (seconds < 0)
+                at.Error("expected seconds of 0 or more, got " + Excerpt(value)), ok = false;
             else
-                at.Error("expected seconds of 0 or more, got " + value.dump()), ok = false;
+                b.time = seconds;
         } else if (key == "count") {
             if (value.is_number_integer() && value.get<long long>() >= 0 &&
                 value.get<long long>() <= 1'000'000)
                 b.count = value.get<int>();
             else
-                at.Error("expected a whole number of particles of 0 or more, got " + value.dump()),
+                at.Error("expected a whole number of particles of 0 or more, got " +
+                         Excerpt(value)),
                     ok = false;
         } else {
             at.Error("unknown burst field (time, count)");

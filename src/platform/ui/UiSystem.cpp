@@ -236,12 +236,13 @@ bool UiSystem::ClickPath(std::string_view path) {
 void UiSystem::BeginFrame() {
     if (scene_ != Scene::Current())
         return;  // Input belongs to the scene the frame loop runs
+    pressTaken_ = false;
     const Vec2 pixel = Input::mousePosition();
     const Letterbox box = Letterbox::Current();
     const Vec2 p = box.ToCanvas(pixel);
     if (Input::GetMouseButtonDown(0)) {
         if (box.OnCanvas(pixel))
-            PointerDown(p);
+            pressTaken_ = PointerDown(p);
         else
             pressed_.reset();
     } else if (Input::GetMouseButton(0)) {

@@ -57,6 +57,10 @@ class UiSystem : public SceneSystem {
 
     // The widget a press is holding (until its release); null for none.
     Widget* pressed() const { return pressed_.get(); }
+    // True in the frame whose press of the primary button the interface took (it hit a
+    // widget, or chose or closed an open popup list): scripts that act on presses in the world
+    // leave that one alone.
+    bool pressTaken() const { return pressTaken_; }
     PopupList* openPopup() const { return openPopup_.get(); }
     // Opens `p`, closing any other open list (PopupList::Open calls it).
     void SetOpenPopup(PopupList& p);
@@ -83,6 +87,7 @@ class UiSystem : public SceneSystem {
     uint32_t language_ = 0;
     Ref<Widget> pressed_;
     Ref<PopupList> openPopup_;
+    bool pressTaken_ = false;
 };
 
 }  // namespace horde

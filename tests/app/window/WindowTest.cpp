@@ -1,10 +1,11 @@
 // The game in a real window: `horde play` on Xvfb with Mesa's software OpenGL, driven by real
-// pointer events (xdotool), checked through its own screenshots. Also the failures that must
-// end before any window: a screenshot folder that does not exist, and no display at all.
+// pointer and key events (xdotool), checked through its own screenshots. Also the failures that
+// must end before any window: a screenshot folder that does not exist, and no display at all.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,60 @@ long Changed(const Image& a, const Image& b) {
     return n;
 }
 
+// A rectangle of window pixels from the top left, x1 and y1 excluded.
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+// Where a canvas rectangle (canvas units, y from the top) lands in the 1280 x 720 window: the
+// 720 x 1280 canvas at 0.5625 pixels a unit, 437.5 pixels from the left.
+Box FromCanvas(float x0, float top0, float x1, float top1) {
+    constexpr float kScale = 0.5625f, kLeft = 437.5f;
+    return {static_cast<int>(kLeft + x0 * kScale), static_cast<int>(top0 * kScale),
+            static_cast<int>(kLeft + x1 * kScale), static_cast<int>(top1 * kScale)};
+}
+
+// Pixels in `box` within `tolerance` (per channel) of the colour `rgb`.
+long CountNear(const Image& img, Box box, std::array<int, 3> rgb, int tolerance) {
+    long n = 0;
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, img.height); ++y)
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); ++x) {
+            const unsigned char* p = img.at(x, y);
+            if (std::abs(p[0] - rgb[0]) <= tolerance && std::abs(p[1] - rgb[1]) <= tolerance &&
+                std::abs(p[2] - rgb[2]) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+// Mean of red + green + blue over `box`.
+double MeanBrightness(const Image& img, Box box) {
+    double sum = 0;
+    long n = 0;
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, img.height); ++y)
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); ++x, ++n) {
+            const unsigned char* p = img.at(x, y);
+            sum += p[0] + p[1] + p[2];
+        }
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
+const Box kWholeWindow{0, 0, 1280, 720};
+// The interface's colours, as drawn (flat, unlit): the gold of coins and titles, the green of
+// the panels' main buttons, the white of the HUD's numbers.
+constexpr std::array<int, 3> kGold{255, 209, 51}, kButtonGreen{77, 191, 89}, kWhite{255, 255, 255};
+// The cards of the pause and results panels (0.12, 0.14, 0.2 at 0.94) over their darkened
+// backdrop.
+constexpr std::array<int, 3> kCard{31, 36, 51};
+
+// The HUD's coin counter (canvas 24..264 across, 24..100 down from the top) and the same
+// band of the 3D view right under it.
+const Box kCoinPill = FromCanvas(24, 24, 264, 100);
+// The cards of the results and the pause panels, centred on the canvas.
+const Box kResultsCard = FromCanvas(60, 230, 660, 1050);
+const Box kPauseCard = FromCanvas(80, 340, 640, 940);
+const Box kUnderCoinPill = FromCanvas(24, 110, 264, 186);
+
 // A new player's taps into play in a 1280 x 720 window (the 720 x 1280 canvas shows 405 pixels
 // wide, centred): a tap on the splash skips it (Fire1) to the menu scene, which opens the first
 // level on its help; the help's button at canvas (360, 429) opens the main menu; a tap on the
@@ -190,11 +245,16 @@ double MeanFrameMs(const std::string& out) {
 TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
     const fs::path content = FixedCameraContent();
     // A new player's way into play (kIntoPlay); the picture before is taken just after the
-    // play tap, while the horde still stands at its start.
-    const int code =
-        Play(kIntoPlay, "--content " + Quote(content.string()) + " --screenshot " +
-                            Quote((dir_ / "before.png").string()) + "@3.3 --screenshot " +
-                            Quote((dir_ / "after.png").string()) + "@8");
+    // play tap, while the horde still stands at its start. Then Escape pauses (two pictures
+    // of the pause panel, the second after its swell) and Escape again resumes.
+    // (The taps' times count from the window's appearance, the pictures' from the first
+    // frame, a few tenths of a second later.)
+    const std::string shots[] = {"before", "after", "paused", "still", "resumed", "later"};
+    const char* times[] = {"3.3", "8", "9.6", "10.2", "11.8", "12.8"};
+    std::string args = "--content " + Quote(content.string());
+    for (size_t i = 0; i < std::size(shots); ++i)
+        args += " --screenshot " + Quote((dir_ / (shots[i] + ".png")).string()) + "@" + times[i];
+    const int code = Play(std::string(kIntoPlay) + " key=Escape@8.6 key=Escape@10.6", args);
     ASSERT_EQ(code, 0) << out_ << err_;
     const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png");
     ASSERT_EQ(before.width, 1280);
@@ -210,14 +270,36 @@ TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
     std::cout << "fixed view: skin pixels " << b.skin << " at row " << b.skinRow << " before, "
               << a.skin << " at row " << a.skinRow << " after; " << Changed(before, after)
               << " pixels changed\n";
+
+    // Escape opened the pause panel: its card, gold title and green resume button; the world
+    // behind it stands still; the second Escape took the panel away and the game went on.
+    const Image paused = Load(dir_ / "paused.png"), still = Load(dir_ / "still.png"),
+                resumed = Load(dir_ / "resumed.png"), later = Load(dir_ / "later.png");
+    ASSERT_EQ(resumed.width, 1280);
+    EXPECT_GT(CountNear(paused, kWholeWindow, kCard, 10), 50000) << "no pause card";
+    EXPECT_GT(CountNear(paused, kPauseCard, kGold, 24), 150) << "no title";
+    EXPECT_GT(CountNear(paused, kWholeWindow, kButtonGreen, 12), 5000) << "no resume button";
+    const long whilePaused = Changed(paused, still);
+    EXPECT_LT(whilePaused, 200) << "the world moved while paused";
+    EXPECT_LT(CountNear(resumed, kWholeWindow, kCard, 10), 5000) << "the panel stayed";
+    const long afterResume = Changed(resumed, later);
+    EXPECT_GT(afterResume, 1000) << "nothing moved after resuming";
+    std::cout << "paused: " << whilePaused << " pixels changed in 0.6 s; resumed: " << afterResume
+              << " in 1 s\n";
 }
 
-TEST_F(WindowTest, TheDefaultViewFollowsTheHorde) {
+// A new player's whole first level in the window: into play by taps, the view following the
+// horde, the HUD over the 3D view, and the results panel once the horde is gone (the level
+// ends about 35 s into the run).
+TEST_F(WindowTest, ANewPlayerPlaysTheFirstLevelToItsResults) {
     const int code =
         Play(kIntoPlay, "--screenshot " + Quote((dir_ / "before.png").string()) +
-                            "@3.3 --screenshot " + Quote((dir_ / "after.png").string()) + "@8");
+                            "@3.3 --screenshot " + Quote((dir_ / "after.png").string()) +
+                            "@8 --screenshot " + Quote((dir_ / "results.png").string()) + "@42");
     ASSERT_EQ(code, 0) << out_ << err_;
-    const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png");
+    const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png"),
+                results = Load(dir_ / "results.png");
+    ASSERT_EQ(results.width, 1280);
     const Census b = Count(before), a = Count(after);
     EXPECT_GT(b.distinct, 40);
     EXPECT_GT(a.distinct, 40);
@@ -228,6 +310,30 @@ TEST_F(WindowTest, TheDefaultViewFollowsTheHorde) {
     EXPECT_GT(a.skin, 100) << "the horde ran out of the view";
     const long changed = Changed(before, after);
     EXPECT_GT(changed, before.width * before.height / 10) << changed << " pixels changed";
+
+    // In play the coin counter is the HUD's dark pill with a gold coin and white digits, not
+    // the sky or the corridor behind it.
+    EXPECT_GT(CountNear(after, kCoinPill, kGold, 24), 200) << "no coin icon";
+    EXPECT_GT(CountNear(after, kCoinPill, kWhite, 40), 30) << "no digits";
+    EXPECT_EQ(CountNear(after, kUnderCoinPill, kGold, 24), 0);
+    const double pill = MeanBrightness(after, kCoinPill),
+                 view = MeanBrightness(after, kUnderCoinPill);
+    EXPECT_LT(pill, view - 100) << "the pill " << pill << ", the view under it " << view;
+
+    // The results: the card over most of the canvas, its gold title and numbers, its green
+    // next-level button; none of which the picture of play has.
+    const long card = CountNear(results, kWholeWindow, kCard, 10);
+    const long gold = CountNear(results, kResultsCard, kGold, 24);
+    const long green = CountNear(results, kWholeWindow, kButtonGreen, 12);
+    EXPECT_GT(card, 80000) << "no results card";
+    EXPECT_GT(gold, 400) << "no gold title and numbers";
+    EXPECT_GT(green, 5000) << "no next-level button";
+    EXPECT_LT(CountNear(after, kWholeWindow, kCard, 10), card / 10);
+    EXPECT_LT(CountNear(after, kWholeWindow, kButtonGreen, 12), green / 10);
+    EXPECT_LT(CountNear(after, kResultsCard, kGold, 24), gold / 4);
+    std::cout << "coin pill brightness " << pill << " over the view's " << view
+              << "; results: card " << card << ", gold " << gold << ", button " << green
+              << " pixels\n";
 }
 
 // Mesa's software renderer at 1280 x 720: the mean frame time with the default horde and with

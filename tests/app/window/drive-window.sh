@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs `horde play` on the X display of xvfb-run and presses the pointer where a player would:
-#   drive-window.sh HORDE OUT_DIR "X,Y@T X,Y@T ..." [horde play arguments...]
-# Each click is a real X press and release (xdotool) at window pixel X,Y (from the top left),
-# T seconds after the window appeared, in the order given. Then it waits for the program, whose
+#   drive-window.sh HORDE OUT_DIR "X,Y@T key=NAME@T ..." [horde play arguments...]
+# Each X,Y is a real X press and release (xdotool) at window pixel X,Y (from the top left),
+# each key=NAME a press and release of that key (an X key name: Escape, space; it goes to the
+# window under the pointer, as Xvfb has no window manager to give the focus), T seconds
+# after the window appeared, in the order given. Then it waits for the program, whose
 # --screenshot and --frames options end the run, and exits with its exit code. The program's
 # output goes to OUT_DIR/play.out and play.err. Never leaves the program running.
 set -u
@@ -27,7 +29,10 @@ if [ -n "$window" ]; then
     sleep "$wait_for"
     elapsed=$at
     kill -0 "$pid" 2>/dev/null || break
-    xdotool mousemove --window "$window" "${xy%,*}" "${xy#*,}" click 1
+    case $xy in
+      key=*) xdotool key "${xy#key=}" ;;
+      *) xdotool mousemove --window "$window" "${xy%,*}" "${xy#*,}" click 1 ;;
+    esac
   done
 fi
 wait "$pid"

@@ -83,6 +83,7 @@ TEST_F(ClipContent, ErrorsNameTheClipFileAndPointer) {
     const Case cases[] = {
         {R"({"wrap": "loop"})", "", "missing \"length\""},
         {R"({"length": 0})", "/length", "positive"},
+        {R"({"length": 1e39})", "/length", "out of range of a 32-bit float"},
         // Every error of the file is reported, not only the first.
         {R"({"curves": [{"property": "spin", "keys": [[0, 1,1,1]]}]})", "/curves/0/property",
          "\"rotation\""},
@@ -122,6 +123,37 @@ TEST_F(ClipContent, ErrorsNameTheClipFileAndPointer) {
                               e.message.find(c.message) != std::string::npos);
         EXPECT_TRUE(found) << c.text << "\n  got: "
                            << (errors.empty() ? "no error" : errors.front().ToString());
+    }
+}
+
+// A value a message quotes is cut short: content can make it any size.
+TEST(ClipErrors, QuoteAShortExcerptOfTheValue) {
+    const std::string longWord(100000, 'z');
+    const struct {
+        Json clip;
+        const char* pointer;
+    } cases[] = {
+        {Json{{"length", 1}, {"wrap", longWord}}, "/wrap"},
+        {Json{{"length", 1}, {"curves", {{{"property", longWord}, {"keys", {{0, 1, 1, 1}}}}}}},
+         "/curves/0/property"},
+        {Json{{"length", 1},
+              {"curves",
+               {{{"path", "/" + longWord}, {"property", "scale"}, {"keys", {{0, 1, 1, 1}}}}}}},
+         "/curves/0/path"},
+        {Json{{"length", 1},
+              {"curves",
+               {{{"path", longWord + "/.."}, {"property", "scale"}, {"keys", {{0, 1, 1, 1}}}}}}},
+         "/curves/0/path"},
+    };
+    for (const auto& c : cases) {
+        ContentErrors errors;
+        CompileContext ctx{nullptr, "content/animations/x.json", "", &errors};
+        EXPECT_EQ(ParseAnimationClip(c.clip, "x", ctx), nullptr) << c.pointer;
+        ASSERT_EQ(errors.size(), 1u) << c.pointer;
+        EXPECT_EQ(errors[0].pointer, c.pointer);
+        EXPECT_LT(errors[0].message.size(), 200u) << c.pointer;
+        EXPECT_NE(errors[0].message.find("zzzz"), std::string::npos) << errors[0].message;
+        EXPECT_NE(errors[0].message.find("..."), std::string::npos) << errors[0].message;
     }
 }
 

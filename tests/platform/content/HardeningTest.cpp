@@ -2,7 +2,11 @@
 // naming the file and the JSON pointer, never as a crash or a silently wrong value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "TestContent.h"
+#include "platform/content/Compiled.h"
 #include "platform/content/Excerpt.h"
 #include "platform/content/JsonReader.h"
 
@@ -183,6 +187,121 @@ TEST_F(HardeningTest, TemplatesCannotStackObjectsPastTheLimit) {
     EXPECT_NE(errors[0].message.find("objects nest deeper than " + std::to_string(limit)),
               std::string::npos)
         << errors[0].message;
+}
+
+std::string TemplateName(size_t i) {
+    const std::string digits = std::to_string(i);
+    return "t" + std::string(5 - std::min<size_t>(5, digits.size()), '0') + digits;
+}
+
+// Writes templates t00000 ... t<n-1>, each using the next through `link` (the last empty).
+void WriteChain(const TempContent& content, size_t n, std::string (*link)(const std::string& next),
+                bool ring = false) {
+    for (size_t i = 0; i < n; ++i) {
+        const bool last = i + 1 == n;
+        content.Write("prefabs/" + TemplateName(i) + ".json",
+                      last && !ring ? "{}" : link(TemplateName(last ? 0 : i + 1)));
+    }
+}
+
+std::string AtRoot(const std::string& next) {
+    return R"({"prefab": ")" + next + R"("})";
+}
+std::string InAField(const std::string& next) {
+    return R"({"components": [{"type": "Gadget", "spawn": {"prefab": ")" + next + R"("}}]})";
+}
+std::string TwiceAsChildren(const std::string& next) {
+    return R"({"children": [{"prefab": ")" + next + R"("}, {"prefab": ")" + next + R"("}]})";
+}
+
+// A template's compilation compiles the templates it uses inside itself: a chain of them is
+// a recursion however shallow each one is, and its depth is the template's own, wherever it
+// is asked for from.
+TEST_F(HardeningTest, TemplateChainsGoNoDeeperThanTheLimit) {
+    const size_t limit = ContentLibrary::kMaxTemplateDepth;
+    for (auto link : {AtRoot, InAField}) {
+        SCOPED_TRACE(link(""));
+        TempContent chain;
+        WriteChain(chain, limit + 1, link);  // t00000 goes limit + 1 deep, t00001 limit
+        for (const bool topFirst : {false, true}) {
+            ContentLibrary lib(chain.dir());
+            ContentErrors inner, top;
+            if (topFirst) {
+                EXPECT_EQ(lib.Template(TemplateName(0), top), nullptr);
+            }
+            EXPECT_NE(lib.Template(TemplateName(1), inner), nullptr) << Joined(inner);
+            if (!topFirst) {
+                EXPECT_EQ(lib.Template(TemplateName(0), top), nullptr);
+            }
+            ASSERT_EQ(top.size(), 1u) << Joined(top);
+            EXPECT_EQ(top[0].file, (chain.dir() / "prefabs/t00000.json").string());
+            EXPECT_EQ(top[0].pointer, "");
+            EXPECT_NE(top[0].message.find("templates nest deeper than " + std::to_string(limit) +
+                                          " levels"),
+                      std::string::npos)
+                << top[0].message;
+        }
+    }
+}
+
+TEST_F(HardeningTest, ChainsFarLongerThanTheStackHoldsAreErrorsNotCrashes) {
+    const size_t limit = ContentLibrary::kMaxTemplateDepth;
+    // Each file compiled once: the whole check takes time in proportion to the chain.
+    WriteChain(content, 2000, AtRoot);
+    content.Write("scenes/S.json", R"({"objects": [{"prefab": "t00000"}]})");
+    ContentLibrary lib(content.dir());
+    const ContentErrors errors = lib.CheckAll();
+    // t00000 ... t01487 go deeper than the limit, and the scene through them. The first says
+    // where its compilation stopped; the others name the first cause, not every link.
+    ASSERT_EQ(errors.size(), 2000 - limit + 1) << errors.front().ToString();
+    EXPECT_EQ(errors[0].file, File("prefabs/t00000.json"));
+    EXPECT_EQ(errors[0].pointer, "");
+    EXPECT_NE(errors[0].message.find("templates nest deeper than " + std::to_string(limit) +
+                                     " levels on the way to " + File("prefabs/t00512.json")),
+              std::string::npos)
+        << errors[0].message;
+    EXPECT_EQ(errors[1].file, File("prefabs/t00001.json"));
+    EXPECT_EQ(errors[1].pointer, "/prefab");
+    for (const ContentError& e : errors)
+        EXPECT_LT(e.message.size(), 400u) << e.ToString();
+    EXPECT_EQ(errors.back().file, File("scenes/S.json"));
+
+    // A loop too long to see in one compilation fails as deep, every file of it.
+    TempContent ring;
+    WriteChain(ring, limit + 100, AtRoot, true);
+    const ContentErrors loop = ContentLibrary(ring.dir()).CheckAll();
+    ASSERT_EQ(loop.size(), limit + 100);
+    for (const ContentError& e : loop)
+        EXPECT_NE(e.message.find("templates nest deeper than"), std::string::npos) << e.ToString();
+}
+
+// Each template placed is copied where it is placed: one placing the next twice doubles with
+// every link, and the object limit stops it before memory runs out.
+TEST_F(HardeningTest, TemplatesThatDoubleWithEveryLinkStopAtTheObjectLimit) {
+    static_assert(ContentLibrary::kMaxObjects == 65536);
+    // t00016 is one object, t000k holds 2^(17 - k) - 1: t00001 65,535, t00000 131,071.
+    WriteChain(content, 17, TwiceAsChildren);
+    ContentLibrary lib(content.dir());
+    ContentErrors errors;
+    const TemplateRef below = lib.Template("t00001", errors);
+    ASSERT_NE(below, nullptr) << Joined(errors);
+    EXPECT_EQ(static_cast<const CompiledTree&>(*below).objects(), 65535u);
+    EXPECT_EQ(lib.Template("t00000", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+    EXPECT_EQ(errors[0].file, File("prefabs/t00000.json"));
+    EXPECT_EQ(errors[0].pointer, "/children/1/prefab");
+    EXPECT_NE(errors[0].message.find("more than 65536 objects"), std::string::npos)
+        << errors[0].message;
+
+    // Forty links would be a trillion objects: t00000 ... t00023 are too large.
+    TempContent bomb;
+    WriteChain(bomb, 40, TwiceAsChildren);
+    std::set<std::string> tooLarge;
+    for (const ContentError& e : ContentLibrary(bomb.dir()).CheckAll())
+        tooLarge.insert(e.file);
+    EXPECT_EQ(tooLarge.size(), 24u);
+    EXPECT_EQ(tooLarge.count((bomb.dir() / "prefabs/t00023.json").string()), 1u);
+    EXPECT_EQ(tooLarge.count((bomb.dir() / "prefabs/t00024.json").string()), 0u);
 }
 
 TEST_F(HardeningTest, ValuesNestedFarTooDeepAreErrorsAnywhere) {

@@ -156,6 +156,12 @@ TEST_F(RenderContent, BadValuesAreReportedWhereTheyAre) {
          "/material/enableInstancing", "expected true or false"},
         {"negative burst", R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": -2}]})",
          "/bursts/0/count", "0 or more"},
+        {"burst time past a float",
+         R"({"type": "ParticleSystem", "bursts": [{"time": 1e39, "count": 2}]})", "/bursts/0/time",
+         "out of range of a 32-bit float"},
+        {"burst time not a number",
+         R"({"type": "ParticleSystem", "bursts": [{"time": "soon", "count": 2}]})",
+         "/bursts/0/time", "0 or more, got a string"},
         {"burst field typo", R"({"type": "ParticleSystem", "bursts": [{"time": 0, "cuont": 2}]})",
          "/bursts/0/cuont", "unknown burst field"},
         {"burst after the cycle",
@@ -180,6 +186,32 @@ TEST_F(RenderContent, BadValuesAreReportedWhereTheyAre) {
             << c.what;
         EXPECT_NE(errors.front().message.find(c.message), std::string::npos)
             << c.what << ": " << errors.front().message;
+    }
+}
+
+// A value a burst's message quotes is cut short: content can make it any size or depth, and
+// the message is built without recursing into it.
+TEST_F(RenderContent, BurstMessagesQuoteAShortExcerptOfTheValue) {
+    ASSERT_TRUE(Load(R"({"type": "ParticleSystem"})"));
+    auto* p = Get<ParticleSystem>();
+    ASSERT_NE(p, nullptr);
+    // Built in place and moved, never copied: a copy of the deep value would recurse too.
+    Json deep = Json::array();
+    Json* at = &deep;
+    for (int i = 1; i < 100000; ++i)
+        at = &at->emplace_back(Json::array());
+    Json counts[] = {Json(std::string(100000, 'z')), std::move(deep)};
+    for (Json& count : counts) {
+        ContentErrors errors;
+        Json bursts = Json::array();
+        Json& burst = bursts.emplace_back(Json::object());
+        burst["time"] = 0;
+        burst["count"] = std::move(count);
+        EXPECT_FALSE(ContentLibrary::ApplyField(*p, "bursts", bursts, &lib, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].pointer, "/bursts/0/count");
+        EXPECT_LT(errors[0].message.size(), 200u);
+        EXPECT_NE(errors[0].message.find("..."), std::string::npos) << errors[0].message;
     }
 }
 

@@ -1,0 +1,15 @@
+#include "Targets.h"
+
+namespace horde::fuzz {
+
+std::span<const Target> Targets() {
+    static constexpr Target kTargets[] = {
+        {"content", FuzzContent},
+        {"recipe", FuzzRecipe},
+        {"profile_binary", FuzzProfileBinary},
+        {"profile_kv", FuzzProfileKeyValue},
+    };
+    return kTargets;
+}
+
+}  // namespace horde::fuzz
