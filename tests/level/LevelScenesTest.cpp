@@ -12,6 +12,7 @@
 #include "level/LandScapeHandler.h"
 #include "platform/content/Library.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Ui.h"
 #include "support/GameFixture.h"
 
 using namespace horde;
@@ -20,6 +21,16 @@ using namespace horde::test;
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(HORDE_SOURCE_DIR) / "content";
+
+// Notes the random generator as its object is destroyed: the last of a scene's roots goes when
+// every draw of the scene being left has been made and before the next one is built.
+struct DrawsAtUnload : Component {
+    std::string* out = nullptr;
+    void OnDestroy() override {
+        if (out)
+            *out = Random::SaveState();
+    }
+};
 
 class LevelScenesTest : public GameTest {
   protected:
@@ -99,6 +110,104 @@ TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                          testing::Values("Level_01", "Level_02", "Level_03"));
+
+// Levels played one after another in one scene, as the game plays them, score otherwise than
+// each level alone. What a level takes from the ones before it is the profile (the record among
+// it), the random generator where the earlier levels left it and the game clock, which runs on
+// from the process's first frame: timers are floats of that clock, so a level begun at 34 s
+// rounds its 0.1 s throttles otherwise than one begun at 0 s. A fresh scene (its own physics
+// world, navmesh and run-wide objects) given those three scores the level as the run did.
+// Still unexplained: the time from play to the results is not the same (Level_02: 2,765
+// frames in the run, 3,018 alone), and a level pressed in the very frame of its load scores
+// otherwise in the run than alone, so the tap here comes two frames after the load, as a
+// player's does.
+TEST_F(LevelScenesTest, ALevelAfterAnotherPlaysAsAFreshSceneGivenTheProfileDrawsAndClock) {
+    RegisterAllTypes();
+    library = std::make_unique<ContentLibrary>(kContent);
+    struct Result {
+        int distance = 0, coins = 0, fell = 0;
+        int frames = 0;  // from play to the results: not compared (see below)
+        bool operator==(const Result& o) const {
+            return distance == o.distance && coins == o.coins && fell == o.fell;
+        }
+    };
+    int frames = 0;  // of the scene being run
+    const auto run = [&](Scene& s, const std::function<bool()>& done) {
+        for (int n = 0; !done() && n < 600 * 60; ++n, ++frames)
+            s.Frame(kFrameTime);
+        return done();
+    };
+    const auto play = [&](Scene& s) {
+        LevelHandler* l = LevelHandler::instace.get();
+        if (!l)
+            return Result{};
+        const int from = frames;
+        // Two frames on the menu first, as a player's tap comes.
+        run(s, [&, n = 0]() mutable { return n++ == 2; });
+        l->en_LevelHandlerState = LEVEL_START;
+        run(s, [&] { return l->b_ShowResults; });
+        const GameParameter& gp = *GameParameter::instace.get();
+        return Result{l->i_Distance, gp.iCurentCoins, gp.iDeathEnemyCounter, frames - from};
+    };
+
+    for (const std::string next : {"Level_02", "Level_03"}) {
+        SCOPED_TRACE(next);
+        TempDir own;  // a new player's profile for each
+        ProcessState::ResetAll();
+        AppData::SetFolder(own.path());
+        ProFile::Initialise();
+        Random::InitState(SceneRunOptions{}.seed);
+        frames = 0;
+        std::string draws;  // the generator as the level before it was unloaded
+        int loadedAt = 0;   // frames the scene had run by then, its load included
+        Result inRun;
+        {
+            Scene s;
+            s.SetSceneSource(library->SceneSource());
+            ASSERT_TRUE(s.LoadNow("Level_01"));
+            // The earlier levels to their results and on by the results' button, as a player.
+            while (s.activeSceneName() != next) {
+                s.CreateObject("DrawsAtUnload").AddComponent<DrawsAtUnload>().out = &draws;
+                ASSERT_GT(play(s).distance, 0) << s.activeSceneName();
+                const auto shown = [&] {
+                    const Object* o = s.FindByPath("/Interface/ResultsWin/Card/Next");
+                    const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
+                    return w && w->visible();
+                };
+                ASSERT_TRUE(run(s, shown));
+                ASSERT_EQ(ClickWidget(s, "/Interface/ResultsWin/Card/Next"), "");
+                const std::string was = s.activeSceneName();
+                ASSERT_TRUE(run(s, [&] { return s.activeSceneName() != was; }));
+            }
+            loadedAt = frames;
+            inRun = play(s);
+        }
+
+        // A new start of the game with the profile the run saved, the same clock and draws.
+        ProcessState::ResetAll();
+        AppData::SetFolder(own.path());
+        ProFile::Initialise();
+        Scene fresh;
+        fresh.SetSceneSource(library->SceneSource());
+        frames = 0;
+        while (frames < loadedAt - 1) {
+            fresh.Frame(kFrameTime);
+            ++frames;
+        }
+        ASSERT_TRUE(Random::LoadState(draws));  // an empty scene draws nothing
+        ASSERT_TRUE(fresh.RequestLoad(next));
+        fresh.Frame(kFrameTime);
+        ++frames;
+        ASSERT_EQ(fresh.activeSceneName(), next);
+        const Result alone = play(fresh);
+
+        EXPECT_GT(inRun.distance, 0);
+        EXPECT_EQ(alone, inRun) << "in the run " << inRun.distance << " m, " << inRun.coins
+                                << " coins; alone " << alone.distance << " m, " << alone.coins
+                                << " (results after " << inRun.frames << " and " << alone.frames
+                                << " frames)";
+    }
+}
 
 // Every piece of the levels' world does its part in at least one shipped level, played by
 // the default horde: walls of each kind collapse, a structure falls apart, a breakable turns to

@@ -1,6 +1,7 @@
 #include "Random.h"
 
 #include <random>
+#include <sstream>
 
 #include "ProcessState.h"
 
@@ -16,6 +17,20 @@ const bool kReset = ProcessState::RegisterReset([] { Engine().seed(kDefaultSeed)
 
 void Random::InitState(uint32_t seed) {
     Engine().seed(seed);
+}
+std::string Random::SaveState() {
+    std::ostringstream out;
+    out << Engine();
+    return out.str();
+}
+bool Random::LoadState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937 read;
+    in >> read;
+    if (in.fail())
+        return false;
+    Engine() = read;
+    return true;
 }
 uint32_t Random::NextBits() {
     return static_cast<uint32_t>(Engine()());

@@ -2,6 +2,7 @@
 // The process-wide seeded generator. The mapping from raw bits to values is our own, so a seed
 // gives the same run with any standard library.
 #include <cstdint>
+#include <string>
 
 #include "Math.h"
 
@@ -18,6 +19,10 @@ class Random {
     static Vec3 insideUnitSphere();
     static Vec2 insideUnitCircle();
     static uint32_t NextBits();
+    // The generator's whole state as text, and back: a run can be picked up where another
+    // left it. A text that is not such a state leaves the generator as it was (false).
+    static std::string SaveState();
+    static bool LoadState(const std::string& state);
 };
 
 }  // namespace horde

@@ -36,3 +36,26 @@ TEST(RandomTest, SeededRunsRepeatAndRangesHold) {
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, 2), 5);
 }
+
+TEST(RandomTest, ASavedStatePicksTheDrawsUpWhereTheyWereAndNonsenseIsRefused) {
+    Random::InitState(11);
+    Random::NextBits();
+    const std::string saved = Random::SaveState();
+    std::vector<uint32_t> after;
+    for (int i = 0; i < 5; ++i)
+        after.push_back(Random::NextBits());
+
+    Random::InitState(99);  // somewhere else entirely
+    ASSERT_TRUE(Random::LoadState(saved));
+    std::vector<uint32_t> again;
+    for (int i = 0; i < 5; ++i)
+        again.push_back(Random::NextBits());
+    EXPECT_EQ(again, after);
+
+    const std::string here = Random::SaveState();
+    for (const char* bad : {"", "not a state", "1 2 3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Random::LoadState(bad));
+        EXPECT_EQ(Random::SaveState(), here);
+    }
+}
