@@ -12,6 +12,7 @@
 #include "level/LandScapeHandler.h"
 #include "platform/content/Library.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/services/Ads.h"
 #include "platform/ui/Ui.h"
 #include "support/GameFixture.h"
 
@@ -154,6 +155,9 @@ TEST_F(LevelScenesTest, ALevelAfterAnotherPlaysAsAFreshSceneGivenTheProfileDraws
         SCOPED_TRACE(next);
         TempDir own;  // a new player's profile for each
         ProcessState::ResetAll();
+        // What carries over is the question here: an interstitial that falls due in the run
+        // (and pauses it) would be a difference of its own, so no video is ever ready.
+        Ads::SetPolicy(AdsPolicy::NeverReady);
         AppData::SetFolder(own.path());
         ProFile::Initialise();
         Random::InitState(SceneRunOptions{}.seed);
@@ -185,6 +189,7 @@ TEST_F(LevelScenesTest, ALevelAfterAnotherPlaysAsAFreshSceneGivenTheProfileDraws
 
         // A new start of the game with the profile the run saved, the same clock and draws.
         ProcessState::ResetAll();
+        Ads::SetPolicy(AdsPolicy::NeverReady);
         AppData::SetFolder(own.path());
         ProFile::Initialise();
         Scene fresh;
