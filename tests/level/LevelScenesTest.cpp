@@ -116,20 +116,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
 // each level alone. What a level takes from the ones before it is the profile (the record among
 // it), the random generator where the earlier levels left it and the game clock, which runs on
 // from the process's first frame: timers are floats of that clock, so a level begun at 34 s
-// rounds its 0.1 s throttles otherwise than one begun at 0 s. A fresh scene (its own physics
-// world, navmesh and run-wide objects) given those three scores the level as the run did.
-// Still unexplained: the time from play to the results is not the same (Level_02: 2,765
-// frames in the run, 3,018 alone), and a level pressed in the very frame of its load scores
-// otherwise in the run than alone, so the tap here comes two frames after the load, as a
-// player's does.
+// rounds its 0.1 s throttles otherwise than one begun at 0 s. Nothing else may carry over: a
+// fresh scene given those three plays the level frame for frame as the run did (the physics
+// world, emptied by the load, starts anew in both).
 TEST_F(LevelScenesTest, ALevelAfterAnotherPlaysAsAFreshSceneGivenTheProfileDrawsAndClock) {
     RegisterAllTypes();
     library = std::make_unique<ContentLibrary>(kContent);
     struct Result {
         int distance = 0, coins = 0, fell = 0;
-        int frames = 0;  // from play to the results: not compared (see below)
+        int frames = 0;  // from play to the results
         bool operator==(const Result& o) const {
-            return distance == o.distance && coins == o.coins && fell == o.fell;
+            return distance == o.distance && coins == o.coins && fell == o.fell &&
+                   frames == o.frames;
         }
     };
     int frames = 0;  // of the scene being run
@@ -143,8 +141,6 @@ TEST_F(LevelScenesTest, ALevelAfterAnotherPlaysAsAFreshSceneGivenTheProfileDraws
         if (!l)
             return Result{};
         const int from = frames;
-        // Two frames on the menu first, as a player's tap comes.
-        run(s, [&, n = 0]() mutable { return n++ == 2; });
         l->en_LevelHandlerState = LEVEL_START;
         run(s, [&] { return l->b_ShowResults; });
         const GameParameter& gp = *GameParameter::instace.get();

@@ -530,6 +530,7 @@ bool Scene::LoadNow(std::string_view name, std::vector<std::string>* errorsOut) 
         if (!r->keepOnLoad_ && !r->destroyed())
             DestroyNow(*r);
     Compact();
+    EachSystem([](SceneSystem& s) { s.OnSceneUnloaded(); });
     sceneName_ = std::string(name);
     Birth(scene->Build(*this, nullptr));
     EachSystem([](SceneSystem& s) { s.OnSceneLoaded(); });

@@ -53,6 +53,14 @@ void PhysicsWorld::FixedStep(float dt) {
     impl_->Deliver();
 }
 
+void PhysicsWorld::OnSceneUnloaded() {
+    if (!impl_->Empty())
+        return;  // something physical outlived the scene: its registrations stay where they are
+    const Vec3 g = impl_->gravity();
+    impl_ = std::make_unique<detail::WorldImpl>();
+    impl_->SetGravity(g);
+}
+
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     return impl_->stats();
 }

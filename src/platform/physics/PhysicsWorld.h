@@ -51,6 +51,10 @@ class PhysicsWorld : public SceneSystem {
                                          QueryTriggers triggers = QueryTriggers::Collide);
 
     void FixedStep(float dt) override;
+    // A world left empty by the scene that went is built anew (its gravity kept), so a level
+    // plays the same whether it is the first of the run or comes after others: Bullet's
+    // proxy numbers, tree paths and pair order would otherwise run on from the levels before.
+    void OnSceneUnloaded() override;
 
     struct Stats {
         int colliders = 0;     // registered

@@ -124,6 +124,8 @@ class WorldImpl {
     // ---- the step: Step, then Deliver sends the messages it gathered
     void Step(float dt);
     bool HasMessages() const { return !events_.empty(); }
+    // Nothing is registered: no collider, body or force refers to this world.
+    bool Empty() const { return colliders_.empty() && bodies_.empty() && forces_.empty(); }
     void Deliver();
     // Brings the Bullet side up to date with registrations and placements (before queries).
     void Flush();
