@@ -19,7 +19,8 @@ namespace horde {
 int RunDefault() {
     RegisterAllTypes();
     const auto dir = DefaultContentDir();
-    std::cout << "Horde " << HORDE_VERSION << " (no window yet: playing the levels headless)\n";
+    std::cout << "Horde " << HORDE_VERSION
+              << " (headless: playing the levels; `horde play` opens the window)\n";
     ContentLibrary lib(dir);
     const ContentErrors errors = CheckContent(lib);
     for (const ContentError& e : errors)
