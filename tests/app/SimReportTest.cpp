@@ -3,13 +3,16 @@
 // from elsewhere; `--report` through the command writes the page of the run it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/Commands.h"
 #include "app/SimReport.h"
 #include "app/SimRowChecks.h"
+#include "platform/content/Registry.h"
 #include "support/TempDir.h"
 
 using namespace horde;
@@ -120,6 +123,42 @@ TEST(SimReport, TheCommandWritesThePageOfItsRunInPlace) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out.path()))
         ++files;
     EXPECT_EQ(files, 1u) << "no temporary file is left beside the page";
+}
+
+// A level without the object the horde runs to: the horde stands until the level gives up on it
+// (distance 0). The command says which rule the row broke, exits 1, and the page marks the row.
+TEST(SimReport, ARowThatBreaksARuleFailsTheCommand) {
+    test::TempDir out, data;
+    const std::filesystem::path content = std::filesystem::path(out.path()) / "content";
+    std::filesystem::copy(std::filesystem::path(HORDE_SOURCE_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path level = content / "scenes/Level_01.json";
+    Json scene = Json::parse(std::ifstream(level));
+    Json& objects = scene["objects"];
+    const size_t before = objects.size();
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const Json& o) { return o.value("name", "") == "MainTarget"; }),
+                  objects.end());
+    ASSERT_EQ(objects.size(), before - 1);
+    std::ofstream(level) << scene.dump(1);
+
+    const std::string path = out / "report.html";
+    const char* argv[] = {"horde",     "sim",           "--levels",   "1",
+                          "--content", content.c_str(), "--data-dir", data.path().c_str(),
+                          "--report",  path.c_str()};
+    std::stringstream err;
+    std::streambuf* const kept = std::cerr.rdbuf(err.rdbuf());
+    const int code = RunCommandLine(static_cast<int>(std::size(argv)), argv);
+    std::cerr.rdbuf(kept);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find("horde sim: level 1 (Level_01): a distance of 0 m: the horde got "
+                             "nowhere"),
+              std::string::npos)
+        << err.str();
+    std::stringstream page;
+    page << std::ifstream(path).rdbuf();
+    EXPECT_NE(page.str().find("<tr class=\"fault\"><td class=\"n\">1</td><td>Level_01</td>"),
+              std::string::npos);
 }
 
 }  // namespace
