@@ -218,19 +218,25 @@ void FindIn(const ContentLibrary& lib, const std::string& file, const CompiledNo
 
 std::vector<LevelList> FindLevelLists(const ContentLibrary& lib) {
     std::vector<LevelList> lists;
-    const auto search = [&](const std::string& folder, const TemplateRef& t) {
-        const auto* tree = dynamic_cast<const CompiledTree*>(t.get());
-        if (!tree)
-            return;
-        for (const CompiledNode& root : tree->roots())
-            FindIn(lib, lib.DisplayPath(folder + "/" + t->name() + ".json"), root, lists);
-    };
     ContentErrors ignored;  // CheckAll reports them
+    const auto search = [&](const std::string& folder, const std::string& name) {
+        // A file gives a QuestHandler its values only by naming the type (as a component's
+        // type or in an override's key): the others need not be compiled to be passed over.
+        const std::string file = folder + "/" + name + ".json";
+        const std::optional<std::string> text = lib.ReadText(file, ignored);
+        if (!text || text->find("QuestHandler") == std::string::npos)
+            return;
+        const TemplateRef t = folder == "scenes" ? lib.SceneByName(name, ignored)
+                                                 : lib.Template(name, ignored);
+        if (const auto* tree = dynamic_cast<const CompiledTree*>(t.get()))
+            for (const CompiledNode& root : tree->roots())
+                FindIn(lib, lib.DisplayPath(file), root, lists);
+    };
     for (const char* folder : {"prefabs", "ui"})
         for (const std::string& name : lib.List(folder, ".json"))
-            search(folder, lib.Template(name, ignored));
+            search(folder, name);
     for (const std::string& name : lib.List("scenes", ".json"))
-        search("scenes", lib.SceneByName(name, ignored));
+        search("scenes", name);
     return lists;
 }
 

@@ -10,6 +10,12 @@
 
 using namespace horde;
 
+namespace horde {
+void PrintTo(SimBot bot, std::ostream* os) {
+    *os << ToString(bot);
+}
+}  // namespace horde
+
 namespace {
 
 SimResult Sim(SimBot bot, int levels, uint32_t seed = 1, AdsPolicy ads = AdsPolicy::Finish) {
