@@ -226,8 +226,8 @@ std::vector<LevelList> FindLevelLists(const ContentLibrary& lib) {
         const std::optional<std::string> text = lib.ReadText(file, ignored);
         if (!text || text->find("QuestHandler") == std::string::npos)
             return;
-        const TemplateRef t = folder == "scenes" ? lib.SceneByName(name, ignored)
-                                                 : lib.Template(name, ignored);
+        const TemplateRef t =
+            folder == "scenes" ? lib.SceneByName(name, ignored) : lib.Template(name, ignored);
         if (const auto* tree = dynamic_cast<const CompiledTree*>(t.get()))
             for (const CompiledNode& root : tree->roots())
                 FindIn(lib, lib.DisplayPath(file), root, lists);
