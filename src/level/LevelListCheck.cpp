@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "profile/QuestHandler.h"
+#include "world/Pickups.h"
 
 namespace horde {
 namespace {
@@ -54,6 +56,11 @@ struct LevelContents {
     bool mainTarget = false;
     bool cameraHandler = false, cameraTarget = false, mainCamera = false;
     std::vector<GroundBox> ground;
+    struct Loot {
+        int32_t index = 0;  // its i_SaveCounter, an entry of the profile's iQuestState
+        std::string pointer;
+    };
+    std::vector<Loot> loot;  // the bags whose taking is remembered
 };
 
 class LevelWalker {
@@ -77,6 +84,12 @@ class LevelWalker {
                 const auto h = Values<LevelHandler>(cc);
                 out_.handlers.push_back({h->f_StepGrid_X, h->f_StartGrid_Z, pointer,
                                          here ? PointerAppend(pointer, "f_StartGrid_Z") : pointer});
+            }
+            if (Is(cc, typeid(BonusLoot))) {
+                const int32_t index = Values<BonusLoot>(cc)->i_SaveCounter;
+                if (BonusLoot::IsSaveIndex(index))
+                    out_.loot.push_back(
+                        {index, here ? PointerAppend(cc.where.pointer, "i_SaveCounter") : at});
             }
             out_.cameraHandler |= Is(cc, typeid(CameraHandler));
             out_.cameraTarget |= Is(cc, typeid(CameraTarget));
@@ -166,7 +179,7 @@ void CheckGround(const LevelContents::Handler& h, const std::vector<GroundBox>& 
             missing, places.size(), kGroundCheckedHorde, first->first, first->second));
 }
 
-void CheckLevelScene(const CompiledTree& tree, const CompileContext& scene) {
+LevelContents CheckLevelScene(const CompiledTree& tree, const CompileContext& scene) {
     LevelContents level;
     LevelWalker walker(scene.file, level);
     for (size_t i = 0; i < tree.roots().size(); ++i)
@@ -194,6 +207,7 @@ void CheckLevelScene(const CompiledTree& tree, const CompileContext& scene) {
                         fmt::join(lacking, ", ")));
     if (!level.handlers.empty())
         CheckGround(level.handlers.front(), level.ground, scene);
+    return level;
 }
 
 void FindIn(const ContentLibrary& lib, const std::string& file, const CompiledNode& n,
@@ -252,6 +266,8 @@ std::vector<std::string> LevelScenes(const ContentLibrary& lib) {
 void CheckLevelLists(const ContentLibrary& lib, ContentErrors& errors) {
     const std::vector<std::string> present = lib.List("scenes", ".json");
     std::set<std::string> checked;
+    // Save index -> the level whose bag remembers its taking there first, and the bag.
+    std::map<int32_t, std::pair<std::string, std::string>> saved;
     for (const LevelList& list : FindLevelLists(lib))
         for (const LevelListEntry& e : list.levels) {
             const CompileContext at{&lib, e.where.file, e.where.pointer, &errors};
@@ -263,9 +279,23 @@ void CheckLevelLists(const ContentLibrary& lib, ContentErrors& errors) {
                 continue;
             ContentErrors ignored;  // a scene that does not compile is reported by CheckAll
             const TemplateRef scene = lib.SceneByName(e.scene, ignored);
-            if (const auto* tree = dynamic_cast<const CompiledTree*>(scene.get()))
-                CheckLevelScene(
-                    *tree, {&lib, lib.DisplayPath("scenes/" + e.scene + ".json"), "", &errors});
+            const auto* tree = dynamic_cast<const CompiledTree*>(scene.get());
+            if (!tree)
+                continue;
+            const std::string file = lib.DisplayPath("scenes/" + e.scene + ".json");
+            const LevelContents level = CheckLevelScene(*tree, {&lib, file, "", &errors});
+            // One entry of the profile remembers one bag of the whole campaign: a bag of another
+            // level on it would be gone there once this one was taken (two of one level are
+            // the world's own check).
+            std::set<int32_t> mine;
+            for (const LevelContents::Loot& bag : level.loot) {
+                const auto [first, fresh] = saved.try_emplace(bag.index, e.scene, bag.pointer);
+                if (!fresh && first->second.first != e.scene && mine.insert(bag.index).second)
+                    CompileContext{&lib, file, bag.pointer, &errors}.Error(fmt::format(
+                        "save index {} already remembers the bag at {} in {}: taking either "
+                        "would remove the other",
+                        bag.index, first->second.second, first->second.first));
+            }
         }
 }
 

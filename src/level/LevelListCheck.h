@@ -41,8 +41,10 @@ std::vector<LevelList> FindLevelLists(const ContentLibrary& lib);
 // The scenes of every level list, each once, in list order: the levels the game plays.
 std::vector<std::string> LevelScenes(const ContentLibrary& lib);
 
-// Appends an error for every level list entry whose scene is missing, and for every listed
-// scene that compiles but is no playable level (above). A scene listed twice is checked once.
+// Appends an error for every level list entry whose scene is missing, for every listed scene
+// that compiles but is no playable level (above), and for every coin bag whose save index a
+// bag of an earlier listed level already has (at the later bag: the profile remembers one bag
+// per index, so taking either would remove both). A scene listed twice is checked once.
 void CheckLevelLists(const ContentLibrary& lib, ContentErrors& errors);
 
 }  // namespace horde

@@ -1,5 +1,6 @@
 // The level list's content check: each scene it names exists and is a level the horde can play
-// to its end. One table of small scenes, each lacking one thing; the rule is the oracle.
+// to its end, and no two of its levels remember their coin bags in one entry of the profile.
+// One table of small scenes, each lacking or spoiling one thing; the rule is the oracle.
 #include "level/LevelListCheck.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,20 @@ struct Case {
 TEST(LevelListCheck, EachListedSceneIsALevelTheHordeCanPlay) {
     RegisterAllTypes();
     const Case cases[] = {
-        {"Sound", Scene({kHandler, kTarget, kRig, kGround}), nullptr, nullptr},
+        // Its bag on 9 is remembered; the one on 25 is not (past the profile's entries).
+        {"Sound",
+         Scene({kHandler, kTarget, kRig, kGround,
+                R"({"name": "Bag", "components": [{"type": "BonusLoot", "i_SaveCounter": 9}]})",
+                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 25}}})"}),
+         nullptr, nullptr},
+        // One entry of the profile remembers one bag in the whole list.
+        {"SameBag",
+         Scene({kHandler, kTarget, kRig, kGround,
+                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 25}}})",
+                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 9}}})"}),
+         "/objects/5/override/BonusLoot/i_SaveCounter",
+         "save index 9 already remembers the bag at /objects/4/components/0/i_SaveCounter in "
+         "Sound: taking either would remove the other"},
         {"NoHandler", Scene({kTarget, kRig, kGround}), "/objects",
          "no LevelHandler: a level needs one"},
         {"TwoHandlers", Scene({kHandler, kTarget, kRig, kGround, kHandler}),
@@ -99,6 +113,8 @@ TEST(LevelListCheck, EachListedSceneIsALevelTheHordeCanPlay) {
         "m_CurentCamera": {"ref": "Camera"}}], "children": [{"name": "Target", "components":
         [{"type": "CameraTarget"}]}, {"name": "Camera", "tag": "MainCamera", "components":
         [{"type": "Camera"}]}]})");
+    content.Write("prefabs/bag.json", R"({"name": "bag", "components": [{"type": "BonusLoot",
+        "i_SaveCounter": 11}]})");
     content.Write("prefabs/patch.json", R"({"name": "patch", "tag": "Land", "components":
         [{"type": "BoxCollider", "size": [14, 1, 60]}]})");
     // The list names every case, one twice (checked once) and a scene that is not there.
