@@ -67,29 +67,33 @@ class LevelWalker {
   public:
     LevelWalker(const std::string& file, LevelContents& out) : file_(file), out_(out) {}
 
-    void Walk(const CompiledNode& n, const Mat4& parent, const std::string& parentPointer) {
-        if (!n.active)
-            return;  // an inactive object and all below it are not there when the level plays
+    // An inactive object and all below it are not there when the level starts (the handler,
+    // the target, the rig and the ground must be); a coin bag there may still be shown later.
+    void Walk(const CompiledNode& n, const Mat4& parent, const std::string& parentPointer,
+              bool activeAbove = true) {
+        const bool active = activeAbove && n.active;
         // The objects of a template's instance are written in the template: name the instance.
         const std::string at = n.where.file == file_ ? n.where.pointer : parentPointer;
         const Mat4 toWorld = parent * glm::translate(Mat4(1), n.position) *
                              glm::mat4_cast(n.rotation) * glm::scale(Mat4(1), n.scale);
-        out_.mainTarget |= n.tag == "MainTarget";
-        const bool land = n.tag == "Land";
+        out_.mainTarget |= active && n.tag == "MainTarget";
+        const bool land = active && n.tag == "Land";
         bool box = false;
         for (const CompiledComponent& cc : n.components) {
             const bool here = cc.where.file == file_;
-            if (Is(cc, typeid(LevelHandler))) {
-                const std::string pointer = here ? cc.where.pointer : at;
-                const auto h = Values<LevelHandler>(cc);
-                out_.handlers.push_back({h->f_StepGrid_X, h->f_StartGrid_Z, pointer,
-                                         here ? PointerAppend(pointer, "f_StartGrid_Z") : pointer});
-            }
             if (Is(cc, typeid(BonusLoot))) {
                 const int32_t index = Values<BonusLoot>(cc)->i_SaveCounter;
                 if (BonusLoot::IsSaveIndex(index))
                     out_.loot.push_back(
                         {index, here ? PointerAppend(cc.where.pointer, "i_SaveCounter") : at});
+            }
+            if (!active)
+                continue;
+            if (Is(cc, typeid(LevelHandler))) {
+                const std::string pointer = here ? cc.where.pointer : at;
+                const auto h = Values<LevelHandler>(cc);
+                out_.handlers.push_back({h->f_StepGrid_X, h->f_StartGrid_Z, pointer,
+                                         here ? PointerAppend(pointer, "f_StartGrid_Z") : pointer});
             }
             out_.cameraHandler |= Is(cc, typeid(CameraHandler));
             out_.cameraTarget |= Is(cc, typeid(CameraTarget));
@@ -106,7 +110,7 @@ class LevelWalker {
         if (land && !box)
             Add(toWorld, Vec3(1));
         for (const CompiledNode& child : n.children)
-            Walk(child, toWorld, at);
+            Walk(child, toWorld, at, active);
     }
 
   private:

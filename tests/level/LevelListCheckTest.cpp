@@ -44,11 +44,12 @@ TEST(LevelListCheck, EachListedSceneIsALevelTheHordeCanPlay) {
                 R"({"name": "Bag", "components": [{"type": "BonusLoot", "i_SaveCounter": 9}]})",
                 R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 25}}})"}),
          nullptr, nullptr},
-        // One entry of the profile remembers one bag in the whole list.
+        // One entry of the profile remembers one bag in the whole list (a bag shown later too).
         {"SameBag",
          Scene({kHandler, kTarget, kRig, kGround,
                 R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 25}}})",
-                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 9}}})"}),
+                R"({"prefab": "bag", "active": false,
+                    "override": {"BonusLoot": {"i_SaveCounter": 9}}})"}),
          "/objects/5/override/BonusLoot/i_SaveCounter",
          "save index 9 already remembers the bag at /objects/4/components/0/i_SaveCounter in "
          "Sound: taking either would remove the other"},
