@@ -225,6 +225,31 @@ TEST_F(TipMomentsTest, WithTheTipsSwitchedOffNoTipShowsAndNoneIsMarked) {
     EXPECT_TRUE(FlagsSet().empty());
 }
 
+TEST_F(TipMomentsTest, TheOptionsTipsSwitchStopsTheTipsStillToCome) {
+    StartGame();
+    ToTheMainMenu();
+    std::string tapped;
+    Watch([&] { tapped = Tap("/Interface/MainMenu"); });
+    ASSERT_EQ(tapped, "");
+    EXPECT_EQ(FlagsSet(), std::set<int>{HELPFUL_01});
+    // Paused at once, before the first crate: the options' tips switch off, and back to play.
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    Run(0.3f);
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Options"), "");
+    Run(0.3f);
+    ASSERT_EQ(Tap("/Interface/Options/Card/Tips/Toggle"), "");
+    ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const LevelHandler* l = LevelHandler::instace.get();
+            return l && l->b_ShowResults;
+        },
+        120));
+    Run(1);
+    EXPECT_EQ(FlagsSet(), std::set<int>{HELPFUL_01});
+    EXPECT_EQ(ProFile::str_PlayerData.iShowHelp, 0);
+}
+
 // The main menu's tips, by the coins held: a card within reach first, then a market unit.
 TEST_F(ShippedTipsTest, TheMainMenuShowsTheTipOfWhatTheCoinsBuy) {
     struct Case {
