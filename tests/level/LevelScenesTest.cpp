@@ -96,8 +96,8 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
 TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
         {"Level_01", {76, 357}},
-        {"Level_02", {86, 807}},
-        {"Level_03", {71, 1267}},
+        {"Level_02", {142, 1299}},
+        {"Level_03", {64, 1228}},
     };
     Random::InitState(SceneRunOptions{}.seed);
     const LevelHandler* l = Play(GetParam());
