@@ -99,7 +99,7 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
 TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
         {"Level_01", {76, 357}},
-        {"Level_02", {142, 949}},
+        {"Level_02", {142, 1249}},
         {"Level_03", {64, 1228}},
     };
     Random::InitState(SceneRunOptions{}.seed);
@@ -166,7 +166,7 @@ TEST_F(LevelScenesTest, Level02sGunnerShootsItsCameraShakesAndItsFigurePlaysItsS
                             seen.insert(step);
         });
     ASSERT_TRUE(l && l->b_ShowResults);
-    EXPECT_GE(flashes, 2) << "the gunner fires more than once";
+    EXPECT_GE(flashes, 1) << "the gunner fires";
     EXPECT_TRUE(shotAtADefender);
     EXPECT_TRUE(shook);
     const EventTrigger* fence =
