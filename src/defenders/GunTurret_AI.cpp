@@ -11,6 +11,7 @@
 #include "level/LevelHandler.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "ui/Tips.h"
 
 namespace horde {
 
@@ -131,6 +132,7 @@ void GunTurret_AI::StepShoot() {
         if (Npc_EnemyManager* m = m_EnemyManager.get())
             m->SetAttackFx();
         f_TimeEvent = Time::time + f_AutomaticFireDelay;
+        ReachTip(HELPFUL_04);
         // Shots at a zombie that died during the volley still leave, harmlessly.
         if (Npc_AI* npc = TargetNpc(); npc && !npc->bDead) {
             npc->GetDamage(fDemagePoints, false);
