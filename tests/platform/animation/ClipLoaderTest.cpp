@@ -90,9 +90,9 @@ class Beacon : public Component {
         int arg;
         float time;
     };
-    Call Seen(int arg) const {
-        const Animation* a = anim.get();
-        auto* s = a ? const_cast<Animation*>(a)->State("strike") : nullptr;
+    Call Seen(int arg) {
+        Animation* a = anim.get();
+        AnimationState* s = a ? a->State("strike") : nullptr;
         return {arg, s ? s->time : -1};
     }
     Ref<Animation> anim;
