@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <set>
 
 #include "app/Types.h"
 #include "platform/content/Library.h"
@@ -197,17 +198,28 @@ TEST_F(LevelEndTest, CheckRefusesMemberTemplatesThatCouldNeverEndALevel) {
         c.spoil(m);
         std::ofstream(medic) << m.dump(2);
 
+        // Every level is refused: the first three list the members themselves, the later
+        // ones place the level_handler template, which is refused on its own as well.
         const ContentErrors errors = ContentLibrary(copy).CheckAll();
-        ASSERT_EQ(errors.size(), 3u) << (errors.empty() ? "" : errors.front().ToString());
-        for (int level = 0; level < 3; ++level) {
-            const ContentError& e = errors[level];
-            EXPECT_NE(e.file.find("Level_0" + std::to_string(level + 1) + ".json"),
-                      std::string::npos)
+        std::set<std::string> refused;
+        for (const ContentError& e : errors) {
+            const std::string file = std::filesystem::path(e.file).filename().string();
+            const bool listsThem = file == "level_handler.json" || file == "Level_01.json" ||
+                                   file == "Level_02.json" || file == "Level_03.json";
+            EXPECT_EQ(e.pointer, listsThem ? (file == "level_handler.json"
+                                                  ? "/components/0/m_NpcPrefabsList/1"
+                                                  : "/objects/1/components/0/m_NpcPrefabsList/1")
+                                           : "/objects/1/prefab")
                 << e.ToString();
-            EXPECT_EQ(e.pointer, "/objects/1/components/0/m_NpcPrefabsList/1");
             EXPECT_NE(e.message.find("\"zombie_medic\""), std::string::npos) << e.message;
             EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+            EXPECT_TRUE(refused.insert(file).second) << "twice: " << e.ToString();
         }
+        std::set<std::string> expected{"level_handler.json"};
+        for (const auto& f : std::filesystem::directory_iterator(kContent / "scenes"))
+            if (f.path().filename().string().rfind("Level_", 0) == 0)
+                expected.insert(f.path().filename().string());
+        EXPECT_EQ(refused, expected);
     }
 }
 
