@@ -15,7 +15,7 @@ namespace horde {
 class NavMeshCache {
   public:
     // At most this many navmeshes are kept; the one used longest ago goes first. A corridor's
-    // data is a few hundred bytes (the three shipped levels: 23 ground layouts, 6.4 KB in all).
+    // data is a few hundred bytes (280 for a shipped level's ground, 17.9 KB for all 64).
     static constexpr size_t kMaxEntries = 64;
 
     // The data built from exactly these boxes and settings (compared bit for bit), or null.
