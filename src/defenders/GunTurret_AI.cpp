@@ -4,12 +4,14 @@
 
 #include "ef_MuzzleFlash.h"
 #include "horde/Npc_AI.h"
+#include "horde/Npc_EnemyHitBoxes.h"
 #include "horde/Npc_EnemyManager.h"
 #include "horde/RagdollHandler.h"
 #include "horde/Waypoint.h"
 #include "level/LevelHandler.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "ui/Tips.h"
 
 namespace horde {
 
@@ -130,15 +132,30 @@ void GunTurret_AI::StepShoot() {
         if (Npc_EnemyManager* m = m_EnemyManager.get())
             m->SetAttackFx();
         f_TimeEvent = Time::time + f_AutomaticFireDelay;
+        ReachTip(HELPFUL_04);
         // Shots at a zombie that died during the volley still leave, harmlessly.
-        if (Npc_AI* npc = TargetNpc(); npc && !npc->bDead)
+        if (Npc_AI* npc = TargetNpc(); npc && !npc->bDead) {
             npc->GetDamage(fDemagePoints, false);
+            StrikeBodyPart(*npc);
+        }
     }
     if (VolleyOver()) {
         en_GunTurretState = GUN_TURRET_AIM;
         f_TimeEvent = Time::time + f_ShootDelay;
         AnimState(NPC_AI_AFTER_ATTACK, false);
     }
+}
+
+void GunTurret_AI::StrikeBodyPart(Npc_AI& npc) {
+    // The shot lands on one of the member's parts, each as likely: a head shot counts half as
+    // much again, a leg half, and the main body's box may burst the member.
+    std::vector<Npc_EnemyHitBoxes*> boxes;
+    npc.gameObject().GetComponentsInChildren(boxes);
+    if (boxes.empty())
+        return;
+    Npc_EnemyHitBoxes* box =
+        boxes[static_cast<size_t>(Random::Range(0, static_cast<int>(boxes.size())))];
+    box->GetDamage(fDemagePoints, false);
 }
 
 bool GunTurret_AI::SearchTarget() {

@@ -133,6 +133,8 @@ class GunTurret_AI : public Component {
     void StepAim();
     void StepAttack();
     void StepShoot();
+    // A shot that hits a living member also strikes one of its hit boxes.
+    void StrikeBodyPart(Npc_AI& npc);
     // The periodic search for the first living zombie in range; true on a find.
     bool SearchTarget();
     Npc_AI* TargetNpc() const;

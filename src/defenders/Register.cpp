@@ -1,6 +1,7 @@
 #include "Defenders.h"
 #include "horde/Npc_EnemyManager.h"
 #include "horde/Waypoint.h"
+#include "platform/content/Binding.h"
 #include "platform/content/Registry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -94,6 +95,8 @@ void RegisterDefendersTypes() {
             if (!(f.m_FadeSpeed > 0))
                 ctx.At("m_FadeSpeed").Error("must be above 0: the flash would never fade");
         });
+    // A gunner's far-attack clip flashes its gun.
+    BindableMethods<F>().Method("Shoot", &F::Shoot);
 
     r.RegisterEnum("enum_PlayerState", kPlayerStateMembers);
     using P = PlayerHandler;

@@ -340,6 +340,17 @@ void RegisterHordeTypes() {
     // Opened and fed by the members' clips and the level's events, never by a script.
     BindableMethods<Npc_HarmCollider>().Method("SetActive", &Npc_HarmCollider::SetActive);
     BindableMethods<Npc_EnemyHitBoxes>().Method("GetDamage", &Npc_EnemyHitBoxes::GetDamage);
+    // No script drives the figure animator: its clips' events and the level's events do.
+    using A = Npc_EnemyAnimator;
+    BindableMethods<A>()
+        .Method("SetRandomIdle", &A::SetRandomIdle)
+        .Method("SetRandomHit", &A::SetRandomHit)
+        .Method("SetRandomAttack", &A::SetRandomAttack)
+        .Method("SetRandomFarAttack", &A::SetRandomFarAttack)
+        .Method("SetRandomDeathWalk", &A::SetRandomDeathWalk)
+        .Method("SetAnimation", &A::SetAnimation)
+        .Method("SetAnimatioHandle", &A::SetAnimatioHandle)
+        .Method("ResetShowUp", &A::ResetShowUp);
 }
 
 }  // namespace horde

@@ -17,8 +17,11 @@ void FlyCamera::Update() {
         UpdateMotion();
 }
 
+// The shake is about the position in the parent's space: an anchor that rides on a moving
+// parent (the point that follows the horde) keeps riding while it shakes and ends where the
+// parent has taken it, not where the shake began. Without a parent that is the world.
 void FlyCamera::SetCameraShake() {
-    m_PreShakePosition = transform().position();
+    m_PreShakePosition = transform().localPosition;
     bShake = true;
     fShakeTime = 1;
 }
@@ -26,10 +29,10 @@ void FlyCamera::SetCameraShake() {
 void FlyCamera::UpdateMotion() {
     Transform& t = transform();
     if (bShake) {
-        t.SetPosition(m_PreShakePosition + Random::insideUnitSphere() * fShakeAmount);
+        t.localPosition = m_PreShakePosition + Random::insideUnitSphere() * fShakeAmount;
         fShakeTime -= Time::deltaTime * fShakeDecrease;
         if (fShakeTime < 0) {
-            t.SetPosition(m_PreShakePosition);
+            t.localPosition = m_PreShakePosition;
             bShake = false;
         }
         return;

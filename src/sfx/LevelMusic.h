@@ -77,6 +77,10 @@ class LevelMusic : public Component {
     // Starts, changes or stops the music: LEVEL_MUSIK_NULL first fades it out; a second track
     // turns the alternation on. Always 1.
     int32_t PlayMusic(enumLevelMusikType en_MusikFerstType, enumLevelMusikType en_MusikNextType);
+    // PlayMusic for the scene's bindings, which take no answer.
+    void PlayMusicBound(enumLevelMusikType first, enumLevelMusikType next) {
+        PlayMusic(first, next);
+    }
     void SetMusicFadeTime(float fCurentFadeTime);
     void ChangeMusikVolume(float fCurentVolume);
     void MusicPause();

@@ -1,6 +1,7 @@
 #include "LevelMusic.h"
 #include "Sfx.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/Binding.h"
 #include "platform/content/Registry.h"
 
 namespace horde {
@@ -36,6 +37,7 @@ void RegisterSfxTypes() {
         .Field("MusicSource", &LevelMusic::MusicSource)
         .Field("StartAmbientSource", &LevelMusic::StartAmbientSource)
         .Field("i_CurentMusicClip", &LevelMusic::i_CurentMusicClip);
+    BindableMethods<LevelMusic>().Method("PlayMusic", &LevelMusic::PlayMusicBound);
     r.Register<SetMenuSoundVolume>("SetMenuSoundVolume");
 }
 

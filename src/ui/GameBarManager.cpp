@@ -2,6 +2,7 @@
 
 #include "Results.h"
 #include "ScreenFader.h"
+#include "Tips.h"
 #include "ads/AdsHandler.h"
 #include "platform/ui/Label.h"
 #include "profile/GameParameter.h"
@@ -100,6 +101,8 @@ void GameBarManager::SetMainMenu() {
                 ShowPanel(m_TapToPlay, true);
                 ShowPanel(m_MainMenuBoard, true);
                 ShowPanel(m_HudDataRegular, true);
+                if (UI_Tips* tips = UI_Tips::instance.get())
+                    tips->MainMenuShown();
                 break;
             case GAME_START:
                 gp->en_MainMenuState = GAME_START_MENU;
@@ -115,6 +118,7 @@ void GameBarManager::SetGameStartPanel() {
     ShowPanel(m_HudDataRegular, true);
     ShowPanel(m_HudDataHide, true);
     UpdateGameBar();
+    ReachTip(HELPFUL_01);
 }
 
 void GameBarManager::SetResultsPanel() {
@@ -136,6 +140,7 @@ void GameBarManager::SetResultsPanel() {
     ShowPanel(panel, true);
     if (auto* results = Script<UI_HudResultsPanel>(panel, "UI_HudResultsPanel on the results"))
         results->ResetResultPanel();
+    ReachTip(HELPFUL_07);
 }
 
 void GameBarManager::SetPopUpNumber(int i_Num) {
@@ -160,6 +165,7 @@ void GameBarManager::SetBoost() {
     ShowPanel(m_Boost, true);
     if (auto* bar = Script<UI_TimeBar>(m_Boost, "UI_TimeBar boost bar"))
         bar->TimeBarReset();
+    ReachTip(HELPFUL_06);
 }
 
 void GameBarManager::HideNitro() {

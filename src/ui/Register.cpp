@@ -2,6 +2,7 @@
 #include "Interface.h"
 #include "InterfaceCheck.h"
 #include "Options.h"
+#include "Tips.h"
 #include "Widgets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/RecordCodec.h"
@@ -186,6 +187,12 @@ void RegisterInterfaceTypes() {
         });
     r.Register<UI_AvtoVersion>("UI_AvtoVersion").Field("s_Version", &UI_AvtoVersion::s_Version);
     r.Register<UI_OpenUrl>("UI_OpenUrl").Field("sUrlAdress", &UI_OpenUrl::sUrlAdress);
+    r.Register<UI_Tips>("UI_Tips")
+        .Field("m_Helpful", &UI_Tips::m_Helpful)
+        .Field("m_CardsPanel", &UI_Tips::m_CardsPanel)
+        .Field("m_MarketBuy", &UI_Tips::m_MarketBuy)
+        .Field("f_ShowTime", &UI_Tips::f_ShowTime)
+        .Field("f_TimeLeft", &UI_Tips::f_TimeLeft);
 
     r.Register<UI_ScreenFader>("UI_ScreenFader")
         .Field("m_FadeOut", &UI_ScreenFader::m_FadeOut)

@@ -2,6 +2,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
+#include "ui/Tips.h"
 
 namespace horde {
 
@@ -16,6 +17,7 @@ void Destroyable::OnTriggerEnter(Collider& col) {
     b_EnterTriger = true;
     SetDestroy();
     Haptics::MediumImpact();
+    ReachTip(HELPFUL_02);
 }
 
 void Destroyable::SetDestroy() {

@@ -4,6 +4,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
+#include "ui/Tips.h"
 
 namespace horde {
 
@@ -56,6 +57,7 @@ void ObstacleHandler::Break() {
         CoinsReward();
     b_EnterTriger = true;
     PlayCrashSound(en_CrashSound);
+    ReachTip(HELPFUL_05);
 }
 
 void ObstacleHandler::CoinsReward() {

@@ -2,6 +2,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
+#include "ui/Tips.h"
 
 namespace horde {
 
@@ -53,6 +54,7 @@ void WallTrigers::Collapse() {
         CoinsReward();
     b_EnterTriger = true;
     PlayCrashSound(en_CrashSound);
+    ReachTip(HELPFUL_03);
     // A fallen wall ignores every later touch: its volume goes too, so a horde streaming
     // through the gap costs the physics nothing.
     std::vector<Collider*> colliders;

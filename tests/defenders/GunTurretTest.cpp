@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "defenders/ef_MuzzleFlash.h"
+#include "horde/Npc_EnemyHitBoxes.h"
 #include "horde/Npc_EnemyManager.h"
 #include "horde/RagdollHandler.h"
 #include "horde/Waypoint.h"
@@ -49,6 +50,61 @@ class GunTurretTest : public GameTest {
 Vec3 AtAngle(float degrees, float distance = 5) {
     const float r = glm::radians(degrees);
     return {distance * std::sin(r), 0, distance * std::cos(r)};
+}
+
+// A template that builds one empty object (a burst) named as the template.
+class BurstTemplate : public Template {
+  public:
+    const std::string& name() const override { return name_; }
+    std::vector<Object*> Build(Scene& scene, Object* parent) const override {
+        return {&scene.CreateUnborn(name_, parent)};
+    }
+
+  private:
+    std::string name_ = "burst";
+};
+
+// A shot that hits also strikes the member's hit box with its damage: a head shot of 70 on
+// the main body's box bursts a living member (105 after the head's factor, above 100), a body
+// shot of 70 does not; a member with no box only loses life points.
+TEST_F(GunTurretTest, AShotAlsoStrikesAHitBoxOfTheMember) {
+    const struct {
+        const char* what;
+        bool box;
+        enum_EnemyHitBoxesType kind;
+        bool bursts;
+    } cases[] = {
+        {"head box", true, ENEMY_HEAD, true},
+        {"body box", true, ENEMY_BOODY, false},
+        {"no box", false, ENEMY_BOODY, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arm({0, 0, 5});
+        turret->fDemagePoints = 70;
+        zombie->m_CoreExplosion = std::make_shared<BurstTemplate>();
+        if (c.box) {
+            Object& part = scene.CreateObject("Part", &zombie->gameObject());
+            auto& box = part.AddComponent<Npc_EnemyHitBoxes>();
+            box.en_EnemyHitBoxesType = c.kind;
+            box.bMainBody = true;
+        }
+        const Ref<Object> member(&zombie->gameObject());
+        ASSERT_TRUE(RunTo(GUN_TURRET_SHOOT));
+        Frame();  // the shot
+        Frame();  // removals take effect at the end of a frame
+        EXPECT_EQ(member.get() == nullptr, c.bursts);
+        EXPECT_EQ(scene.FindByPath("/burst") != nullptr, c.bursts);
+        if (Object* m = member.get()) {
+            EXPECT_FLOAT_EQ(m->GetComponent<Npc_AI>()->fLifePoints, 930);
+            scene.Destroy(*m);
+        }
+        if (Object* b = scene.FindByPath("/burst"))
+            scene.Destroy(*b);
+        scene.Destroy(turret->gameObject());
+        scene.Destroy(level->gameObject());
+        Frame();
+    }
 }
 
 // About 84 degrees either side lock at once; a target further round is turned to first.

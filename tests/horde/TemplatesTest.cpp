@@ -7,6 +7,7 @@
 
 #include "defenders/Defenders.h"
 #include "platform/content/Library.h"
+#include "platform/render/Render.h"
 #include "platform/render/RenderContent.h"
 #include "support/GameFixture.h"
 
@@ -123,6 +124,58 @@ TEST_F(TemplatesTest, EveryKindRunsAndFallsVisibly) {
         const Quat model = m.anim->gameObject().transform().localRotation;
         EXPECT_GT(Angle(model, Identity()), 60.0f) << "the body lies on the ground";
     }
+}
+
+// The attack clips open the bite volume on the head as the blow falls, and the gunner's
+// far-attack clip flashes its gun as the shot leaves: data of the clips, no script asks.
+TEST_F(TemplatesTest, AttackClipsOpenTheBiteAndTheFarAttackFlashesTheGun) {
+    std::vector<Member> horde;
+    for (int k = 0; k < kNpcTypeCount; ++k)
+        horde.push_back(Build(static_cast<Npc_Type>(k), {2.5f * k - 10, 0, 0}));
+    Frame();
+    for (int attack = 0; attack < 2; ++attack) {
+        for (Member& m : horde) {
+            m.manager->bFreeForAttack = true;
+            m.manager->SetNpcAiAnimState(NPC_AI_ATTACK, false);
+        }
+        std::vector<float> opened(horde.size(), -1), closed(horde.size(), -1);
+        for (int f = 1; f <= 60; ++f) {
+            Frame();
+            for (size_t i = 0; i < horde.size(); ++i) {
+                auto* jaw = horde[i].root->GetComponentInChildren<Npc_HarmCollider>();
+                ASSERT_NE(jaw, nullptr) << kTemplates[i];
+                Collider* c = jaw->m_CyrentCollider.get();
+                ASSERT_NE(c, nullptr);
+                EXPECT_EQ(c->enabled(), jaw->b_Active) << "the volume is open while active";
+                if (jaw->b_Active && opened[i] < 0)
+                    opened[i] = f * kFrameTime;
+                if (!jaw->b_Active && opened[i] >= 0 && closed[i] < 0)
+                    closed[i] = f * kFrameTime;
+            }
+        }
+        for (size_t i = 0; i < horde.size(); ++i) {
+            SCOPED_TRACE(kTemplates[i]);
+            EXPECT_GT(opened[i], 0.1f) << "opens as the blow falls, not at its start";
+            EXPECT_LT(opened[i], 0.35f);
+            EXPECT_NEAR(closed[i] - opened[i], 0.3f, 0.05f) << "open for its action time";
+        }
+    }
+
+    Member& gunner = horde[NPC_ZOMBIE_GUNNER];
+    auto* flash = gunner.root->GetComponentInChildren<ef_MuzzleFlash>();
+    ASSERT_NE(flash, nullptr) << "the gunner's gun has a flash";
+    EXPECT_FALSE(flash->b_Flash);
+    gunner.manager->SetNpcAiAnimState(NPC_AI_FAR_ATTACK, false);
+    float flashed = -1;
+    for (int f = 1; f <= 60 && flashed < 0; ++f) {
+        Frame();
+        if (flash->b_Flash)
+            flashed = f * kFrameTime;
+    }
+    EXPECT_NEAR(flashed, gunner.ai->fShootTimeDelay, 0.05f) << "as the shot leaves";
+    const MeshRenderer* quad = flash->m_Renderer.get();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_TRUE(quad->enabled());
 }
 
 }  // namespace

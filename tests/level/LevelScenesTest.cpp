@@ -8,8 +8,11 @@
 #include "app/SceneRun.h"
 #include "app/Types.h"
 #include "defenders/Defenders.h"
+#include "horde/Npc_EnemyAnimator.h"
 #include "horde/RagdollHandler.h"
+#include "level/FlyCamera.h"
 #include "level/LandScapeHandler.h"
+#include "level/LevelEvents.h"
 #include "platform/content/Library.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Ads.h"
@@ -96,8 +99,8 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
 TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
         {"Level_01", {76, 357}},
-        {"Level_02", {86, 807}},
-        {"Level_03", {71, 1267}},
+        {"Level_02", {142, 1249}},
+        {"Level_03", {64, 1228}},
     };
     Random::InitState(SceneRunOptions{}.seed);
     const LevelHandler* l = Play(GetParam());
@@ -111,6 +114,71 @@ TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                          testing::Values("Level_01", "Level_02", "Level_03"));
+
+// Level_02's world in play: the gunner buried on the guard's beat digs out and shoots at a
+// defender with its gun's flash, the view shakes once as the horde reaches the collapsing
+// fence, and the show figure goes from its entrance through walk, attacks, a hit and a walking
+// death; the gunner stays out of the horde's totals, and the level still ends.
+TEST_F(LevelScenesTest, Level02sGunnerShootsItsCameraShakesAndItsFigurePlaysItsSequence) {
+    Ref<ef_MuzzleFlash> flash;
+    Ref<FlyCamera> anchor;
+    Ref<Npc_EnemyAnimator> figure;
+    int flashes = 0;
+    bool wasFlashing = false, shotAtADefender = false, shook = false;
+    std::set<std::string> seen;  // the figure's steps
+    const LevelHandler* l = Play(
+        "Level_02",
+        [&] {
+            const Object* gunner = scene.FindByPath("/World/Buried/BuriedGunner");
+            ASSERT_NE(gunner, nullptr);
+            flash = Ref<ef_MuzzleFlash>(gunner->GetComponentInChildren<ef_MuzzleFlash>());
+            const Object* a = scene.FindByPath("/CameraRig/Target/Anchor");
+            ASSERT_NE(a, nullptr);
+            anchor = Ref<FlyCamera>(a->GetComponent<FlyCamera>());
+            const Object* f = scene.FindByPath("/ShowFigure/Model");
+            ASSERT_NE(f, nullptr);
+            figure = Ref<Npc_EnemyAnimator>(f->GetComponent<Npc_EnemyAnimator>());
+        },
+        [&] {
+            if (const ef_MuzzleFlash* f = flash.get()) {
+                flashes += f->b_Flash && !wasFlashing;
+                wasFlashing = f->b_Flash;
+            }
+            for (const Npc_EnemyBullet* b : scene.FindObjectsOfType<Npc_EnemyBullet>())
+                if (const Transform* t = b->t_GunTarget.get())
+                    shotAtADefender |= t->gameObject().tag() == "Player";
+            if (const FlyCamera* a = anchor.get())
+                shook |= a->bShake;
+            const std::pair<const char*, const char*> steps[] = {
+                {"figure_walk", "walk"},
+                {"figure_attack_01", "attack"},
+                {"figure_attack_02", "attack"},
+                {"figure_far_attack_01", "far attack"},
+                {"figure_far_attack_02", "far attack"},
+                {"figure_hit_01", "hit"},
+                {"figure_hit_02", "hit"},
+                {"figure_death_walk_01", "death"},
+                {"figure_death_walk_02", "death"}};
+            if (Npc_EnemyAnimator* a = figure.get())
+                if (Animation* anim = a->m_Animation.get())
+                    for (const auto& [clip, step] : steps)
+                        if (anim->IsPlaying(clip))
+                            seen.insert(step);
+        });
+    ASSERT_TRUE(l && l->b_ShowResults);
+    EXPECT_GE(flashes, 1) << "the gunner fires";
+    EXPECT_TRUE(shotAtADefender);
+    EXPECT_TRUE(shook);
+    const EventTrigger* fence =
+        scene.FindByPath("/World/Events/FenceShake")->GetComponent<EventTrigger>();
+    EXPECT_EQ(fence->i_Fired, 1);
+    EXPECT_EQ(seen, (std::set<std::string>{"walk", "attack", "far attack", "hit", "death"}));
+    ASSERT_NE(figure.get(), nullptr);
+    EXPECT_TRUE(figure.get()->bFreeForDeath) << "the walking death played to its end";
+    const GameParameter& gp = *GameParameter::instace.get();
+    EXPECT_EQ(gp.iTotalEnemy, 5) << "the buried members are not the horde's";
+    EXPECT_EQ(l->m_NpcList.size(), 5u);
+}
 
 // Levels played one after another in one scene, as the game plays them, score otherwise than
 // each level alone. What a level takes from the ones before it is the profile (the record among

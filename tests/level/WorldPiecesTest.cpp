@@ -261,6 +261,30 @@ TEST_F(GameTest, AShakeLastsASecondAndEndsWhereItBegan) {
     EXPECT_EQ(o.transform().localScale, scale);  // nothing else moved while shaking
 }
 
+// A shaken anchor on a moving parent (the point that follows the horde) rides along and ends
+// at its place on the parent, wherever the parent has gone meanwhile.
+TEST_F(GameTest, AShakenAnchorKeepsItsPlaceOnAMovingParent) {
+    Object& rig = Make("Target", {0, 0, 10});
+    Object& anchor = scene.CreateObject("Anchor", &rig);
+    anchor.transform().localPosition = {0, 13, -14};
+    FlyCamera& fly = anchor.AddComponent<FlyCamera>();
+    fly.b_Animate = true;
+    fly.fShakeAmount = 0.5f;
+    Frame();
+    fly.SetCameraShake();
+    float worst = 0;
+    while (fly.bShake) {
+        rig.transform().SetPosition(rig.transform().position() + Vec3(0, 0, 0.1f));
+        Frame();
+        worst = std::max(worst, glm::length(anchor.transform().position() -
+                                            (rig.transform().position() + Vec3(0, 13, -14))));
+    }
+    EXPECT_GT(worst, 0.0f);
+    EXPECT_LE(worst, 0.5f + 1e-4f) << "within the shake radius of its place on the parent";
+    EXPECT_EQ(anchor.transform().localPosition, Vec3(0, 13, -14));
+    EXPECT_GT(rig.transform().position().z, 15.0f);
+}
+
 TEST_F(GameTest, ASpinnerWithoutBobbingSpinsAndGrowsInPlace) {
     for (const auto& [rate, amp] : {std::pair{0.0f, 1.0f}, {2.0f, 0.0f}, {2.0f, 1.0f}}) {
         SCOPED_TRACE(rate + amp);

@@ -1,7 +1,8 @@
-// The shipped texts: every key the interface names has a text in all seven languages, and each
-// text fits the width of its label.
+// The shipped texts: every key the interface and its tips name has a text in all seven
+// languages, and each text fits the width of its label.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -24,8 +25,6 @@ TEST(ShippedTexts, EveryTextFitsItsLabelInEveryLanguage) {
     ContentLibrary lib(HORDE_SOURCE_DIR "/content");
     ContentErrors errors;
     ASSERT_TRUE(Localization::Load(lib, errors));
-    auto panel = lib.ReadJson("ui/Interface.json", errors);
-    ASSERT_TRUE(panel) << errors.front().ToString();
     // The interface font (DejaVu Sans) averages a little over half its size per character of
     // mixed text; capitals and wide letters run wider, so this is an estimate with a margin.
     constexpr float kAdvance = 0.58f;
@@ -52,7 +51,15 @@ TEST(ShippedTexts, EveryTextFitsItsLabelInEveryLanguage) {
         for (auto& [k, v] : j.items())
             walk(v, at + "/" + k);
     };
-    walk(*panel, "");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HORDE_SOURCE_DIR "/content/ui")) {
+        const std::string name = "ui/" + entry.path().filename().string();
+        auto panel = lib.ReadJson(name, errors);
+        ASSERT_TRUE(panel) << errors.front().ToString();
+        walk(*panel, name);
+        ++files;
+    }
+    EXPECT_GE(files, 10) << "the interface and its nine tips";
     EXPECT_GT(labels, 20);
 }
 

@@ -1,6 +1,8 @@
 #include "Animation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeindex>
 
 #include "platform/core/Object.h"
 #include "platform/core/Prefetch.h"
@@ -183,9 +185,12 @@ void Animation::Advance(float dt) {
     bool anyFadedOut = false;
     for (AnimationState* s : active_) {
         if (!s->finished() || s->speed < 0) {
+            const float from = s->time;
             s->time += s->speed * dt;
             if (s->wrapMode == WrapMode::Once)
                 s->time = std::clamp(s->time, 0.0f, std::max(0.0f, s->length()));
+            if (!s->clip_->events.empty() && !(s->fading_ && s->fadeTo_ <= 0))
+                CollectEvents(*s, from, s->time);
         }
         if (s->fading_) {
             s->fadeElapsed_ += dt;
@@ -206,6 +211,46 @@ void Animation::Advance(float dt) {
                 Deactivate(*s);
                 s->Rewind();
             }
+}
+
+void Animation::CollectEvents(const AnimationState& s, float from, float to) {
+    const float len = s.length();
+    if (!(to > from) || !(len > 0))
+        return;
+    const std::vector<AnimationEvent>& events = s.clip_->events;
+    // Passes are counted from the state's start, so an event is passed once per pass even when
+    // a long frame spans several.
+    const bool once = s.wrapMode == WrapMode::Once;
+    const float firstPass = once ? 0 : std::floor(from / len);
+    const float lastPass = once ? 0 : std::floor(to / len);
+    for (float pass = firstPass; pass <= lastPass && pass - firstPass < 64; ++pass)
+        for (size_t i = 0; i < events.size(); ++i) {
+            const float at = pass * len + events[i].time;
+            // A once-clip's end is reached by clamping: an event on the end counts when
+            // the end is reached.
+            const bool reached = at < to || (once && at >= len && to >= len);
+            if (at >= from && reached && !(once && from >= len))
+                passedEvents_.push_back({s.clip_, i});
+        }
+}
+
+void Animation::FireEvents() {
+    if (passedEvents_.empty())
+        return;
+    std::vector<PassedEvent> passed;
+    passed.swap(passedEvents_);
+    const Ref<Animation> self(this);
+    for (const PassedEvent& p : passed) {
+        if (!self.get())  // a call removed this character
+            return;
+        const AnimationEvent& e = p.clip->events[p.index];
+        Transform* t = e.path.empty() ? &transform() : transform().Find(e.path);
+        if (!t)
+            continue;
+        Component* c = t->gameObject().GetComponentByTypeName(e.component);
+        if (c && std::type_index(typeid(*c)) == e.type)
+            e.call(*c);
+    }
 }
 
 namespace {

@@ -16,6 +16,11 @@
 // that ends holds its last pose, reports a normalised time of 1 and no longer counts as
 // playing. Stop leaves the pose where it is. Names that no clip has are ignored (false,
 // null). Times and fades run on game time: a time scale of 0 freezes them.
+//
+// Clip events. An event at time t of a clip is called each time a playing state's time moves
+// forward over t of a pass (from before t to t or after; an event at 0 is passed on the first
+// advance after a start). A clip fading out calls no more events; a once-clip's events
+// beyond its end are never passed again until it restarts.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -60,6 +65,11 @@ class Animation : public Component {
     // Advances times and fades by dt game seconds, then applies the pose (AnimationSystem
     // calls this once a frame for every enabled Animation).
     void Advance(float dt);
+    // Makes the calls of the clip events that Advance passed, in the order passed. The system
+    // calls it once every character has been advanced, so a call that starts, stops or
+    // creates animations never runs in the middle of the sweep. An event whose object or
+    // component is gone is skipped.
+    void FireEvents();
     // Looks every curve path up again on the next sample (after the children were rebuilt).
     // Transforms that stay driven keep their rest values.
     void Rebind();
@@ -83,6 +93,13 @@ class Animation : public Component {
     void Deactivate(AnimationState& s);
     void AutoPlay();
 
+    void CollectEvents(const AnimationState& s, float from, float to);
+
+    struct PassedEvent {
+        std::shared_ptr<const AnimationClip> clip;  // keeps the event alive until it is called
+        size_t index;
+    };
+    std::vector<PassedEvent> passedEvents_;
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<AnimationState*> active_;  // the enabled states
     AnimationState* target_ = nullptr;     // the clip last asked for by Play or CrossFade

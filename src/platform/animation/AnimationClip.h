@@ -2,9 +2,11 @@
 // A clip: keyframed curves on the local position, rotation and scale of an object and its
 // named children. Clips are shared, immutable assets: every character that plays "run" reads
 // the same clip; what differs per character lives in its AnimationState and binding.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -59,12 +61,29 @@ struct VectorKey {
     Vec3 value;
 };
 
+class Component;
+
+// A call that a clip makes at a moment of its pass: a bite volume opening as the jaw closes, a
+// flash as the gun fires. The character's code need not know when in the clip that is; the
+// clip does. Content writes it like a binding, with the path below the animated object:
+//   {"time": 0.15, "path": "Hips/Head/Jaw", "component": "Npc_HarmCollider",
+//    "method": "SetActive"}
+struct AnimationEvent {
+    float time = 0;         // seconds into the pass, 0 to the clip's length
+    std::string path;       // below the animated object; "" the object itself
+    std::string component;  // a registered type name
+    std::string method;     // one its type registered for content
+    std::type_index type = typeid(void);
+    std::function<void(Component&)> call;  // the method with its arguments
+};
+
 class AnimationClip {
   public:
     std::string name;
     float length = 1;  // seconds of one pass
     WrapMode wrapMode = WrapMode::Loop;
     std::vector<AnimationCurve> curves;
+    std::vector<AnimationEvent> events;  // in time order
 
     // Builders for clips made in code (content files go through the clip loader). Keys must
     // come in time order.

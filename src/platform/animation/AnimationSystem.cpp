@@ -51,8 +51,19 @@ void AnimationSystem::Update(float dt) {
             continue;
         }
         a->Advance(dt);
+        if (!a->passedEvents_.empty())
+            withEvents_.push_back(Ref<Animation>(a));
         ++i;
     }
+    // The calls run once every pose is written: they may start clips, open volumes or create
+    // characters, none of which may happen under the sweep above.
+    if (withEvents_.empty())
+        return;
+    std::vector<Ref<Animation>> fire;
+    fire.swap(withEvents_);
+    for (const Ref<Animation>& r : fire)
+        if (Animation* a = r.get())
+            a->FireEvents();
 }
 
 }  // namespace horde

@@ -23,6 +23,7 @@ class AnimationSystem : public SceneSystem {
 
   private:
     std::vector<Ref<Animation>> animations_;
+    std::vector<Ref<Animation>> withEvents_;  // advanced past a clip event this frame
 };
 
 }  // namespace horde

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "platform/content/Binding.h"
 #include "platform/content/Excerpt.h"
 #include "platform/content/Library.h"
 
@@ -116,6 +119,68 @@ bool ReadCurve(const Json& j, float length, AnimationCurve& c, const CompileCont
     return true;
 }
 
+bool ReadEvent(const Json& j, float length, AnimationEvent& e, const CompileContext& ctx) {
+    if (!j.is_object())
+        return ctx.Error(
+                   "expected an event {\"time\", \"path\", \"component\", \"method\"}, "
+                   "got " +
+                   JsonTypeName(j)),
+               false;
+    bool ok = KnownKeys(j, {"time", "path", "component", "method", "args"}, ctx);
+    if (!j.contains("time")) {
+        ctx.Error("missing \"time\" (seconds into the pass)");
+        ok = false;
+    } else if (!ReadFloat(j["time"], e.time, ctx.At("time"))) {
+        ok = false;
+    } else if (e.time < 0 || e.time > length) {
+        ctx.At("time").Error(
+            fmt::format("event time {} lies outside the clip (0 to {})", e.time, length));
+        ok = false;
+    }
+    if (j.contains("path"))
+        ok = ReadPath(j["path"], e.path, ctx.At("path")) && ok;
+    for (auto [key, out] : {std::pair{"component", &e.component}, {"method", &e.method}}) {
+        if (!j.contains(key)) {
+            ctx.Error(fmt::format("missing \"{}\"", key));
+            ok = false;
+        } else if (!j[key].is_string()) {
+            ctx.At(key).Error("expected a string, got " + JsonTypeName(j[key]));
+            ok = false;
+        } else {
+            *out = j[key].get<std::string>();
+        }
+    }
+    if (!ok)
+        return false;
+    const ComponentType* type = ComponentRegistry::Get().Find(e.component);
+    if (!type)
+        return ctx.At("component").Error("unknown component type \"" + e.component + "\""), false;
+    const MethodTable::Entry* method = MethodTable::Get().Find(type->type, e.method);
+    if (!method) {
+        const std::vector<std::string> names = MethodTable::Get().Names(type->type);
+        ctx.At("method").Error(fmt::format(
+            "{} has no method \"{}\" that content may call ({})", e.component, e.method,
+            names.empty() ? "it has none" : "it has " + fmt::format("{}", fmt::join(names, ", "))));
+        return false;
+    }
+    Json args = Json::array();
+    if (j.contains("args")) {
+        if (!j["args"].is_array())
+            return ctx.At("args").Error("expected an array of arguments, got " +
+                                        JsonTypeName(j["args"])),
+                   false;
+        args = j["args"];
+    }
+    if (args.size() != method->arity)
+        return ctx.At(j.contains("args") ? "args" : "method")
+                   .Error(fmt::format("{}.{} takes {} argument{}, got {}", e.component, e.method,
+                                      method->arity, method->arity == 1 ? "" : "s", args.size())),
+               false;
+    e.call = method->compile(args, ctx.At("args"));
+    e.type = type->type;
+    return static_cast<bool>(e.call);
+}
+
 }  // namespace
 
 std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std::string& name,
@@ -125,7 +190,7 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std
                nullptr;
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
-    bool ok = KnownKeys(j, {"length", "wrap", "curves"}, ctx);
+    bool ok = KnownKeys(j, {"length", "wrap", "curves", "events"}, ctx);
 
     // Without a valid length, key times are checked only for order.
     float keyLimit = std::numeric_limits<float>::infinity();
@@ -176,6 +241,25 @@ std::shared_ptr<const AnimationClip> ParseAnimationClip(const Json& j, const std
                 } else
                     ok = false;
             }
+        }
+    }
+    if (j.contains("events")) {
+        const Json& events = j["events"];
+        const CompileContext at = ctx.At("events");
+        if (!events.is_array()) {
+            at.Error("expected an array of events, got " + JsonTypeName(events));
+            ok = false;
+        } else {
+            for (size_t i = 0; i < events.size(); ++i) {
+                AnimationEvent e;
+                if (ReadEvent(events[i], keyLimit, e, at.At(i)))
+                    clip->events.push_back(std::move(e));
+                else
+                    ok = false;
+            }
+            std::stable_sort(
+                clip->events.begin(), clip->events.end(),
+                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         }
     }
     if (!ok)

@@ -8,7 +8,9 @@
 // length: seconds of one pass (positive). wrap: "loop" (default) or "once". Each curve:
 // path below the animated object ("" or absent: the object itself; no ".."), property
 // "position", "rotation" (Euler degrees) or "scale", keys [time, x, y, z] in time order within
-// the clip. Every error names the clip file and the JSON pointer.
+// the clip. "events" (optional): [{"time": seconds, "path": "Hips/Head/Jaw", "component":
+// "Type", "method": "Name", "args": [...]}], calls made when playback passes the time (see
+// Animation.h), checked like bindings. Every error names the clip file and the JSON pointer.
 #include <memory>
 #include <string>
 

@@ -23,6 +23,16 @@ void Slider::SetValue(float v, bool notify) {
         InvokeAll(onChange);
 }
 
+void Slider::Update() {
+    Widget* f = fill.get();
+    const Widget* w = GetComponent<Widget>();
+    if (!f || !w)
+        return;
+    f->anchor = {0, 0.5f};
+    f->pivot = {0, 0.5f};
+    f->size.x = value * w->size.x;
+}
+
 float Slider::ValueAt(Vec2 p) const {
     const Widget* w = GetComponent<Widget>();
     if (!w || w->worldRect().w <= 0)
@@ -37,6 +47,11 @@ void Toggle::Set(bool on, bool notify) {
     value = on;
     if (notify)
         InvokeAll(onChange);
+}
+
+void Toggle::Update() {
+    if (Widget* k = knob.get())
+        k->anchor.x = value ? 0.75f : 0.25f;
 }
 
 void Toggle::OnClick() {

@@ -27,6 +27,10 @@ class Slider : public Component {
   public:
     float value = 1;  // 0..1
     std::vector<Binding> onChange;
+    Ref<Widget> fill;  // optional: a child whose width is the value's share of this widget's
+
+    // Keeps the fill as wide as the value says, however the value was set.
+    void Update() override;
 
     // Clamps to 0..1; notifies when the value changes and `notify` is set.
     void SetValue(float v, bool notify = true);
@@ -41,6 +45,10 @@ class Toggle : public Component {
   public:
     bool value = false;
     std::vector<Binding> onChange;
+    Ref<Widget> knob;  // optional: a child at the right quarter when on, the left when off
+
+    // Keeps the knob where the value says, however the value was set.
+    void Update() override;
 
     // Sets the value; with `notify`, calls the listeners even when it did not change (a
     // script that initialises a toggle wants its listeners told).

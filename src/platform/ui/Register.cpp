@@ -95,11 +95,13 @@ void RegisterUiTypes() {
     r.Register<Slider>("Slider")
         .Field("value", &Slider::value)
         .Field("onChange", &Slider::onChange)
+        .Field("fill", &Slider::fill)
         .Validate(
             [](const Slider& s, const CompileContext& ctx) { Within01(s.value, "value", ctx); });
     r.Register<Toggle>("Toggle")
         .Field("value", &Toggle::value)
-        .Field("onChange", &Toggle::onChange);
+        .Field("onChange", &Toggle::onChange)
+        .Field("knob", &Toggle::knob);
     r.Register<PopupList>("PopupList")
         .Field("items", &PopupList::items)
         .Field("value", &PopupList::value)

@@ -6,6 +6,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/ClipLoader.h"
+#include "platform/content/Binding.h"
 #include "platform/content/Library.h"
 
 using namespace horde;
@@ -74,6 +75,137 @@ TEST_F(ClipContent, SceneReferencesClipsByName) {
     EXPECT_EQ(type->FindField("clip")->get(*anim), (Json{{"clip", "wave"}}));
 }
 
+// What a clip event calls in the tests: it writes down each call with the clip's time then.
+class Beacon : public Component {
+  public:
+    void Flash() { calls.push_back(Seen(0)); }
+    void Pulse(int n) { calls.push_back(Seen(n)); }
+    // Starts another clip from inside an event call.
+    void Switch() {
+        calls.push_back(Seen(-1));
+        if (auto* a = anim.get())
+            a->Play("other");
+    }
+    struct Call {
+        int arg;
+        float time;
+    };
+    Call Seen(int arg) {
+        Animation* a = anim.get();
+        AnimationState* s = a ? a->State("strike") : nullptr;
+        return {arg, s ? s->time : -1};
+    }
+    Ref<Animation> anim;
+    std::vector<Call> calls;
+};
+
+void RegisterBeacon() {
+    ComponentRegistry::Get().Register<Beacon>("Beacon");
+    BindableMethods<Beacon>()
+        .Method("Flash", &Beacon::Flash)
+        .Method("Pulse", &Beacon::Pulse)
+        .Method("Switch", &Beacon::Switch);
+}
+
+// A clip calls its events when its time passes them, once a pass, on the object at the
+// event's path; events of a clip fading out, and events on objects that lack the component,
+// are not called.
+TEST_F(ClipContent, EventsCallTheirMethodsWhenThePassReachesThem) {
+    RegisterBeacon();
+    Write("animations/strike.json", R"({"length": 0.5, "wrap": "loop", "events": [
+        {"time": 0.3, "path": "Jaw", "component": "Beacon", "method": "Pulse", "args": [7]},
+        {"time": 0, "path": "Jaw", "component": "Beacon", "method": "Flash"},
+        {"time": 0.2, "path": "Nose", "component": "Beacon", "method": "Flash"},
+        {"time": 0.25, "path": "Gone", "component": "Beacon", "method": "Flash"}]})");
+    Write("animations/bite.json", R"({"length": 0.4, "wrap": "once", "events": [
+        {"time": 0.4, "path": "Jaw", "component": "Beacon", "method": "Pulse", "args": [2]}]})");
+    Write("animations/other.json", R"({"length": 1})");
+    Write("scenes/Yard.json", R"({"objects": [{"name": "Zombie",
+        "components": [{"type": "Animation", "playAutomatically": false,
+                        "clips": [{"clip": "strike"}, {"clip": "bite"}, {"clip": "other"}]}],
+        "children": [{"name": "Jaw", "components": [{"type": "Beacon"}]}, {"name": "Nose"}]}]})");
+    ContentLibrary lib(dir);
+    Scene scene;
+    scene.SetSceneSource(lib.SceneSource());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(scene.LoadNow("Yard", &errors)) << (errors.empty() ? "" : errors.front());
+    auto* anim = scene.FindByPath("/Zombie")->GetComponent<Animation>();
+    auto* jaw = scene.FindByPath("/Zombie/Jaw")->GetComponent<Beacon>();
+    ASSERT_TRUE(anim && jaw);
+    jaw->anim = Ref<Animation>(anim);
+    const float frame = 0.05f;
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            scene.Frame(frame);
+    };
+
+    anim->Play("strike");
+    step(1);  // 0 to 0.05: the event at 0
+    ASSERT_EQ(jaw->calls.size(), 1u);
+    EXPECT_EQ(jaw->calls[0].arg, 0);
+    step(5);  // to 0.3: the event at 0.3 is not passed until the time goes beyond it
+    EXPECT_EQ(jaw->calls.size(), 1u);
+    step(1);
+    ASSERT_EQ(jaw->calls.size(), 2u);
+    EXPECT_EQ(jaw->calls[1].arg, 7);
+    EXPECT_NEAR(jaw->calls[1].time, 0.35f, 1e-4f) << "called after the advance that passed it";
+    step(4);  // into the second pass: 0 again
+    ASSERT_EQ(jaw->calls.size(), 3u);
+    EXPECT_EQ(jaw->calls[2].arg, 0);
+
+    // One long frame over two passes passes each event twice, in time order.
+    jaw->calls.clear();
+    scene.Frame(1.0f);
+    std::vector<int> args;
+    for (auto& c : jaw->calls)
+        args.push_back(c.arg);
+    EXPECT_EQ(args, (std::vector<int>{7, 0, 7, 0}));
+
+    // A clip fading out calls nothing more.
+    jaw->calls.clear();
+    anim->CrossFade("other", 2.0f);
+    step(20);
+    EXPECT_TRUE(jaw->calls.empty());
+
+    // A once-clip's event on its end is called when it ends, and not again while it holds.
+    anim->Play("bite");
+    step(8);
+    ASSERT_EQ(jaw->calls.size(), 1u);
+    EXPECT_EQ(jaw->calls[0].arg, 2);
+    anim->Play("bite");  // still the clip that runs, ended: starts again
+    step(8);
+    EXPECT_EQ(jaw->calls.size(), 2u);
+}
+
+// A call that starts another clip on the same character takes effect after the sweep: the
+// frame's pose and the other events of the frame stand.
+TEST_F(ClipContent, AnEventMayChangeTheAnimationItCameFrom) {
+    RegisterBeacon();
+    Write("animations/strike.json", R"({"length": 0.5, "events": [
+        {"time": 0.1, "path": "Jaw", "component": "Beacon", "method": "Switch"},
+        {"time": 0.12, "path": "Jaw", "component": "Beacon", "method": "Pulse", "args": [3]}]})");
+    Write("animations/other.json", R"({"length": 1})");
+    Write("scenes/Yard.json", R"({"objects": [{"name": "Zombie",
+        "components": [{"type": "Animation", "clip": {"clip": "strike"},
+                        "clips": [{"clip": "other"}]}],
+        "children": [{"name": "Jaw", "components": [{"type": "Beacon"}]}]}]})");
+    ContentLibrary lib(dir);
+    Scene scene;
+    scene.SetSceneSource(lib.SceneSource());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(scene.LoadNow("Yard", &errors)) << (errors.empty() ? "" : errors.front());
+    auto* anim = scene.FindByPath("/Zombie")->GetComponent<Animation>();
+    auto* jaw = scene.FindByPath("/Zombie/Jaw")->GetComponent<Beacon>();
+    jaw->anim = Ref<Animation>(anim);
+    scene.Frame(0.05f);
+    scene.Frame(0.1f);  // passes both events
+    ASSERT_EQ(jaw->calls.size(), 2u);
+    EXPECT_EQ(jaw->calls[0].arg, -1);
+    EXPECT_EQ(jaw->calls[1].arg, 3);
+    EXPECT_TRUE(anim->IsPlaying("other"));
+    EXPECT_FALSE(anim->IsPlaying("strike"));
+}
+
 TEST_F(ClipContent, ErrorsNameTheClipFileAndPointer) {
     struct Case {
         const char* text;
@@ -111,7 +243,30 @@ TEST_F(ClipContent, ErrorsNameTheClipFileAndPointer) {
          "/curves/0/keys/0/0", "outside"},
         {R"({"length": 1, "curves": [{}, {"property": "scale", "keys": [[0, 1,1,1]], "ease": 1}]})",
          "/curves/1/ease", "unknown key"},
+        {R"({"length": 1, "events": {}})", "/events", "array"},
+        {R"({"length": 1, "events": [{"component": "Beacon", "method": "Flash"}]})", "/events/0",
+         "missing \"time\""},
+        {R"({"length": 1, "events": [{"time": 2, "component": "Beacon", "method": "Flash"}]})",
+         "/events/0/time", "outside"},
+        {R"({"length": 1, "events": [{"time": 0, "path": "../A", "component": "Beacon",
+            "method": "Flash"}]})",
+         "/events/0/path", "below"},
+        {R"({"length": 1, "events": [{"time": 0, "component": "Lamp", "method": "Flash"}]})",
+         "/events/0/component", "unknown component type"},
+        {R"({"length": 1, "events": [{"time": 0, "component": "Beacon", "method": "Glow"}]})",
+         "/events/0/method", "it has Flash, Pulse, Switch"},
+        {R"({"length": 1, "events": [{"time": 0, "component": "Beacon", "method": "Pulse"}]})",
+         "/events/0/method", "takes 1 argument"},
+        {R"({"length": 1, "events": [{"time": 0, "component": "Beacon", "method": "Pulse",
+            "args": ["x"]}]})",
+         "/events/0/args/0", ""},
+        {R"({"length": 1, "events": [{"time": 0, "component": "Beacon"}]})", "/events/0",
+         "missing \"method\""},
+        {R"({"length": 1, "events": [{"time": 0, "component": "Beacon", "method": "Flash",
+            "at": 1}]})",
+         "/events/0/at", "unknown key"},
     };
+    RegisterBeacon();
     for (const Case& c : cases) {
         ContentErrors errors;
         CompileContext ctx{nullptr, "content/animations/x.json", "", &errors};

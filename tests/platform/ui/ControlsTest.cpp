@@ -49,6 +49,40 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndTellsItsListeners) {
     EXPECT_EQ(listener.pings, 3);
 }
 
+// The look follows the value however it was set: by the pointer, by a script's call, or by a
+// script writing the field.
+TEST_F(ControlsTest, TheSlidersFillAndTheTogglesKnobShowTheirValues) {
+    Widget& bar = Button("Slider", {360, 640}, {400, 40});
+    auto& slider = bar.gameObject().AddComponent<Slider>();
+    Widget& fill = Make("Fill", {0, 0}, {400, 40}, &bar.gameObject());
+    slider.fill = Ref<Widget>(&fill);
+    Widget& track = Button("Toggle", {360, 300}, {110, 60});
+    auto& toggle = track.gameObject().AddComponent<Toggle>();
+    Widget& knob = Make("Knob", {0, 0}, {48, 48}, &track.gameObject());
+    toggle.knob = Ref<Widget>(&knob);
+
+    ASSERT_TRUE(ui().PointerDown({260, 640}));
+    ui().PointerUp({260, 640});
+    EXPECT_TRUE(ui().ClickCentre(track));
+    scene.Frame(1 / 60.0f);
+    EXPECT_FLOAT_EQ(fill.size.x, 100);
+    EXPECT_FLOAT_EQ(fill.anchor.x, 0);
+    EXPECT_FLOAT_EQ(fill.pivot.x, 0);
+    EXPECT_FLOAT_EQ(knob.anchor.x, 0.75f);
+
+    slider.SetValue(0.9f);
+    toggle.Set(false);
+    scene.Frame(1 / 60.0f);
+    EXPECT_FLOAT_EQ(fill.size.x, 360);
+    EXPECT_FLOAT_EQ(knob.anchor.x, 0.25f);
+
+    slider.value = 0;
+    toggle.value = true;
+    scene.Frame(1 / 60.0f);
+    EXPECT_FLOAT_EQ(fill.size.x, 0);
+    EXPECT_FLOAT_EQ(knob.anchor.x, 0.75f);
+}
+
 TEST_F(ControlsTest, PopupListOpensSelectsAndNotifies) {
     Widget& w = Button("Difficulty", {360, 640}, {300, 60});
     auto& list = w.gameObject().AddComponent<PopupList>();
