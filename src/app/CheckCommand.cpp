@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Paths.h"
 #include "Types.h"
+#include "level/LevelListCheck.h"
 #include "platform/content/Library.h"
 #include "platform/ui/Localization.h"
 
@@ -12,6 +13,7 @@ namespace horde {
 
 ContentErrors CheckContent(const ContentLibrary& lib) {
     ContentErrors errors = lib.CheckAll();
+    CheckLevelLists(lib, errors);
     Localization::CheckTexts(lib, errors);
     return errors;
 }

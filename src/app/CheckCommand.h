@@ -8,7 +8,8 @@
 namespace horde {
 
 // Every check of a content folder: its scenes and templates (ContentLibrary::CheckAll, with the
-// interface's scene checks) and its texts (every label key in every language).
+// interface's scene checks), the levels of its level lists (CheckLevelLists) and its texts
+// (every label key in every language).
 ContentErrors CheckContent(const ContentLibrary& lib);
 // Templates of both kinds: world templates (prefabs/) and interface panels (ui/).
 size_t TemplateCount(const ContentLibrary& lib);

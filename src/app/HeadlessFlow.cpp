@@ -65,7 +65,9 @@ FlowResult PlayFlow(const FlowOptions& o) {
             FlowLevel l{levelScene};
             if (gp) {
                 l.horde = gp->iTotalEnemy;
-                l.fell = gp->iDeathEnemyCounter;
+                // Not the death counter: a broken mission goal sets it to the total, and a member
+                // falling after that would count beyond the horde.
+                l.fell = gp->iTotalEnemy - gp->iLeftEnemy;
                 l.distance = gp->iScores;
                 l.coins = gp->iCurentCoins;
             }

@@ -12,6 +12,8 @@
 #include "Paths.h"
 #include "ScratchFolder.h"
 #include "Sim.h"
+#include "SimReport.h"
+#include "SimRowChecks.h"
 #include "platform/content/Library.h"
 
 namespace horde {
@@ -39,6 +41,7 @@ void AddSimCommand(CLI::App& app) {
     auto bot = std::make_shared<std::string>("next");
     auto ads = std::make_shared<std::string>("finish");
     auto json = std::make_shared<bool>(false);
+    auto report = std::make_shared<std::string>();
     auto* cmd = app.add_subcommand(
         "sim",
         "Play whole levels headless by a bot, through the taps a player makes, and print one "
@@ -60,10 +63,19 @@ void AddSimCommand(CLI::App& app) {
            "Who answers the ads' videos: finish, skip, fail or never-ready (default finish)")
         ->check(AdsPolicyWord());
     cmd->add_flag("--json", *json, "One JSON object per level instead of the rows");
-    cmd->footer(
-        "Exit codes: 0 every level reached its results, 1 a level did not (or the output "
-        "cannot be written), 2 bad arguments.");
-    cmd->callback([o, content, bot, ads, json] {
+    cmd->add_option("--report", *report,
+                    "Also write the run as one self-contained HTML page (the table and plots of "
+                    "distance, horde size and coins per level) to PATH; its folder must exist")
+        ->type_name("PATH")
+        ->check(CLI::Validator([](const std::string& path) { return SimReportPathProblem(path); },
+                               "", "ReportPath"));
+    cmd->footer(fmt::format(
+        "Every row must show a level that ended within {:.0f} s of game time (counted from its "
+        "load), with a positive distance and no coins below 0.\n"
+        "Exit codes: 0 every level reached its results and kept those rules, 1 a level did not "
+        "(or the output or the report cannot be written), 2 bad arguments.",
+        kMaxLevelSeconds));
+    cmd->callback([o, content, bot, ads, json, report] {
         o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
         ParseSimBot(*bot, o->bot);
         std::string error;
@@ -100,6 +112,20 @@ void AddSimCommand(CLI::App& app) {
         const SimResult r = RunSim(*o);
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The page is written however the run went: a run that failed is the one to look at.
+        if (!report->empty()) {
+            const SimReportRun run{
+                o->bot, o->seed, o->ads, o->levels, r.simulatedSeconds, r.exitCode ? r.error : ""};
+            std::string error;
+            if (!WriteSimReport(*report, SimReportPage(r.levels, run), error)) {
+                std::cerr << "horde sim: cannot write the report " << *report << ": " << error
+                          << "\n";
+                throw CLI::RuntimeError(1);
+            }
+        }
+        const std::vector<std::string> faults = SimFaults(r.levels);
+        for (const std::string& f : faults)
+            std::cerr << "horde sim: " << f << "\n";
         if (r.exitCode) {
             std::cerr << "horde sim: " << r.error << "\n";
             throw CLI::RuntimeError(r.exitCode);
@@ -114,7 +140,7 @@ void AddSimCommand(CLI::App& app) {
         else
             std::cout << fmt::format("{:.0f} s simulated in {:.2f} s: {:.0f}x real time\n",
                                      r.simulatedSeconds, wall, speed);
-        if (!std::cout)
+        if (!std::cout || !faults.empty())
             throw CLI::RuntimeError(1);
     });
 }

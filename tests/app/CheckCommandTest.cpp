@@ -47,6 +47,11 @@ TEST(CheckCommand, ReportsTheInterfacesMissingTextsPanelsAndBindings) {
     // A scene's own checks run once it compiles: the broken binding is in a panel of its own.
     content.Write("ui/Broken.json", R"({"name": "Broken", "components": [
         {"type": "Button", "onClick": [{"bind": "", "component": "Label", "method": "Go"}]}]})");
+    // A binding to an object the scene lacks, at the entry's own pointer.
+    content.Write("scenes/Buttons.json", R"({"objects": [{"name": "Cam", "components": [
+        {"type": "FlyCamera"}]}, {"name": "Go", "components": [{"type": "Button", "onClick": [
+        {"bind": "/Cam", "component": "FlyCamera", "method": "SetCameraShake"},
+        {"bind": "/Nobody", "component": "FlyCamera", "method": "SetCameraShake"}]}]}]})");
     content.Write("scenes/Menu.json", R"({"objects": [{"prefab": "Panel",
         "override": {"Help:Label": {"key": "play"}}},
         {"name": "Title", "components": [{"type": "Label", "key": "title"}]}]})");
@@ -74,6 +79,10 @@ TEST(CheckCommand, ReportsTheInterfacesMissingTextsPanelsAndBindings) {
                     "UI_ScreenFader on Help"));
     EXPECT_FALSE(text.find("m_HudHelp") != std::string::npos) << "given, and any object will do";
     EXPECT_TRUE(has("ui/Broken.json", "/components/0/onClick/0"));
+    EXPECT_TRUE(has("scenes/Buttons.json",
+                    "/objects/1/components/0/onClick/1/bind: dangling reference: no object "
+                    "\"/Nobody\""))
+        << text;
     EXPECT_NE(text.find("Go"), std::string::npos) << "the unknown method is named";
 }
 

@@ -82,6 +82,10 @@ TEST_F(CommandLine, EveryArgumentErrorExitsTwoAndHelpExitsZero) {
         {{"check", "--content", noScenes.dir().string()}, 2},
         {{"check", "--content", empty.path()}, 2},
         {{"check", "--content", empty / "missing"}, 2},
+        // The report's place is refused before anything is played.
+        {{"sim", "--report", empty / "missing/report.html"}, 2},
+        {{"sim", "--report", empty.path()}, 2},
+        {{"sim", "--report", ""}, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Horde(c.args), c.exit) << Joined(c.args);

@@ -1,12 +1,20 @@
-// `horde sim`: the bots play whole levels by taps, the same seed gives the same rows, the
-// saver never buys, the greedy bot takes the rewarded videos; the command's arguments.
+// `horde sim`: the bots play whole levels by taps, the same seed gives the same rows, every
+// row keeps the campaign's rules, the saver never buys, the greedy bot takes the rewarded
+// videos; the command's arguments.
 #include <gtest/gtest.h>
 
 #include "app/Paths.h"
 #include "app/Sim.h"
+#include "app/SimRowChecks.h"
 #include "support/TempDir.h"
 
 using namespace horde;
+
+namespace horde {
+void PrintTo(SimBot bot, std::ostream* os) {
+    *os << ToString(bot);
+}
+}  // namespace horde
 
 namespace {
 
@@ -69,6 +77,29 @@ TEST(Sim, TheSaverNeverBuysAndTheGreedyBotWatchesTheVideos) {
     ASSERT_EQ(skipped.exitCode, 0) << skipped.error;
     EXPECT_LT(skipped.levels[1].horde, second.horde) << "a skipped video pays no bonus to spend";
 }
+
+// Each bot plays the first three levels twice from a new profile with the same seed: every row
+// keeps the campaign's rules, and the second run prints the rows of the first.
+class SimBots : public testing::TestWithParam<SimBot> {};
+
+TEST_P(SimBots, ThreeLevelsKeepTheRulesAndPlayTheSameTwice) {
+    const SimResult first = Sim(GetParam(), 3);
+    ASSERT_EQ(first.exitCode, 0) << first.error;
+    ASSERT_EQ(first.levels.size(), 3u);
+    EXPECT_EQ(SimFaults(first.levels), std::vector<std::string>{});
+    const SimResult second = Sim(GetParam(), 3);
+    ASSERT_EQ(second.exitCode, 0) << second.error;
+    EXPECT_EQ(Rows(second), Rows(first));
+    ASSERT_EQ(second.levels.size(), first.levels.size());
+    for (size_t i = 0; i < first.levels.size(); ++i)
+        EXPECT_EQ(second.levels[i].seconds, first.levels[i].seconds) << first.levels[i].scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bots, SimBots,
+                         testing::Values(SimBot::Next, SimBot::Greedy, SimBot::Saver),
+                         [](const testing::TestParamInfo<SimBot>& p) {
+                             return std::string(ToString(p.param));
+                         });
 
 TEST(Sim, BotNames) {
     SimBot b = SimBot::Saver;

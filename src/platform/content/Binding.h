@@ -145,7 +145,8 @@ struct Codec<Binding> {
     static void Refs(const Json& j, Out& out) {
         if (j.is_object() && j.contains("bind") && j["bind"].is_string() &&
             j.contains("component") && j["component"].is_string())
-            out.push_back({j["bind"].get<std::string>(), j["component"].get<std::string>()});
+            out.push_back(
+                {j["bind"].get<std::string>(), j["component"].get<std::string>(), "/bind"});
     }
 };
 

@@ -206,7 +206,7 @@ void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComp
             out.refs.push_back(std::move(apply));
             if (f->refs)
                 for (RefTarget& s : f->refs(v))
-                    out.refUses.push_back({std::move(s), {at.file, at.pointer}});
+                    out.refUses.push_back({s, {at.file, at.pointer + s.at}});
         } else {
             out.values.push_back(std::move(apply));
         }

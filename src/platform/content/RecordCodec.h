@@ -102,8 +102,12 @@ struct RecordCodec {
         if (!j.is_object())
             return;
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (const RecordFieldInfo<R>* f = FindField(it.key()); f && f->refs)
+            if (const RecordFieldInfo<R>* f = FindField(it.key()); f && f->refs) {
+                const size_t first = out.size();
                 f->refs(it.value(), out);
+                for (size_t k = first; k < out.size(); ++k)
+                    out[k].at = PointerAppend("", it.key()) + out[k].at;
+            }
     }
 };
 

@@ -56,6 +56,9 @@ void NotNegative(float v, const char* field, const CompileContext& ctx);
 struct RefTarget {
     std::string path;       // "" = the object itself; "/A/B" from the scene root; "a/b" relative
     std::string component;  // type name, empty for an object or transform reference
+    // Where in its field's value it is written, as a JSON pointer from the field: "" for the
+    // value itself, "/2/bind" for the binding of a list's third entry. Errors point there.
+    std::string at;
 };
 
 // Resolves references while a tree is built (or, for --set, in the running scene).

@@ -283,9 +283,14 @@ struct Codec<std::vector<M>> {
         Codec<M>::Refs(e, o);
     }
     {
-        if (j.is_array())
-            for (const Json& e : j)
-                Codec<M>::Refs(e, out);
+        if (!j.is_array())
+            return;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const size_t first = out.size();
+            Codec<M>::Refs(j[i], out);
+            for (size_t k = first; k < out.size(); ++k)
+                out[k].at = PointerAppend("", i) + out[k].at;
+        }
     }
 };
 
