@@ -7,8 +7,9 @@
 // f_UpdateTime seconds of game time (none while paused).
 //
 // The navmesh is built from the active ground, so a pass that shows, removes or moves a patch
-// builds it again (NavMeshWorld::Rebuild: a few tens of milliseconds for a corridor; agents are
-// put back on it, still heading for their destinations). Patches are objects tagged "Land".
+// builds it again (NavMeshWorld::Rebuild: a few tens of milliseconds for a corridor, nothing
+// much for ground the scene has built before; agents are put back on it, still heading for
+// their destinations). Patches are objects tagged "Land".
 #include <vector>
 
 #include "platform/core/Core.h"

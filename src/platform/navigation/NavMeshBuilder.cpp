@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "NavMesh.h"
 
@@ -113,11 +114,17 @@ std::string GroundBoxProblem(const WalkableBox& b) {
 }
 
 std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
-                                      const NavMeshBuildSettings& s, std::string* error) {
-    auto fail = [&](std::string why) -> std::unique_ptr<NavMesh> {
+                                      const NavMeshBuildSettings& settings, std::string* error) {
+    const std::vector<unsigned char> data = BuildNavMeshData(boxes, settings, error);
+    return data.empty() ? nullptr : LoadNavMesh(data, error);
+}
+
+std::vector<unsigned char> BuildNavMeshData(const std::vector<WalkableBox>& boxes,
+                                            const NavMeshBuildSettings& s, std::string* error) {
+    auto fail = [&](std::string why) -> std::vector<unsigned char> {
         if (error)
             *error = std::move(why);
-        return nullptr;
+        return {};
     };
     if (boxes.empty())
         return fail("no walkable area (no NavMeshArea and no ground tagged \"Land\")");
@@ -236,9 +243,29 @@ std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
     int size = 0;
     if (!dtCreateNavMeshData(&p, &data, &size))
         return fail("navmesh: Detour refused the polygon mesh");
+    std::vector<unsigned char> out(data, data + size);
+    dtFree(data);
+    return out;
+}
+
+std::unique_ptr<NavMesh> LoadNavMesh(const std::vector<unsigned char>& data, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<NavMesh> {
+        if (error)
+            *error = std::move(why);
+        return nullptr;
+    };
+    if (data.empty())
+        return fail("navmesh: no polygon mesh to load");
+    // Detour writes its links into the bytes it is given and frees them with the mesh: it gets
+    // a copy of its own, and the data stays as it was built.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!copy)
+        return fail("navmesh: out of memory for the polygon mesh");
+    std::memcpy(copy, data.data(), data.size());
     dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!mesh ||
+        dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         dtFreeNavMesh(mesh);
         return fail("navmesh: Detour could not load the polygon mesh");
     }

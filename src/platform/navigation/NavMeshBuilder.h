@@ -47,4 +47,13 @@ std::string GroundBoxProblem(const WalkableBox& box);
 std::unique_ptr<NavMesh> BuildNavMesh(const std::vector<WalkableBox>& boxes,
                                       const NavMeshBuildSettings& settings, std::string* error);
 
+// The two halves of BuildNavMesh. The first gives Detour's data of the navmesh (the bytes
+// dtCreateNavMeshData makes), or nothing, with the reason in `error`, where BuildNavMesh would
+// give null. The second makes a navmesh over a copy of such data (null, with the reason, when
+// Detour refuses it), so that kept data gives the navmesh its build gave.
+std::vector<unsigned char> BuildNavMeshData(const std::vector<WalkableBox>& boxes,
+                                            const NavMeshBuildSettings& settings,
+                                            std::string* error);
+std::unique_ptr<NavMesh> LoadNavMesh(const std::vector<unsigned char>& data, std::string* error);
+
 }  // namespace horde

@@ -96,9 +96,16 @@ bool NavMeshWorld::Build(std::vector<WalkableBox> boxes) {
     mesh_.reset();
     for (NavMeshAgent* a : agents_)
         a->crowdId_ = -1;
-    if (!boxes.empty())
-        mesh_ = BuildNavMesh(boxes, buildSettings, &buildError_);
-    else
+    if (const std::vector<unsigned char>* kept = cache_.Find(boxes, buildSettings)) {
+        mesh_ = LoadNavMesh(*kept, &buildError_);
+        ++cachedBuilds_;
+    } else if (!boxes.empty()) {
+        std::vector<unsigned char> data = BuildNavMeshData(boxes, buildSettings, &buildError_);
+        if (!data.empty())
+            mesh_ = LoadNavMesh(data, &buildError_);
+        if (mesh_)
+            cache_.Add(boxes, buildSettings, std::move(data));
+    } else
         buildError_ = "no walkable area (no NavMeshArea and no object tagged \"Land\")";
     buildMs_ =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();

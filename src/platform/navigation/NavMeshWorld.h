@@ -15,6 +15,7 @@
 
 #include "Crowd.h"
 #include "NavMeshBuilder.h"
+#include "NavMeshCache.h"
 #include "platform/core/Core.h"
 
 namespace horde {
@@ -49,6 +50,9 @@ class NavMeshWorld : public SceneSystem {
     const std::string& buildError() const { return buildError_; }
     float lastBuildMilliseconds() const { return buildMs_; }
     int buildCount() const { return builds_; }  // builds tried, failed ones included
+    // Builds of ground met before (with the same settings), served from the navmeshes kept.
+    int cachedBuildCount() const { return cachedBuilds_; }
+    const NavMeshCache& cache() const { return cache_; }
 
     // The navmesh point nearest to `position` within maxDistance, for spawning on the mesh.
     bool SamplePosition(Vec3 position, float maxDistance, Vec3* out);
@@ -82,6 +86,8 @@ class NavMeshWorld : public SceneSystem {
     std::string buildError_;
     float buildMs_ = 0;
     int builds_ = 0;
+    int cachedBuilds_ = 0;
+    NavMeshCache cache_;
     std::vector<WalkableBox> failedOn_;  // the ground of the last build, when it failed
     bool failed_ = false;
     bool failureLogged_ = false;
