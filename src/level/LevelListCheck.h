@@ -17,9 +17,11 @@
 
 namespace horde {
 
-// The grid of every horde up to this many members stands on the checked ground: 16 full rows
-// of the widest grid (9 columns), 8.8 m wide and 16.5 m deep at the default spacing of 1.1 m.
-inline constexpr int kGroundCheckedHorde = 144;
+// The grid of every horde up to this many members stands on the checked ground: 56 rows of
+// the widest grid (9 columns, the last row holding 5), 8.8 m wide and reaching 60.5 m behind
+// the start line at the default spacing of 1.1 m. The campaign's bots grow the horde to about
+// 450 by its last level.
+inline constexpr int kGroundCheckedHorde = 500;
 
 struct LevelListEntry {
     std::string scene;   // the scene the entry names (s_Level)

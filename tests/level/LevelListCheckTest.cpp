@@ -17,9 +17,9 @@ constexpr const char* kHandler =
     R"({"name": "LevelHandler", "components": [{"type": "LevelHandler"}]})";
 constexpr const char* kTarget = R"({"name": "Goal", "tag": "MainTarget", "position": [0, 0, 60]})";
 constexpr const char* kRig = R"({"prefab": "rig", "name": "CameraRig"})";
-// The ground in two patches from a template, as long levels lay it: z from -20 to 80.
+// The ground in two patches from a template, as long levels lay it: z from -70 to 50.
 constexpr const char* kGround = R"({"name": "Ground", "children": [
-    {"prefab": "patch", "position": [0, -0.5, -10]}, {"prefab": "patch", "position": [0, -0.5, 50]}]})";
+    {"prefab": "patch", "position": [0, -0.5, -40]}, {"prefab": "patch", "position": [0, -0.5, 20]}]})";
 
 std::string Scene(std::initializer_list<const char*> objects) {
     std::string s = R"({"objects": [)";
@@ -73,39 +73,41 @@ TEST(LevelListCheck, EachListedSceneIsALevelTheHordeCanPlay) {
         {"NoRig", Scene({kHandler, kTarget, kGround}), "/objects",
          "no camera rig: the level lacks a CameraHandler, a CameraTarget, a Camera tagged "
          "\"MainCamera\""},
-        // Ground from z = -10: rows 10 to 15 of the widest grid (z = -11 to -16.5) stand on
-        // nothing.
+        // Ground from z = -10: rows 10 to 55 of the widest grid (z = -11 to -60.5, the last
+        // holding 5) stand on nothing.
         {"ShortGround",
          Scene({kHandler, kTarget, kRig,
                 R"({"name": "Land", "tag": "Land", "position": [0, -0.5, 35],
                     "scale": [14, 1, 90], "components": [{"type": "BoxCollider"}]})"}),
          "/objects/0/components/0/f_StartGrid_Z",
-         "no ground tagged \"Land\" under 54 of the 144 places of the spawn grid (a horde of up "
-         "to 144), the first at x = -4.40, z = -11.00"},
-        // 8 m wide: the outer columns of the widest grid (x = +-4.4) are off it.
+         "no ground tagged \"Land\" under 410 of the 500 places of the spawn grid (a horde of up "
+         "to 500), the first at x = -4.40, z = -11.00"},
+        // 8 m wide: the outer columns of the widest grid (x = +-4.4) are off it, both in 55
+        // full rows, the left one in the last.
         {"NarrowGround",
          Scene({kHandler, kTarget, kRig,
                 R"({"name": "Land", "tag": "Land", "position": [0, -0.5, 0],
-                    "scale": [8, 1, 60], "components": [{"type": "BoxCollider"}]})"}),
-         "/objects/0/components/0/f_StartGrid_Z", "no ground tagged \"Land\" under 32 of the 144"},
+                    "scale": [8, 1, 140], "components": [{"type": "BoxCollider"}]})"}),
+         "/objects/0/components/0/f_StartGrid_Z", "no ground tagged \"Land\" under 111 of the 500"},
         // Ground 3 m below the spawn height, or not tagged: no ground at all.
         {"SunkenGround",
          Scene({kHandler, kTarget, kRig,
                 R"({"name": "Land", "tag": "Land", "position": [0, -3.5, 0],
-                    "scale": [14, 1, 60], "components": [{"type": "BoxCollider"}]})"}),
-         "/objects/0/components/0/f_StartGrid_Z", "no ground tagged \"Land\" under 144 of the 144"},
+                    "scale": [14, 1, 140], "components": [{"type": "BoxCollider"}]})"}),
+         "/objects/0/components/0/f_StartGrid_Z", "no ground tagged \"Land\" under 500 of the 500"},
         {"UntaggedGround",
          Scene(
              {kHandler, kTarget, kRig,
-              R"({"name": "Land", "scale": [14, 1, 60], "components": [{"type": "BoxCollider"}]})"}),
-         "/objects/0/components/0/f_StartGrid_Z", "no ground tagged \"Land\" under 144 of the 144"},
-        // A start line further on moves the grid onto the ground: x 0, z 30 to 13.5.
+              R"({"name": "Land", "scale": [14, 1, 140], "components": [{"type": "BoxCollider"}]})"}),
+         "/objects/0/components/0/f_StartGrid_Z", "no ground tagged \"Land\" under 500 of the 500"},
+        // A start line further on moves the grid onto ground that ends 35 m behind z = 0: the
+        // grid takes z 30 to -30.5.
         {"StartFurtherOn",
          Scene({R"({"name": "LevelHandler", "components": [{"type": "LevelHandler",
                     "f_StartGrid_Z": 30}]})",
                 kTarget, kRig,
-                R"({"name": "Land", "tag": "Land", "position": [0, -0.5, 40],
-                    "scale": [14, 1, 60], "components": [{"type": "BoxCollider"}]})"}),
+                R"({"name": "Land", "tag": "Land", "position": [0, -0.5, 10],
+                    "scale": [14, 1, 90], "components": [{"type": "BoxCollider"}]})"}),
          nullptr, nullptr},
     };
 

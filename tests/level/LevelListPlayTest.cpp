@@ -35,10 +35,13 @@ std::vector<Play> Plays() {
     return plays;
 }
 
-// The grid the level check makes sure stands on ground, every kind of member in it: 16 of each
-// of the nine kinds.
-constexpr int kLargeHordePerKind = kGroundCheckedHorde / 9;
-static_assert(kLargeHordePerKind * 9 == kGroundCheckedHorde);
+// A large horde, every kind of member in it: 16 of each of the nine kinds, 16 full rows of the
+// widest grid. It stands well inside the grid the level check makes sure stands on ground; a
+// deeper horde would make every level's play slower under the sanitizers without reaching code
+// that 144 members do not.
+constexpr int kLargeHordePerKind = 16;
+constexpr int kLargeHorde = 9 * kLargeHordePerKind;
+static_assert(kLargeHorde <= kGroundCheckedHorde);
 
 class LevelListPlay : public GameTest, public testing::WithParamInterface<Play> {};
 
@@ -66,7 +69,7 @@ TEST_P(LevelListPlay, EndsInTimeAndPaysItsDistanceAndEveryPayout) {
         << "no results " << kMaxLevelSeconds << " s after play; " << gp->iDeathEnemyCounter
         << " of " << gp->iTotalEnemy << " fell";
     EXPECT_LE(Time::time - start, kMaxLevelSeconds);
-    EXPECT_EQ(gp->iTotalEnemy, GetParam().large ? kGroundCheckedHorde : 5);
+    EXPECT_EQ(gp->iTotalEnemy, GetParam().large ? kLargeHorde : 5);
     EXPECT_GT(l->i_Distance, 0);
     EXPECT_EQ(gp->iScores, l->i_Distance);
     EXPECT_TRUE(l->b_NewRecord) << "a new profile has no record";
