@@ -1,5 +1,9 @@
 #include "PanelButtons.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "GameBarManager.h"
 #include "LevelSettings.h"
 #include "level/LevelHandler.h"
@@ -141,9 +145,11 @@ void UI_NextLevel::OnClick() {
             if (p.i_CurentLevel > count - 1)
                 p.i_CurentLevel = 1;
         }
-        p.iCoins += gp->iCurentCoins;
-        if (b_CoinsReward)
-            p.iCoins += gp->iCurentCoins;
+        // Added in 64 bits and held to what the profile stores: coins near the top stay there
+        // instead of wrapping round to a debt.
+        const int64_t banked = int64_t{gp->iCurentCoins} * (b_CoinsReward ? 2 : 1);
+        p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + banked, 0,
+                                                            std::numeric_limits<int32_t>::max()));
         gp->iCurentCoins = 0;
         gp->i_TotalLevelCount = p.i_TotalLevelCount;
         gp->i_CurentLevel = p.i_CurentLevel;

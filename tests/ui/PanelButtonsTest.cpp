@@ -1,5 +1,7 @@
 // The panel buttons: opening and closing with the way back, pause, play, the main menu, and
 // going on from the results.
+#include <limits>
+
 #include "InterfaceFixture.h"
 #include "level/LevelHandler.h"
 #include "platform/services/Application.h"
@@ -218,6 +220,18 @@ TEST_F(PanelButtonsTest, NextLevelBanksSavesAndLoadsTheNextEntry) {
         ProFile::ResetProFile();
         ProFile::SaveProFile();
     }
+}
+
+// The coins twice on top of coins near the most a profile stores: held there, not wrapped.
+TEST_F(PanelButtonsTest, BankingNearTheTopOfTheCoinsHoldsThere) {
+    Levels({"L0", "L1"});
+    Frame();
+    ProFile::str_PlayerData.iCoins = std::numeric_limits<int32_t>::max() - 100;
+    gp->iCurentCoins = 120;
+    UI_NextLevel& next = Make("Results", nullptr, true).AddComponent<UI_NextLevel>();
+    next.b_CoinsReward = true;
+    next.OnClick();
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(PanelButtonsTest, AFailedLevelIsPlayedAgainAndARecoveryChangesNoScene) {
