@@ -6,9 +6,8 @@
 #include "AdsHandler.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
-#include "profile/QuestHandler.h"
 #include "ui/GameBarManager.h"
-#include "ui/LevelSettings.h"
+#include "ui/LevelProgress.h"
 
 namespace horde {
 
@@ -65,33 +64,8 @@ void UI_Rewarded::SetNextGameStep() {
     GameParameter* gp = GameParameter::instace.get();
     if (!gp)
         return;
-    structPlayerData& p = ProFile::str_PlayerData;
-    if (gp->bTaskFail) {
-        gp->iScores = 0;
-        gp->iCurentCoins = 0;
-    } else {
-        p.i_TotalLevelCount += 1;
-        p.i_CurentSubLevel += 1;
-        if (p.i_CurentSubLevel > 0) {
-            p.i_CurentSubLevel = 0;
-            p.i_CurentLevel += 1;
-            const QuestHandler* quests = QuestHandler::instance.get();
-            const int count = quests ? static_cast<int>(quests->m_QuestList.size()) : 0;
-            if (p.i_CurentLevel > count - 1)
-                p.i_CurentLevel = 0;
-        }
-        p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + gp->iCurentCoins, 0,
-                                                            std::numeric_limits<int32_t>::max()));
-        gp->iCurentCoins = 0;
-        gp->i_TotalLevelCount = p.i_TotalLevelCount;
-        gp->i_CurentLevel = p.i_CurentLevel;
-        gp->i_CurentSubLevel = p.i_CurentSubLevel;
-        ProFile::SaveCurentPlayer();
-        ProFile::SaveProFile();
-    }
-    ShowPanel(ClosePanel_1, false);
-    gp->en_MainMenuState = b_ExitToMainMenu ? GAME_START_MENU : GAME_PLAY_MENU;
-    LoadCurrentLevel();
+    // Past the end of the list this way goes back to entry 0.
+    GoOnFromResults(*gp, 1, 0, ClosePanel_1, b_ExitToMainMenu);
 }
 
 }  // namespace horde

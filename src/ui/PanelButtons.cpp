@@ -1,16 +1,11 @@
 #include "PanelButtons.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "GameBarManager.h"
-#include "LevelSettings.h"
+#include "LevelProgress.h"
 #include "level/LevelHandler.h"
 #include "platform/services/Application.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
-#include "profile/QuestHandler.h"
 #include "sfx/LevelMusic.h"
 
 namespace horde {
@@ -128,38 +123,8 @@ void UI_NextLevel::OnClick() {
     }
     if (!gp)
         return;
-    structPlayerData& p = ProFile::str_PlayerData;
-    if (gp->bTaskFail) {
-        // A failed level is played again: nothing of it is banked or stored.
-        gp->iScores = 0;
-        gp->iCurentCoins = 0;
-    } else {
-        p.i_TotalLevelCount += 1;
-        p.i_CurentSubLevel += 1;
-        if (p.i_CurentSubLevel > 0) {
-            p.i_CurentSubLevel = 0;
-            p.i_CurentLevel += 1;
-            const QuestHandler* quests = QuestHandler::instance.get();
-            const int count = quests ? static_cast<int>(quests->m_QuestList.size()) : 0;
-            // Past the end of the list the game goes on at entry 1, never back to entry 0.
-            if (p.i_CurentLevel > count - 1)
-                p.i_CurentLevel = 1;
-        }
-        // Added in 64 bits and held to what the profile stores: coins near the top stay there
-        // instead of wrapping round to a debt.
-        const int64_t banked = int64_t{gp->iCurentCoins} * (b_CoinsReward ? 2 : 1);
-        p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + banked, 0,
-                                                            std::numeric_limits<int32_t>::max()));
-        gp->iCurentCoins = 0;
-        gp->i_TotalLevelCount = p.i_TotalLevelCount;
-        gp->i_CurentLevel = p.i_CurentLevel;
-        gp->i_CurentSubLevel = p.i_CurentSubLevel;
-        ProFile::SaveCurentPlayer();
-        ProFile::SaveProFile();
-    }
-    ShowPanel(ClosePanel_1, false);
-    gp->en_MainMenuState = b_ExitToMainMenu ? GAME_START_MENU : GAME_PLAY_MENU;
-    LoadCurrentLevel();
+    // Past the end of the list the game goes on at entry 1, never back to entry 0.
+    GoOnFromResults(*gp, b_CoinsReward ? 2 : 1, 1, ClosePanel_1, b_ExitToMainMenu);
 }
 
 void UI_ApplicationQuit::OnClick() {

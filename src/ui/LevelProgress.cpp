@@ -1,0 +1,47 @@
+#include "LevelProgress.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "GameBarManager.h"
+#include "LevelSettings.h"
+#include "profile/GameParameter.h"
+#include "profile/ProFile.h"
+#include "profile/QuestHandler.h"
+
+namespace horde {
+
+void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>& panel,
+                     bool toMainMenu) {
+    structPlayerData& p = ProFile::str_PlayerData;
+    if (gp.bTaskFail) {
+        gp.iScores = 0;
+        gp.iCurentCoins = 0;
+    } else {
+        p.i_TotalLevelCount += 1;
+        p.i_CurentSubLevel += 1;
+        if (p.i_CurentSubLevel > 0) {
+            p.i_CurentSubLevel = 0;
+            p.i_CurentLevel += 1;
+            const QuestHandler* quests = QuestHandler::instance.get();
+            const int count = quests ? static_cast<int>(quests->m_QuestList.size()) : 0;
+            if (p.i_CurentLevel > count - 1)
+                p.i_CurentLevel = wrapTo;
+        }
+        const int64_t banked = int64_t{gp.iCurentCoins} * times;
+        p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + banked, 0,
+                                                            std::numeric_limits<int32_t>::max()));
+        gp.iCurentCoins = 0;
+        gp.i_TotalLevelCount = p.i_TotalLevelCount;
+        gp.i_CurentLevel = p.i_CurentLevel;
+        gp.i_CurentSubLevel = p.i_CurentSubLevel;
+        ProFile::SaveCurentPlayer();
+        ProFile::SaveProFile();
+    }
+    ShowPanel(panel, false);
+    gp.en_MainMenuState = toMainMenu ? GAME_START_MENU : GAME_PLAY_MENU;
+    LoadCurrentLevel();
+}
+
+}  // namespace horde
