@@ -1,5 +1,6 @@
 #include "ObstacleHandler.h"
 
+#include "Pieces.h"
 #include "horde/Npc_AI.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
@@ -44,12 +45,7 @@ void ObstacleHandler::Break() {
         c->SetEnabled(false);
     if (Collider* c = c_TriggerCollider.get())
         c->SetEnabled(false);
-    for (const Ref<Rigidbody>& piece : m_Rigidbody)
-        if (Rigidbody* body = piece.get()) {
-            body->isKinematic = false;
-            body->detectCollisions = true;
-            FallLimit::On(body->gameObject());
-        }
+    ReleasePieces(m_Rigidbody);
     if (Object* o = m_DeleteObject.get())
         scene().Destroy(*o);
     Haptics::MediumImpact();

@@ -6,18 +6,6 @@
 
 namespace horde {
 
-void ReleaseComplexPart(Object& part) {
-    if (Rigidbody* body = part.GetComponent<Rigidbody>()) {
-        body->isKinematic = false;
-        body->detectCollisions = true;
-        body->useGravity = true;
-    }
-    if (BoxCollider* box = part.GetComponent<BoxCollider>())
-        box->SetEnabled(true);
-    part.transform().SetParent(nullptr, true);
-    FallLimit::On(part);
-}
-
 void WallTrigers::Update() {
     // Before and after the collapse alike: the wall's root carries on, whatever fell off it.
     if (b_Movable)
@@ -40,12 +28,7 @@ void WallTrigers::Collapse() {
             if (Object* part = ref.get())
                 ReleaseComplexPart(*part);
     } else {
-        for (const Ref<Rigidbody>& piece : m_Rigidbody)
-            if (Rigidbody* body = piece.get()) {
-                body->isKinematic = false;
-                body->detectCollisions = true;
-                FallLimit::On(body->gameObject());
-            }
+        ReleasePieces(m_Rigidbody);
         if (Object* o = m_DeleteObject.get())
             scene().Destroy(*o);
     }

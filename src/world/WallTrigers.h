@@ -8,6 +8,7 @@
 
 #include "CoinsReward.h"
 #include "CrashSound.h"
+#include "Pieces.h"
 #include "platform/core/Core.h"
 
 namespace horde {
@@ -42,10 +43,5 @@ class WallTrigers : public Component {
   private:
     void Collapse();
 };
-
-// Lets one part of a complex wall or structure go: its body falls free under gravity, its box
-// collider comes on and it leaves its parent to stand in the world by itself. A part without a
-// body or without a box collider skips that step.
-void ReleaseComplexPart(Object& part);
 
 }  // namespace horde
