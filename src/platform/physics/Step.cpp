@@ -226,6 +226,8 @@ ColliderSlot* WorldImpl::ColliderOf(const btCollisionObject* o, int childIndex) 
         return static_cast<ColliderSlot*>(o->getUserPointer());
     if (o->getUserIndex() == kBodyObject) {
         auto* b = static_cast<BodySlot*>(o->getUserPointer());
+        if (b->direct)  // Bullet names no child of a shape that is not a compound
+            return b->children.empty() ? nullptr : b->children[0];
         if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
             return b->children[childIndex];
     }

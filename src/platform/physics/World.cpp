@@ -44,6 +44,39 @@ float Damping(float drag, float dt) {
     return std::clamp(1 - std::pow(1 / (1 + drag * dt), 1 / dt), 0.0f, 1.0f);
 }
 
+bool IsDirectBody(const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyObject &&
+           static_cast<const BodySlot*>(o->getUserPointer())->direct;
+}
+
+// A body that collides as its one shape keeps the rule its compound gave it: Bullet drops a
+// compound child's contact points as soon as the child's own bounds leave the other shape's,
+// which is what makes enter and exit exact for a body moving through a trigger. Without it the
+// points would live on until the padded broadphase boxes part, a few steps late.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionShape* sa = a->getCollisionShape();
+    const btCollisionShape* sb = b->getCollisionShape();
+    if ((IsDirectBody(a) || IsDirectBody(b)) && !sa->isCompound() && !sb->isCompound() &&
+        dispatcher.needsCollision(a, b)) {
+        btVector3 loA, hiA, loB, hiB;
+        sa->getAabb(a->getWorldTransform(), loA, hiA);
+        sb->getAabb(b->getWorldTransform(), loB, hiB);
+        if (!TestAabbAgainstAabb2(loA, hiA, loB, hiB)) {
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i)
+                    manifolds[i]->clearManifold();
+            }
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 size_t ChainOf(const Transform& t) {
@@ -112,14 +145,14 @@ bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadpha
 }
 
 WorldImpl::WorldImpl() {
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+    world_ = std::make_unique<DynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static objects sleep and are woken for one step when they move (see SyncBefore).
     world_->setForceUpdateAllAabbs(false);
     world_->setSynchronizeAllMotionStates(false);
     filter_.world = this;
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    dispatcher_.setNearCallback(&NearCallback);
     // A moving leaf is stretched ahead by half its size, so a running member re-fits its leaf
     // (and looks for new pairs) every few steps instead of every step. Pairs only start narrow
     // phase work; enter and exit still come from the exact distances.
@@ -455,8 +488,18 @@ void WorldImpl::RebuildBody(BodySlot& b) {
         local.setOrigin(local.getOrigin() - ToBt(b.com));
         compound->addChildShape(local, m->btShape.get());
     }
-    btCollisionShape* shape =
-        b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape_) : compound.get();
+    // A body of one collider centred on its own object collides as that shape: Bullet's
+    // compound algorithms cost more than the pair itself (a tree per pair of compounds), and
+    // most bodies (pieces of walls and crates) are one box. The compound stays, for inertia and
+    // bounds.
+    b.direct = false;
+    if (b.children.size() == 1 && !b.children[0]->foreign) {
+        const btTransform& local = compound->getChildTransform(0);
+        b.direct = local.getOrigin().isZero() && local.getBasis() == btMatrix3x3::getIdentity();
+    }
+    btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(&emptyShape_)
+                              : b.direct         ? b.children[0]->btShape.get()
+                                                 : compound.get();
     const btTransform frame = ToBt(objPos + objRot * b.com, objRot);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);

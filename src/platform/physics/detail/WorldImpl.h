@@ -23,6 +23,7 @@
 #include "../ConstantForce.h"
 #include "../PhysicsWorld.h"
 #include "Broadphase.h"
+#include "DynamicsWorld.h"
 
 namespace horde::detail {
 
@@ -85,6 +86,7 @@ struct BodySlot {
     std::vector<ColliderSlot*> children;  // compound children, by child index
 
     std::unique_ptr<btCompoundShape> compound;
+    bool direct = false;  // collides as its one child's shape, not as the compound
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     Vec3 com{0, 0, 0};             // centre of mass in the object's frame (rotated, world units)
@@ -201,7 +203,7 @@ class WorldImpl {
     btCollisionDispatcher dispatcher_{&config_};
     Broadphase broadphase_{kGroupMover};
     btSequentialImpulseConstraintSolver solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
     Filter filter_;
     btEmptyShape emptyShape_;
     float lastDt_ = 0.02f;
