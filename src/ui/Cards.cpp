@@ -65,6 +65,17 @@ void UI_RewardCard::OnAdsFinished(const std::string& placement, AdsResult result
         PayVideoReward();
 }
 
+bool UI_RewardCard::Sellable() const {
+    if (isVideoCard())
+        return false;
+    // A price equal to the coins held does not sell; nor does a member the grid cannot stand.
+    const int kind = static_cast<int>(en_CardType);
+    const bool room = kind >= 0 && kind < ProFile::NUM_QUEST_RECORD &&
+                      ProFile::iQuestState[kind] < std::numeric_limits<int32_t>::max() &&
+                      ProFile::TotalHordeCount() < MaxHordeMembers();
+    return room && i_CardCost < ProFile::str_PlayerData.iCoins;
+}
+
 void UI_RewardCard::Start() {
     if (Label* l = l_CardName.get())
         l->SetKey(s_CardName);
@@ -80,12 +91,7 @@ void UI_RewardCard::ResetCard() {
     }
     if (Label* l = l_CoinsCost.get())
         l->SetNumber(i_CardCost);
-    // A price equal to the coins held does not sell; nor does a member the grid cannot stand.
-    const int kind = static_cast<int>(en_CardType);
-    const bool room = kind >= 0 && kind < ProFile::NUM_QUEST_RECORD &&
-                      ProFile::iQuestState[kind] < std::numeric_limits<int32_t>::max() &&
-                      ProFile::TotalHordeCount() < MaxHordeMembers();
-    const bool affordable = room && i_CardCost < ProFile::str_PlayerData.iCoins;
+    const bool affordable = Sellable();
     b_Reward = !affordable;
     if (Label* l = l_Buy.get())
         l->SetEnabled(affordable);

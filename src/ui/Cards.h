@@ -56,6 +56,9 @@ class UI_RewardCard : public Component, public AdsListener {
     bool b_ResetTwiner = false;  // takes part in the opening pop
 
     bool isVideoCard() const { return en_CardType == VIDEO_REWARD; }
+    // A coins card the profile could buy now: its price below the coins held, and room for
+    // one more member of its kind and in the horde.
+    bool Sellable() const;
 
     // Recomputes affordability and the look from the profile's coins.
     void ResetCard();

@@ -49,10 +49,10 @@ bool UI_Tips::Reach(enum_Helpful tip) {
 
 void UI_Tips::MainMenuShown() {
     const int32_t coins = ProFile::str_PlayerData.iCoins;
+    // The cards panel's own rule, so the tip never points at a card the panel greys out.
     if (const UI_CardsPanel* cards = m_CardsPanel.get())
         for (const Ref<UI_RewardCard>& ref : cards->m_RewardCards)
-            if (const UI_RewardCard* card = ref.get();
-                card && !card->isVideoCard() && card->i_CardCost < coins) {
+            if (const UI_RewardCard* card = ref.get(); card && card->Sellable()) {
                 if (Reach(HELPFUL_08))
                     return;
                 break;

@@ -149,6 +149,9 @@ TEST_F(CardsTest, NoCardRaisesTheHordePastWhatTheGridStands) {
         ProFile::str_PlayerData.iCoins = 1000;
         UI_RewardCard& c = Card(UI_RewardCard::ZOMBIE_TANK, 10);
         c.ResetCard();
+        // The main menu's card tip asks the same question.
+        EXPECT_EQ(c.Sellable(), k.sells);
+        EXPECT_EQ(Greyed(c), !k.sells);
         c.OnClick();
         EXPECT_EQ(ProFile::iQuestState[8], k.tanks + (k.sells ? 1 : 0));
         EXPECT_LE(ProFile::TotalHordeCount(), MaxHordeMembers());
