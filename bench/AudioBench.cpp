@@ -1,5 +1,6 @@
-// What audio costs the game: building the clips of a level from their recipes, and keeping
-// the books of a horde's worth of overlapping one-shots every frame.
+// What audio costs the game: building the clips of a level from their recipes (parsed only,
+// headless; rendered too, for a device), and keeping the books of a horde's worth of
+// overlapping one-shots every frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -25,14 +26,14 @@ AudioClipRef Build(const std::string& name, const std::string& text) {
     return SynthesizeClip(name, text, name, errors);
 }
 
-// One recipe from scratch, without the cache.
+// One recipe from scratch, without the cache, parsed and rendered.
 void BM_SynthesizeRecipe(benchmark::State& state, const char* name) {
     const std::string text = ReadRecipe(name);
     double seconds = 0;
     for (auto _ : state) {
         AudioClipRef clip = Build(name, text);
         seconds = clip->length;
-        benchmark::DoNotOptimize(clip);
+        benchmark::DoNotOptimize(clip->samples().data());
     }
     state.counters["clip_s"] = seconds;
 }
@@ -42,7 +43,8 @@ BENCHMARK_CAPTURE(BM_SynthesizeRecipe, coin, "coin")->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_SynthesizeRecipe, music_loop, "music_loop")->Unit(benchmark::kMillisecond);
 
 // A level's first load: 36 effects (the shipped hit, crash and coin, a dozen of each, each
-// a distinct recipe) and 4 music loops, all built from their text.
+// a distinct recipe) and 4 music loops, all built from their text; rendered (`range` 1) as
+// for a device, or not (0), as headless.
 void BM_SynthesizeLevelOf40Clips(benchmark::State& state) {
     std::vector<std::string> texts;
     for (int i = 0; i < 12; ++i)
@@ -50,11 +52,20 @@ void BM_SynthesizeLevelOf40Clips(benchmark::State& state) {
             texts.push_back("seed " + std::to_string(i) + "\n" + ReadRecipe(n));
     for (int i = 0; i < 4; ++i)
         texts.push_back("seed " + std::to_string(i) + "\n" + ReadRecipe("music_loop"));
+    const bool render = state.range(0) != 0;
     for (auto _ : state)
-        for (size_t i = 0; i < texts.size(); ++i)
-            benchmark::DoNotOptimize(Build(std::to_string(i), texts[i]));
+        for (size_t i = 0; i < texts.size(); ++i) {
+            AudioClipRef clip = Build(std::to_string(i), texts[i]);
+            if (render)
+                benchmark::DoNotOptimize(clip->samples().data());
+            benchmark::DoNotOptimize(clip);
+        }
 }
-BENCHMARK(BM_SynthesizeLevelOf40Clips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeLevelOf40Clips)
+    ->ArgName("rendered")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A level loaded again: every clip comes from the cache (the recipe file is still read).
 void BM_LoadCachedClips(benchmark::State& state) {

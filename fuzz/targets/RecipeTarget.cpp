@@ -4,6 +4,7 @@
 
 #include "Support.h"
 #include "Targets.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/Recipe.h"
 #include "platform/audio/Synth.h"
 
@@ -40,10 +41,13 @@ int FuzzRecipe(const uint8_t* data, size_t size) {
     const double cost = static_cast<double>(length) * recipe.sampleRate *
                         static_cast<double>(recipe.sounds.size() + 1);
     if (cost <= kRenderBudget) {
-        const AudioClip clip = RenderRecipe(recipe, "fuzz");
+        const size_t count = SampleCount(recipe);
+        const AudioClip clip("fuzz", recipe);
         HORDE_FUZZ_CHECK("recipe", clip.sampleRate == recipe.sampleRate);
-        HORDE_FUZZ_CHECK("recipe", std::abs(static_cast<double>(clip.samples.size()) -
+        HORDE_FUZZ_CHECK("recipe", clip.sampleCount() == count && !clip.rendered());
+        HORDE_FUZZ_CHECK("recipe", std::abs(static_cast<double>(count) -
                                             static_cast<double>(length) * recipe.sampleRate) <= 2);
+        HORDE_FUZZ_CHECK("recipe", clip.samples().size() == count);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "app/Sim.h"
 #include "app/SimRowChecks.h"
+#include "platform/audio/AudioClip.h"
 #include "support/TempDir.h"
 
 using namespace horde;
@@ -56,8 +57,10 @@ TEST(Sim, TheSameSeedPlaysTheSameRowsAndTheNextBotGrowsItsHorde) {
 }
 
 TEST(Sim, TheSaverNeverBuysAndTheGreedyBotWatchesTheVideos) {
+    const uint64_t renders = AudioClip::rendersSoFar();
     const SimResult saver = Sim(SimBot::Saver, 2);
     ASSERT_EQ(saver.exitCode, 0) << saver.error;
+    EXPECT_EQ(AudioClip::rendersSoFar(), renders) << "headless, no clip is ever rendered";
     for (const SimLevel& l : saver.levels) {
         EXPECT_EQ(l.cardsBought, 0);
         EXPECT_EQ(l.horde, 5);

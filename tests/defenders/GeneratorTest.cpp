@@ -371,10 +371,7 @@ class CutSceneTest : public GameTest {
         GameTest::SetUp();
         Params().fSoundVolume = 0.5f;
         fx = std::make_shared<CodeTemplate>("sparks", [](Object&) {});
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = "fanfare";
-        clip->samples.assign(4410, 1000);
-        clip->length = 0.1f;
+        auto clip = std::make_shared<AudioClip>("fanfare", 44100, std::vector<int16_t>(4410, 1000));
         sound = clip;
     }
     // A figure with three clips of 1 s played once; step 1 ("bow", at double speed) is the

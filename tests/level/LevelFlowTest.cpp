@@ -188,10 +188,7 @@ TEST_F(LevelFlowTest, TheLevelFollowsTheVolumes) {
     AudioSource& ambient = Make("Ambient", {}).AddComponent<AudioSource>();
     l.m_LevelMusicSource = Ref<AudioSource>(&music);
     l.m_LevelAmbientSource = Ref<AudioSource>(&ambient);
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "loop";
-    clip->samples.assign(4410, 0);
-    clip->length = 0.1f;
+    auto clip = std::make_shared<AudioClip>("loop", 44100, std::vector<int16_t>(4410, 0));
     l.a_LevelAmbient = clip;
     l.a_LevelMusic = clip;
     Frame();

@@ -17,10 +17,7 @@ using namespace horde;
 namespace {
 
 AudioClipRef Clip(const std::string& name) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->samples.assign(44100, 0);
-    c->length = 1;
+    auto c = std::make_shared<AudioClip>(name, 44100, std::vector<int16_t>(44100, 0));
     return c;
 }
 

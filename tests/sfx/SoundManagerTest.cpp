@@ -9,11 +9,8 @@ using namespace horde;
 namespace {
 
 AudioClipRef Clip(const std::string& name) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->samples.assign(44100, 0);  // one second, so effects overlap
-    c->length = 1;
-    return c;
+    // One second, so effects overlap.
+    return std::make_shared<AudioClip>(name, 44100, std::vector<int16_t>(44100, 0));
 }
 
 class SoundManagerTest : public testing::Test {

@@ -170,10 +170,7 @@ inline AnimationClipRef MakeClip(const std::string& name, float length, WrapMode
 }
 
 inline AudioClipRef MakeSound(const std::string& name) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->samples.assign(4410, 1000);
-    c->length = 0.1f;
+    auto c = std::make_shared<AudioClip>(name, 44100, std::vector<int16_t>(4410, 1000));
     return c;
 }
 

@@ -105,9 +105,7 @@ TEST_F(LevelSettingsTest, MusicAndAmbienceAtTheRunsVolumesFollowingChanges) {
     l.m_LevelMusicSource = source("Music");
     l.m_LevelAmbientSource = source("Ambient");
     l.m_LevelSoundFxSource = source("Fx");
-    auto clip = std::make_shared<AudioClip>();
-    clip->samples.assign(44100, 0);
-    clip->length = 1;
+    auto clip = std::make_shared<AudioClip>("", 44100, std::vector<int16_t>(44100, 0));
     l.a_LevelMusic = clip;
     Frame();
     EXPECT_FLOAT_EQ(l.m_LevelMusicSource.get()->volume, 0.6f);

@@ -1,7 +1,8 @@
 #pragma once
 // Sound for the game, in one include.
 //
-//   AudioClip          a sound made from a text recipe, content/audio/<name>.txt
+//   AudioClip          a sound made from a text recipe, content/audio/<name>.txt,
+//                      rendered on first need
 //                      (AudioClip.h; the recipe format in README.md, Recipe.h, Synth.h)
 //   AudioSource        the component that plays clips on an object (AudioSource.h)
 //   AudioListener      the global volume and pause (AudioListener.h)

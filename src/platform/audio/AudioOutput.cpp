@@ -120,7 +120,7 @@ void AudioOutput::Update() {
 
 VoiceId AudioOutput::Start(AudioSource& source, AudioClipRef clip, bool oneShot,
                            float volumeScale) {
-    if (!clip || clip->samples.empty())
+    if (!clip || clip->sampleCount() == 0)
         return 0;
     Advance();
     if (voices_.size() >= maxVoices_) {

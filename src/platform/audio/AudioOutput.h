@@ -46,6 +46,9 @@ class AudioOutput {
     static void Use(std::unique_ptr<AudioOutput> output);
 
     virtual const char* name() const = 0;
+    // The backend puts samples on a device, so clips are rendered as they load rather than
+    // when they first play. A backend that keeps the books only needs their lengths.
+    virtual bool playsSamples() const = 0;
 
     // ---- for AudioSource
     // Starts a voice of `source` at the clip's beginning; the main clip loops while the
@@ -130,6 +133,7 @@ class NullAudioBackend final : public AudioOutput {
   public:
     ~NullAudioBackend() override { StopEverything(); }
     const char* name() const override { return "null"; }
+    bool playsSamples() const override { return false; }
 };
 
 }  // namespace horde

@@ -13,7 +13,8 @@ bool gOpen = false;  // SDL_mixer's device is process-wide
 
 // A RIFF/WAVE image of a clip, so SDL_mixer converts it to the device's format itself.
 std::vector<uint8_t> WaveImage(const AudioClip& clip) {
-    const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * sizeof(int16_t));
+    const std::vector<int16_t>& samples = clip.samples();
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
     std::vector<uint8_t> out(44 + dataBytes);
     uint8_t* p = out.data();
     auto put = [&](const void* src, size_t n) {
@@ -32,7 +33,7 @@ std::vector<uint8_t> WaveImage(const AudioClip& clip) {
     put("RIFF", 4), u32(36 + dataBytes), put("WAVE", 4);
     put("fmt ", 4), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
     put("data", 4), u32(dataBytes);
-    for (int16_t s : clip.samples)
+    for (int16_t s : samples)
         u16(static_cast<uint16_t>(s));
     return out;
 }

@@ -28,6 +28,7 @@ class MixerAudioBackend final : public AudioOutput {
     ~MixerAudioBackend() override;
 
     const char* name() const override { return "sdl2-mixer"; }
+    bool playsSamples() const override { return true; }
     int deviceFrequency() const { return frequency_; }
     // Mixer channels that are sounding now (paused ones included), as the device sees them.
     int channelsPlaying() const;

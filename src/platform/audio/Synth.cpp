@@ -207,23 +207,23 @@ void RenderSound(const Sound& s, int rate, std::vector<float>& mix) {
 
 }  // namespace
 
-AudioClip RenderRecipe(const Recipe& recipe, std::string name) {
+size_t SampleCount(const Recipe& recipe) {
+    return static_cast<size_t>(std::ceil(recipe.Length() * recipe.sampleRate - 1e-3));
+}
+
+std::vector<int16_t> RenderSamples(const Recipe& recipe) {
     const int rate = recipe.sampleRate;
-    const size_t total = static_cast<size_t>(std::ceil(recipe.Length() * rate - 1e-3));
+    const size_t total = SampleCount(recipe);
     std::vector<float> mix(total, 0.0f);
     for (const Sound& s : recipe.sounds)
         RenderSound(s, rate, mix);
 
-    AudioClip clip;
-    clip.name = std::move(name);
-    clip.sampleRate = rate;
-    clip.samples.resize(total);
+    std::vector<int16_t> samples(total);
     for (size_t i = 0; i < total; ++i) {
         const float v = std::clamp(mix[i] * recipe.gain, -1.0f, 1.0f) * 32767.0f;
-        clip.samples[i] = static_cast<int16_t>(v < 0 ? v - 0.5f : v + 0.5f);  // to the nearest
+        samples[i] = static_cast<int16_t>(v < 0 ? v - 0.5f : v + 0.5f);  // to the nearest
     }
-    clip.length = static_cast<float>(total) / static_cast<float>(rate);
-    return clip;
+    return samples;
 }
 
 AudioClipRef SynthesizeClip(std::string name, std::string_view recipeText, const std::string& file,
@@ -232,7 +232,7 @@ AudioClipRef SynthesizeClip(std::string name, std::string_view recipeText, const
     Recipe recipe = ParseRecipe(recipeText, file, errors);
     if (errors.size() != before)
         return nullptr;
-    return std::make_shared<const AudioClip>(RenderRecipe(recipe, std::move(name)));
+    return std::make_shared<const AudioClip>(std::move(name), std::move(recipe));
 }
 
 }  // namespace horde

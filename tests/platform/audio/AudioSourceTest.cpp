@@ -11,11 +11,8 @@ namespace {
 
 // A clip of a given length; its samples do not matter to the books.
 AudioClipRef Clip(std::string name, float seconds) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = std::move(name);
-    c->sampleRate = 1000;
-    c->samples.assign(static_cast<size_t>(seconds * 1000), 100);
-    c->length = seconds;
+    auto c = std::make_shared<AudioClip>(std::move(name), 1000,
+                                         std::vector<int16_t>(std::lround(seconds * 1000), 100));
     return c;
 }
 

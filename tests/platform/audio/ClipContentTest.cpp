@@ -152,7 +152,7 @@ TEST(ShippedRecipes, EveryRecipeBuilds) {
         EXPECT_GT(clip->length, 0.02f) << name;
         EXPECT_LT(clip->length, 30.0f) << name;
         int peak = 0;
-        for (int16_t s : clip->samples)
+        for (int16_t s : clip->samples())
             peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 3000) << name << " is nearly silent";
     }

@@ -9,10 +9,7 @@ namespace {
 using ControlsTest = UiTest;
 
 AudioClipRef Click() {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = "click";
-    clip->samples.assign(4410, 1000);
-    clip->length = 0.1f;
+    auto clip = std::make_shared<AudioClip>("click", 44100, std::vector<int16_t>(4410, 1000));
     return clip;
 }
 
