@@ -158,6 +158,29 @@ TEST_F(Bodies, SleepingBodiesStayPutUntilWoken) {
     EXPECT_LT(o.transform().position().y, y - 0.1f);
 }
 
+// A plank at rest falls asleep although a crate slides past 5 cm from it the whole time: bodies
+// sleep together only when they touch, not when their padded bounds overlap.
+TEST_F(Bodies, ABodyAtRestSleepsBesideOneThatKeepsMovingWithoutTouchingIt) {
+    Ground();
+    Object& plank = Make("Plank", {0, 0.5f, 0});
+    Box(plank, {1, 1, 10});
+    Rigidbody& resting = Body(plank);
+    Object& crate = Make("Crate", {0.8f, 0.25f, -4});  // its near face 5 cm from the plank's
+    Box(crate, {0.5f, 0.5f, 0.5f});
+    Rigidbody& sliding = Body(crate);
+    int asleepAt = -1;
+    for (int i = 0; i < 300 && asleepAt < 0; ++i) {  // 6 s; the crate covers 3 m of the plank
+        sliding.SetVelocity({0, 0, 0.5f});
+        Step();
+        if (resting.IsSleeping())
+            asleepAt = i;
+    }
+    EXPECT_FALSE(sliding.IsSleeping());
+    ASSERT_GE(asleepAt, 0) << "the plank never slept";
+    EXPECT_LT(asleepAt, 150);  // Bullet's 2 s at rest, and a little to settle
+    EXPECT_NEAR(plank.transform().position().x, 0, 1e-3f);  // never touched
+}
+
 TEST_F(Bodies, ADynamicBodyMovedByAScriptIsMovedThere) {
     Object& o = Make("Crate", {0, 5, 0});
     Box(o, {1, 1, 1});
