@@ -2,13 +2,8 @@
 // splash, menu scene, first level with its help, main menu, play, results, next level; then
 // pause, options and the way back to the main menu from the HUD; Escape and the window's
 // focus going through the same buttons.
-#include <optional>
 
-#include "InterfaceFixture.h"
-#include "app/SceneRun.h"
-#include "level/LevelHandler.h"
-#include "platform/content/Library.h"
-#include "platform/input/InputSystem.h"
+#include "ShippedGameFixture.h"
 #include "ui/WindowKeys.h"
 
 using namespace horde;
@@ -16,52 +11,29 @@ using namespace horde::test;
 
 namespace {
 
-class FlowTest : public testing::Test {
+class FlowTest : public ShippedGameTest {
   protected:
     void SetUp() override {
         ProcessState::ResetAll();
-        RegisterAllTypes();
-        AppData::SetFolder(dir.path());
-        Random::InitState(1);
-        ContentErrors errors;
-        ASSERT_TRUE(Localization::Load(library, errors));
-        scene.emplace();
-        scene->SetSceneSource(library.SceneSource());
-        scene->GetSystem<InputSystem>();
+        ShippedGameTest::SetUp();
+        AppData::SetFolder(folder);
+        ASSERT_NO_FATAL_FAILURE(OpenScene());
     }
 
-    void Frame() {
-        scene->Frame(1 / 60.0f);
+    // A frame, and the scene it ends in when that is a new one.
+    void Frame() override {
+        ShippedGameTest::Frame();
         const std::string& name = scene->activeSceneName();
         if (scenes.empty() || scenes.back() != name)
             scenes.push_back(name);
     }
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const float end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            Frame();
-        return done();
-    }
-    void Run(float seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
     bool InScene(const char* name) const { return scene->activeSceneName() == name; }
-    bool Shown(const char* path) const {
-        const Object* o = scene->FindByPath(path);
-        const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
-        return w && w->visible();
-    }
     std::string Text(const char* path) const {
         const Object* o = scene->FindByPath(path);
         const Label* l = o ? o->GetComponent<Label>() : nullptr;
         return l ? l->text : "(no label at " + std::string(path) + ")";
     }
-    // A player's tap on the widget at `path`; the reason when it could not be tapped.
-    std::string Tap(const char* path) { return ClickWidget(*scene, path); }
 
-    TempDir dir;
-    ContentLibrary library{HORDE_SOURCE_DIR "/content"};
-    std::optional<Scene> scene;
     std::vector<std::string> scenes;
 };
 

@@ -2,58 +2,24 @@
 // coins opens the cards from the main menu and buys two; the standing horde grows at once and
 // the profile keeps both. Then the level is played, and a rewarded video watched to its end on
 // the results panel banks four times the level's coins.
-#include <optional>
 
-#include "InterfaceFixture.h"
-#include "app/SceneRun.h"
-#include "level/LevelHandler.h"
-#include "platform/content/Library.h"
-#include "platform/input/InputSystem.h"
+#include "ShippedGameFixture.h"
 
 using namespace horde;
 using namespace horde::test;
 
 namespace {
 
-class GrowTheHordeTest : public testing::Test {
+class GrowTheHordeTest : public ShippedGameTest {
   protected:
     void SetUp() override {
-        RegisterAllTypes();
+        ShippedGameTest::SetUp();
         StartGame(500);
     }
     // A new start of the game on the test's profile, holding `coins`.
     void StartGame(int coins) {
-        scene.reset();
-        ProcessState::ResetAll();
-        AppData::SetFolder(dir.path());
-        ProFile::Initialise();
-        ProFile::str_PlayerData.iCoins = coins;
-        ProFile::SaveCurentPlayer();
-        ProFile::SaveProFile();
-        ProcessState::ResetAll();
-        AppData::SetFolder(dir.path());
-        Random::InitState(1);
-        ContentErrors errors;
-        ASSERT_TRUE(Localization::Load(library, errors));
-        scene.emplace();
-        scene->SetSceneSource(library.SceneSource());
-        scene->GetSystem<InputSystem>();
+        ShippedGameTest::StartGame([coins] { ProFile::str_PlayerData.iCoins = coins; });
     }
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const float end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            scene->Frame(1 / 60.0f);
-        return done();
-    }
-    void Run(float seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
-    bool Shown(const char* path) const {
-        const Object* o = scene->FindByPath(path);
-        const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
-        return w && w->visible();
-    }
-    std::string Tap(const std::string& path) { return ClickWidget(*scene, path); }
     // To the main menu of the first level, past the help a new profile sees.
     void ToTheMainMenu() {
         ASSERT_TRUE(scene->LoadNow("Splash"));
@@ -71,10 +37,6 @@ class GrowTheHordeTest : public testing::Test {
                 n += m.get() != nullptr;
         return n;
     }
-
-    TempDir dir;
-    ContentLibrary library{HORDE_SOURCE_DIR "/content"};
-    std::optional<Scene> scene;
 };
 
 TEST_F(GrowTheHordeTest, TwoCardsBoughtByTapsGrowTheHordeAndAVideoPaysFourTimesTheLevel) {

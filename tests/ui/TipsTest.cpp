@@ -9,13 +9,9 @@
 #include <optional>
 #include <set>
 
-#include "InterfaceFixture.h"
-#include "app/SceneRun.h"
+#include "ShippedGameFixture.h"
 #include "defenders/GunTurret_AI.h"
-#include "level/LevelHandler.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/content/Library.h"
-#include "platform/input/InputSystem.h"
 #include "sfx/LevelMusic.h"
 #include "ui/Tips.h"
 #include "world/Destroyable.h"
@@ -27,46 +23,8 @@ using namespace horde::test;
 
 namespace {
 
-class ShippedTipsTest : public testing::Test {
+class ShippedTipsTest : public ShippedGameTest {
   protected:
-    void SetUp() override { RegisterAllTypes(); }
-    // A new start of the game on the test's profile; `change` edits the stored profile first.
-    void StartGame(const std::function<void()>& change = {}) {
-        scene.reset();
-        ProcessState::ResetAll();
-        std::filesystem::create_directories(folder);
-        AppData::SetFolder(folder);
-        ProFile::Initialise();
-        if (change) {
-            change();
-            ProFile::SaveCurentPlayer();
-            ProFile::SaveProFile();
-            ProcessState::ResetAll();
-            AppData::SetFolder(folder);
-        }
-        Random::InitState(1);
-        ContentErrors errors;
-        ASSERT_TRUE(Localization::Load(library, errors));
-        scene.emplace();
-        scene->SetSceneSource(library.SceneSource());
-        scene->GetSystem<InputSystem>();
-    }
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        const float end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            Frame();
-        return done();
-    }
-    void Run(float seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
-    virtual void Frame() { scene->Frame(1 / 60.0f); }
-    bool Shown(const char* path) const {
-        const Object* o = scene->FindByPath(path);
-        const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
-        return w && w->visible();
-    }
-    std::string Tap(const std::string& path) { return ClickWidget(*scene, path); }
     // From the splash to the main menu of the profile's level (past the help a new profile
     // sees).
     void ToTheMainMenu() {
@@ -97,11 +55,6 @@ class ShippedTipsTest : public testing::Test {
                 set.insert(k);
         return set;
     }
-
-    TempDir dir;
-    std::string folder = dir.path();  // the profile's
-    ContentLibrary library{HORDE_SOURCE_DIR "/content"};
-    std::optional<Scene> scene;
 };
 
 // Counts of what a tip's moment is in play: every crate, wall and obstacle down, every shot
@@ -179,13 +132,7 @@ class TipMomentsTest : public ShippedTipsTest {
         std::string tapped;
         Watch([&] { tapped = Tap("/Interface/MainMenu"); });
         ASSERT_EQ(tapped, "");
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                const LevelHandler* l = LevelHandler::instace.get();
-                return l && l->b_ShowResults;
-            },
-            120));
-        Run(1);
+        ASSERT_NO_FATAL_FAILURE(RunToTheResults());
     }
 
     std::map<int, int> shownAt;  // tip -> frame it showed
@@ -239,13 +186,7 @@ TEST_F(TipMomentsTest, TheOptionsTipsSwitchStopsTheTipsStillToCome) {
     Run(0.3f);
     ASSERT_EQ(Tap("/Interface/Options/Card/Tips/Toggle"), "");
     ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const LevelHandler* l = LevelHandler::instace.get();
-            return l && l->b_ShowResults;
-        },
-        120));
-    Run(1);
+    ASSERT_NO_FATAL_FAILURE(RunToTheResults());
     EXPECT_EQ(FlagsSet(), std::set<int>{HELPFUL_01});
     EXPECT_EQ(ProFile::str_PlayerData.iShowHelp, 0);
 }
