@@ -25,8 +25,9 @@ TEST(GameSession, ALevelStartsWithEachNewHandler) {
         const char* levelScene;
     };
     const Case cases[] = {
-        {"Level_01", true, "Level_01"},  {nullptr, false, "Level_01"},
-        {"Level_01", true, "Level_01"},   // replayed: a new level under the same name
+        {"Level_01", true, "Level_01"},
+        {nullptr, false, "Level_01"},
+        {"Level_01", true, "Level_01"},  // replayed: a new level under the same name
         {"Level_02", true, "Level_02"},
     };
     for (const Case& c : cases) {
