@@ -146,18 +146,15 @@ SimResult RunSim(const SimOptions& o) {
     SimResult result;
     GameSession session({o.content, o.dataDir, o.seed, o.ads});
     const std::array<double, 9> value = KindValues(session.library());
-    std::vector<std::string> errors;
-    if (!session.Load("Splash", errors)) {
+    if (std::string error = session.StartByTaps("Splash"); !error.empty()) {
         result.exitCode = 1;
-        result.error = errors.front();
+        result.error = std::move(error);
         return result;
     }
     Scene& scene = session.scene();
-
     bool recorded = false;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
-    scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
         if (session.levelStarted())
             recorded = false;

@@ -39,6 +39,21 @@ class ClipWatcher {
 
     explicit ClipWatcher(std::span<const Watch> table) : table_(table) {}
 
+    // Cross-fades to a set's clip in `fade` s, at the set's speed.
+    static void Play(Animation* anim, const Set& set, float fade) {
+        if (!anim)
+            return;
+        anim->CrossFade(set.s_AnimationName, fade);
+        if (AnimationState* s = anim->State(set.s_AnimationName))
+            s->speed = set.speedAnimation;
+    }
+
+    // Installs `next` in place of the running watcher, raising the replaced one's flags.
+    void Replace(Owner& o, Handle& running, Handle next) {
+        Release(o, running);
+        running = next;
+    }
+
     // One frame of the watcher `h` (the running one): when its clip is over, up go its flags
     // and what follows happens.
     void Step(Owner& o, Handle h, Animation* anim, float share) {

@@ -42,15 +42,6 @@ void Npc_EnemyAnimator::Update() {
         (this->*animationState)();
 }
 
-void Npc_EnemyAnimator::Play(const AnimationSet& set, float fade) {
-    Animation* anim = m_Animation.get();
-    if (!anim)
-        return;
-    anim->CrossFade(set.s_AnimationName, fade);
-    if (AnimationState* s = anim->State(set.s_AnimationName))
-        s->speed = set.speedAnimation;
-}
-
 void Npc_EnemyAnimator::ReleaseWatcher() {
     watcher_.Release(*this, animationState);
 }
@@ -63,7 +54,7 @@ void Npc_EnemyAnimator::PlayOneOf(const AnimationSet& a, AnimationHandle wa, con
                                   AnimationHandle wb, float fade) {
     const bool first = Random::Range(0, 2) == 0;
     animationState = first ? wa : wb;
-    Play(first ? a : b, fade);
+    watcher_.Play(m_Animation.get(), first ? a : b, fade);
 }
 
 void Npc_EnemyAnimator::SetRandomIdle() {
@@ -72,7 +63,7 @@ void Npc_EnemyAnimator::SetRandomIdle() {
     const AnimationSet& set = first ? idle_01 : idle_02;
     animationState = first ? &Npc_EnemyAnimator::Idle_01 : &Npc_EnemyAnimator::Idle_02;
     Log::Write(set.s_AnimationName);
-    Play(set, kFade);
+    watcher_.Play(m_Animation.get(), set, kFade);
 }
 
 void Npc_EnemyAnimator::SetRandomHit() {
@@ -104,13 +95,12 @@ void Npc_EnemyAnimator::SetRandomDeathWalk() {
 
 void Npc_EnemyAnimator::SetAnimation(const AnimationSet& CurAnimSet) {
     Log::Write(CurAnimSet.s_AnimationName);
-    Play(CurAnimSet, kFade);
+    watcher_.Play(m_Animation.get(), CurAnimSet, kFade);
     ReleaseWatcher();
 }
 
 void Npc_EnemyAnimator::SetAnimatioHandle(AnimationHandle CurentAnimationState) {
-    ReleaseWatcher();
-    animationState = CurentAnimationState;
+    watcher_.Replace(*this, animationState, CurentAnimationState);
 }
 
 void Npc_EnemyAnimator::ResetShowUp() {

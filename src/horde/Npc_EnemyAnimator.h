@@ -92,7 +92,6 @@ class Npc_EnemyAnimator : public Component {
     Npc_EnemyAnimator();
 
   private:
-    void Play(const AnimationSet& set, float fade);
     // Every transition that replaces the running watcher goes through here: the flag that
     // watcher would have raised at the end of its clip goes up now.
     void ReleaseWatcher();

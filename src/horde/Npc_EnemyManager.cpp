@@ -48,23 +48,13 @@ Npc_EnemyAudioFX* Npc_EnemyManager::Audio() const {
     return m_EnemyAudioFX.get();
 }
 
-void Npc_EnemyManager::Play(const AnimationSet& set, float fade) {
-    Animation* anim = m_Animation.get();
-    if (!anim)
-        return;
-    anim->CrossFade(set.s_AnimationName, fade);
-    if (AnimationState* s = anim->State(set.s_AnimationName))
-        s->speed = set.speedAnimation;
-}
-
 void Npc_EnemyManager::SetAnimation(const AnimationSet& CurAnimSet) {
-    Play(CurAnimSet, f_CrossFadeTime);
+    watcher_.Play(m_Animation.get(), CurAnimSet, f_CrossFadeTime);
     ReleaseWatcher();
 }
 
 void Npc_EnemyManager::SetAnimatioHandle(AnimationHandle CurentAnimationState) {
-    ReleaseWatcher();
-    animationState = CurentAnimationState;
+    watcher_.Replace(*this, animationState, CurentAnimationState);
 }
 
 void Npc_EnemyManager::ReleaseWatcher() {
@@ -142,10 +132,10 @@ void Npc_EnemyManager::SetRandomIdle() {
     ReleaseWatcher();
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Idle_01;
-        Play(idle_01, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), idle_01, f_CrossFadeTime);
     } else {
         animationState = &Npc_EnemyManager::Idle_02;
-        Play(idle_02, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), idle_02, f_CrossFadeTime);
     }
 }
 
@@ -155,10 +145,10 @@ void Npc_EnemyManager::SetRandomAttack() {
     bEmptyAttackCount = false;
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Attack_01;
-        Play(attack_01, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), attack_01, f_CrossFadeTime);
     } else {
         animationState = &Npc_EnemyManager::Attack_02;
-        Play(attack_02, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), attack_02, f_CrossFadeTime);
     }
 }
 
@@ -168,10 +158,10 @@ void Npc_EnemyManager::SetGetDemage() {
     // A hit reaction snaps in faster than any other change.
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Get_demage_01;
-        Play(get_demage_01, f_CrossFadeTime * 0.5f);
+        watcher_.Play(m_Animation.get(), get_demage_01, f_CrossFadeTime * 0.5f);
     } else {
         animationState = &Npc_EnemyManager::Get_demage_02;
-        Play(get_demage_02, f_CrossFadeTime * 0.5f);
+        watcher_.Play(m_Animation.get(), get_demage_02, f_CrossFadeTime * 0.5f);
     }
 }
 
@@ -180,10 +170,10 @@ void Npc_EnemyManager::SetRandomDeath() {
     bFreeForDeath = false;
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Die_01;
-        Play(die_01, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), die_01, f_CrossFadeTime);
     } else {
         animationState = &Npc_EnemyManager::Die_02;
-        Play(die_02, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), die_02, f_CrossFadeTime);
     }
 }
 

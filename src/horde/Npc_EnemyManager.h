@@ -100,7 +100,6 @@ class Npc_EnemyManager : public Component {
     // watcher would have raised at the end of its clip goes up now.
     void ReleaseWatcher();
     void Watch(AnimationHandle self);
-    void Play(const AnimationSet& set, float fade);
     Npc_EnemyAudioFX* Audio() const;
 
     ClipWatcher<Npc_EnemyManager, AnimationSet> watcher_;

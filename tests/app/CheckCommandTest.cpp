@@ -87,3 +87,27 @@ TEST(CheckCommand, ReportsTheInterfacesMissingTextsPanelsAndBindings) {
 }
 
 }  // namespace
+
+namespace {
+
+// One wrong value in a template that others place, directly and through another template: one
+// error at its source, with the number of places that use it, instead of one per user.
+TEST(CheckCommand, ABrokenTemplateIsOneErrorAtItsSourceWithItsUsers) {
+    horde::testing::TempContent content;
+    content.Write("prefabs/box.json", R"({"name": "box", "components": [
+        {"type": "BoxCollider", "isTrigger": "yes"}]})");
+    content.Write("prefabs/pair.json", R"({"name": "pair", "children": [
+        {"prefab": "box"}, {"prefab": "box", "position": [2, 0, 0]}]})");
+    content.Write("scenes/Yard.json", R"({"objects": [{"prefab": "box"}, {"prefab": "pair"}]})");
+    content.Write("scenes/Shed.json", R"({"objects": [{"prefab": "pair"}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck(content.dir(), out, err), 1);
+    const std::string file = (content.dir() / "prefabs/box.json").lexically_normal().string();
+    // pair.json twice, Yard.json twice (the box and the pair), Shed.json once.
+    EXPECT_EQ(err.str(), file +
+                             ": /components/0/isTrigger: expected true or false, got a "
+                             "string (5 places use it)\n");
+    EXPECT_EQ(out.str().rfind("1 error in ", 0), 0u) << out.str();
+}
+
+}  // namespace
