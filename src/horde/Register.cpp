@@ -14,6 +14,7 @@ template <>
 struct Codec<Npc_EnemyManager::AnimationSet> : RecordCodec<Npc_EnemyManager::AnimationSet> {
     using Set = Npc_EnemyManager::AnimationSet;
     static constexpr const char* kExpected = "an animation set object";
+    static constexpr bool kPlainValues = true;
     static const RecordFields<Set>& Fields() {
         static const RecordFields<Set> f{
             RecordField("s_AnimationName", &Set::s_AnimationName),

@@ -13,6 +13,7 @@ namespace horde {
 template <>
 struct Codec<Quest> : RecordCodec<Quest> {
     static constexpr const char* kExpected = R"(a level entry {"s_Level": "..."})";
+    static constexpr bool kPlainValues = true;
     static const RecordFields<Quest>& Fields() {
         static const RecordFields<Quest> f{
             RecordField("ID_InQuestList", &Quest::ID_InQuestList),

@@ -18,9 +18,9 @@
 // object, like a component field's, and checked for dangling targets.
 //
 // Optional members of the specialisation: `kExpected`, what the record is called when the
-// value is no object ("a level entry"), and `Validate(const R&, const Json&, const
-// CompileContext&) -> bool`, the record's own checks on its compiled values (without its
-// references), reporting at the fields' pointers.
+// value is no object ("a level entry"), `kPlainValues` for a record without references, and
+// `Validate(const R&, const Json&, const CompileContext&) -> bool`, the record's own checks on its
+// compiled values (without its references), reporting at the fields' pointers.
 #include <string>
 #include <vector>
 
@@ -131,7 +131,10 @@ struct RecordCodec {
             out[f.name] = f.write(r);
         return out;
     }
-    static void Refs(const Json& j, std::vector<RefTarget>& out) {
+    // A record of plain values (`kPlainValues`) has none: it is applied with the values, and
+    // checks that read a template's values before its references see it.
+    static void Refs(const Json& j,
+                     std::vector<RefTarget>& out) requires(!requires { Codec<R>::kPlainValues; }) {
         if (!j.is_object())
             return;
         for (auto it = j.begin(); it != j.end(); ++it)

@@ -12,6 +12,7 @@ namespace horde {
 template <>
 struct Codec<AdsPlacementDelay> : RecordCodec<AdsPlacementDelay> {
     static constexpr const char* kExpected = R"({"placement": id, "readySeconds": seconds})";
+    static constexpr bool kPlainValues = true;
     static const RecordFields<AdsPlacementDelay>& Fields() {
         static const RecordFields<AdsPlacementDelay> f{
             Required(RecordField("placement", &AdsPlacementDelay::placement), "names no placement"),
