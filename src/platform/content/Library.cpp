@@ -1,12 +1,12 @@
 #include "Library.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <utility>
 
 #include "Compiled.h"
 #include "JsonReader.h"
+#include "TemplateUses.h"
 #include "platform/storage/Files.h"
 
 namespace horde {
@@ -594,21 +594,6 @@ std::shared_ptr<const void> ContentLibrary::Asset(std::type_index type, const st
     return asset;
 }
 
-namespace {
-// How LibraryTemplate says that a template fails: the template, then its first error at the
-// source, so a chain of templates quotes the source and not every link.
-constexpr std::string_view kTemplateFails = "the template \"";
-constexpr std::string_view kFailsWith = " has errors: ";
-
-// For an error that only says that a template it uses fails: the source error it quotes.
-std::string UsedCause(const ContentError& e) {
-    if (e.message.rfind(kTemplateFails, 0) != 0)
-        return {};
-    const size_t at = e.message.find(kFailsWith);
-    return at == std::string::npos ? std::string() : e.message.substr(at + kFailsWith.size());
-}
-}  // namespace
-
 ContentErrors ContentLibrary::CheckAll() const {
     ContentErrors all;
     for (auto& n : List("prefabs", ".json"))
@@ -627,31 +612,12 @@ ContentErrors ContentLibrary::CheckAll() const {
                     check(tree->roots(), ctx);
             }
     }
-    // A broken template is reported by itself and again by every place that uses it, directly
-    // or through other templates: list each error once, at its source, with the number of
-    // places that use the broken template.
-    std::set<std::string> sources, seen;
-    for (auto& e : all)
-        if (UsedCause(e).empty())
-            sources.insert(e.ToString());
-    std::map<std::string, size_t> uses;  // by the source error
-    for (auto& e : all)
-        if (const std::string cause = UsedCause(e);
-            sources.count(cause) && seen.insert(e.ToString()).second)
-            ++uses[cause];
+    // A broken template is reported by itself and again by every user: list each error once.
     ContentErrors unique;
-    seen.clear();
-    for (auto& e : all) {
-        if (sources.count(UsedCause(e)))
-            continue;  // counted at its source
-        const std::string text = e.ToString();
-        if (!seen.insert(text).second)
-            continue;
-        unique.push_back(e);
-        if (const auto u = uses.find(text); u != uses.end())
-            unique.back().message +=
-                fmt::format(" ({} {} it)", u->second, u->second == 1 ? "place uses" : "places use");
-    }
+    std::set<std::string> seen;
+    for (auto& e : all)
+        if (seen.insert(e.ToString()).second)
+            unique.push_back(e);
     return unique;
 }
 
@@ -688,7 +654,7 @@ TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name,
     // When the template fails through a template it uses, its first error already quotes the
     // cause: quote only that, or a chain of templates gives messages that grow with every link.
     const ContentError& first = errors.front();
-    const std::string cause = UsedCause(first);
+    const std::string cause = UsedTemplateCause(first);
     ctx.Error(std::string(kTemplateFails) + name + "\"" + std::string(kFailsWith) +
               (cause.empty() ? first.ToString() : cause));
     return nullptr;
