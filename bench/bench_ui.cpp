@@ -53,7 +53,8 @@ void BM_UiFrame(benchmark::State& state) {
     Localization::Load(lib, errors);
     TemplateRef interface = lib.Template("Interface", errors);
     if (!interface) {
-        state.SkipWithError("content/ui/Interface.json does not load");
+        state.SkipWithError(errors.empty() ? "content/ui/Interface.json does not load"
+                                           : errors.front().ToString().c_str());
         return;
     }
     Scene scene;
@@ -109,7 +110,8 @@ void BM_LoadLevel(benchmark::State& state) {
     // Both levels parsed once, as a running game has them after their first load.
     for (const char* name : {"Level_01", "Level_02"})
         if (!lib.SceneByName(name, errors)) {
-            state.SkipWithError("a level does not load");
+            state.SkipWithError(errors.empty() ? "a level does not load"
+                                               : errors.front().ToString().c_str());
             return;
         }
     const char* next = "/Interface/ResultsWin/Card/Next";
