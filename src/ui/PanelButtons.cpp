@@ -89,10 +89,10 @@ void UI_ClosePanel::OnClick() {
         ShowPanel(bar->RootPanel_FerstLevel, true);
         bar->RootPanel_FerstLevel.reset();
     }
-    if (bar->en_OpenPanel == PANEL_SELECT_OPTIONS) {
+    // The options come back to the panel they were opened from as it was: over the pause
+    // panel the game stays paused until its Resume, over the main menu it was never paused.
+    if (bar->en_OpenPanel == PANEL_SELECT_OPTIONS)
         ProFile::SaveProFile();
-        ResumeGame();
-    }
 }
 
 void UI_Play::OnClick() {

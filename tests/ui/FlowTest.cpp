@@ -140,7 +140,22 @@ TEST_F(FlowTest, PauseOptionsAndBackToTheMainMenuFromTheHud) {
     EXPECT_FALSE(Shown("/Interface/Pause"));
     ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
     EXPECT_TRUE(Shown("/Interface/Pause")) << "back to the panel it came from";
-    EXPECT_EQ(Time::timeScale, 1) << "closing the options resumes";
+    // ... as it was: paused until its Resume, however often the options open and close.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Time::timeScale, 0);
+        const float held = Time::time;
+        Run(0.5f);
+        EXPECT_EQ(Time::time, held);
+        ASSERT_EQ(Tap("/Interface/Pause/Card/Options"), "");
+        Run(0.2f);
+        EXPECT_EQ(Time::time, held) << "the options over the pause panel hold the game too";
+        ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+        EXPECT_TRUE(Shown("/Interface/Pause"));
+    }
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Resume"), "");
+    EXPECT_EQ(Time::timeScale, 1);
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
 
     ASSERT_EQ(Tap("/Interface/Pause/Card/MainMenu"), "");
     EXPECT_FALSE(Shown("/Interface/Pause"));

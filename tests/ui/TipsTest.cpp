@@ -186,6 +186,7 @@ TEST_F(TipMomentsTest, TheOptionsTipsSwitchStopsTheTipsStillToCome) {
     Run(0.3f);
     ASSERT_EQ(Tap("/Interface/Options/Card/Tips/Toggle"), "");
     ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Resume"), "");
     ASSERT_NO_FATAL_FAILURE(RunToTheResults());
     EXPECT_EQ(FlagsSet(), std::set<int>{HELPFUL_01});
     EXPECT_EQ(ProFile::str_PlayerData.iShowHelp, 0);
