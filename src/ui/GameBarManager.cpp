@@ -61,7 +61,10 @@ void GameBarManager::Start() {
 void GameBarManager::Update() {
     GameParameter* gp = GameParameter::instace.get();
     if (gp && gp->iUpdateHut == 1) {
+        // Coins changed (a payout, a purchase, a video): every label of them, so the board
+        // and the panels never show another figure than the HUD.
         UpdateGameBar();
+        UpdateTopScores();
         gp->iUpdateHut = 0;
     }
 }
@@ -79,6 +82,8 @@ void GameBarManager::UpdateTopScores() {
     Show(s_MenuRecords, p.iTopScores);
     Show(s_MenuLevel, p.i_TotalLevelCount);
     Show(s_MenuCoins, p.iCoins);
+    for (const Ref<Label>& l : s_PanelCoins)
+        Show(l, p.iCoins);
 }
 
 void GameBarManager::SetMainMenu() {
@@ -159,6 +164,9 @@ void GameBarManager::SetHelp() {
     if (!m_HudHelp.get())
         Log::Write("GameBarManager: no help panel");
     ShowPanel(m_HudHelp, true);
+    // The help may open a scene that a fade to black led to (the main menu of a new player):
+    // reveal it, or its button stays covered.
+    ScreenFadeOut();
 }
 
 void GameBarManager::SetBoost() {

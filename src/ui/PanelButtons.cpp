@@ -50,6 +50,10 @@ void UI_OpenPanel::OnClick() {
         case PANEL_SET_MAIN_MENU:
             if (GameParameter* gp = GameParameter::instace.get()) {
                 gp->en_MainMenuState = GAME_START;
+                // A level left before its results banks nothing: its coins would otherwise
+                // show on the HUD of the main menu and be banked with the next level.
+                gp->iCurentCoins = 0;
+                gp->iUpdateHut = 1;
                 if (LevelMusic* music = LevelMusic::instance.get())
                     music->PlayMusic(LEVEL_MUSIK_NULL, LEVEL_MUSIK_NULL);
                 gp->s_NextLevel = "GameMenu";

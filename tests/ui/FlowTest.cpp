@@ -28,11 +28,6 @@ class FlowTest : public ShippedGameTest {
             scenes.push_back(name);
     }
     bool InScene(const char* name) const { return scene->activeSceneName() == name; }
-    std::string Text(const char* path) const {
-        const Object* o = scene->FindByPath(path);
-        const Label* l = o ? o->GetComponent<Label>() : nullptr;
-        return l ? l->text : "(no label at " + std::string(path) + ")";
-    }
 
     std::vector<std::string> scenes;
 };

@@ -25,19 +25,6 @@ namespace {
 
 class ShippedTipsTest : public ShippedGameTest {
   protected:
-    // From the splash to the main menu of the profile's level (past the help a new profile
-    // sees).
-    void ToTheMainMenu() {
-        ASSERT_TRUE(scene->LoadNow("Splash"));
-        ASSERT_TRUE(RunUntil([&] { return scene->activeSceneName().rfind("Level_", 0) == 0; }, 10))
-            << scene->activeSceneName();
-        Run(0.5f);
-        if (Shown("/Interface/Help/Card/Ok")) {
-            ASSERT_EQ(Tap("/Interface/Help/Card/Ok"), "");
-        }
-        Run(0.1f);
-        ASSERT_TRUE(Shown("/Interface/MainMenu"));
-    }
     // The name of the tip on show ("" for none).
     std::string TipOnShow() const {
         const Object* tips = scene->FindByPath("/Interface/Tips");

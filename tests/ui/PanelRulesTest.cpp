@@ -1,0 +1,153 @@
+// The interface's rules as a player meets them on the shipped content, by taps through the hit
+// test: one coin balance on every label that shows it, a market that stops selling at its
+// last unit, an option that reaches the music playing.
+#include <map>
+
+#include "ShippedGameFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "sfx/LevelMusic.h"
+
+using namespace horde;
+using namespace horde::test;
+
+namespace {
+
+class PanelRulesTest : public ShippedGameTest {
+  protected:
+    void StartWith(int coins) {
+        folder = dir / ("coins-" + std::to_string(coins) + "-" + std::to_string(++starts));
+        StartGame([coins] {
+            ProFile::str_PlayerData.iCoins = coins;
+            ProFile::str_PlayerData.iShowHelp = 0;
+        });
+    }
+    // Every coin label the interface has, by what it is, read as the screen shows it.
+    std::map<std::string, std::string> Balances() const {
+        return {{"hud", Text("/Interface/Hud/Coins/Value")},
+                {"board", Text("/Interface/MainMenu/Board/Coins/Value")},
+                {"cards", Text("/Interface/Cards/Card/Balance/Value")},
+                {"market", Text("/Interface/Market/Card/Balance/Value")}};
+    }
+    static std::map<std::string, std::string> All(int coins) {
+        const std::string c = std::to_string(coins);
+        return {{"hud", c}, {"board", c}, {"cards", c}, {"market", c}};
+    }
+    int starts = 0;
+};
+
+// Whatever changed the coins, every label that shows the player's coins shows the stored figure
+// on the next frame.
+TEST_F(PanelRulesTest, EveryCoinLabelShowsTheStoredBalance) {
+    struct Case {
+        const char* what;
+        int coins;
+        std::vector<std::string> taps;  // from the main menu
+        int stored;
+    } cases[] = {
+        {"a tank card", 1000, {"MainMenu/CardsButton", "Cards/Card/Grid/Tank"}, 100},
+        {"two cards",
+         500,
+         {"MainMenu/CardsButton", "Cards/Card/Grid/Drinker", "Cards/Card/Grid/Soldier"},
+         175},
+        {"a market unit", 5500, {"MainMenu/MarketButton", "Market/Card/Buy"}, 4500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith(c.coins);
+        ToTheMainMenu();
+        EXPECT_EQ(Balances(), All(c.coins));
+        for (const std::string& tap : c.taps) {
+            ASSERT_EQ(Tap("/Interface/" + tap), "");
+            Run(0.6f);
+        }
+        EXPECT_EQ(ProFile::str_PlayerData.iCoins, c.stored);
+        EXPECT_EQ(Balances(), All(c.stored));
+        for (const char* close : {"/Interface/Cards/Card/Close", "/Interface/Market/Card/Close"})
+            if (Shown(close)) {
+                ASSERT_EQ(Tap(close), "");
+            }
+        Run(0.2f);
+        ASSERT_TRUE(Shown("/Interface/MainMenu"));
+        EXPECT_EQ(Balances(), All(c.stored)) << "back on the main menu";
+    }
+}
+
+// A level left for the main menu before its results banks nothing, so the main menu shows one
+// balance on the HUD and the board, and the next level does not bank the coins of this one.
+TEST_F(PanelRulesTest, ALevelLeftForTheMainMenuLeavesItsCoinsBehind) {
+    StartWith(40);
+    ToTheMainMenu();
+    ASSERT_EQ(Tap("/Interface/MainMenu"), "");
+    const GameParameter* gp = GameParameter::instace.get();
+    ASSERT_TRUE(gp);
+    ASSERT_TRUE(RunUntil([&] { return gp->iCurentCoins > 0; }, 60)) << "coins earned in play";
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    ASSERT_EQ(Tap("/Interface/Pause/Card/MainMenu"), "");
+    // Back on the first level: its help first, then the main menu.
+    ASSERT_TRUE(RunUntil([&] { return Shown("/Interface/Help/Card/Ok"); }, 5));
+    ASSERT_EQ(Tap("/Interface/Help/Card/Ok"), "");
+    Run(0.1f);
+    EXPECT_EQ(Balances(), All(40));
+    EXPECT_EQ(gp->iCurentCoins, 0);
+}
+
+// A market of four entries sells three units; past the last its button greys and takes nothing.
+TEST_F(PanelRulesTest, TheMarketSellsOutAtItsLastUnit) {
+    struct Case {
+        int coins;
+        int taps;
+        int units, coinsAfter;
+        bool greyed;
+    } cases[] = {
+        {5500, 3, 3, 2500, true},   // the last unit sold
+        {5500, 6, 3, 2500, true},   // later taps take nothing
+        {5500, 2, 2, 3500, false},  // one still to buy
+        {1000, 1, 0, 1000, true},   // too dear: greyed from the opening
+        {1500, 1, 1, 500, true},    // the price is now above the coins held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.taps << " taps");
+        StartWith(c.coins);
+        ToTheMainMenu();
+        ASSERT_EQ(Tap("/Interface/MainMenu/MarketButton"), "");
+        Run(0.2f);
+        for (int i = 0; i < c.taps; ++i) {
+            Tap("/Interface/Market/Card/Buy");  // a greyed button may take the tap or not
+            Run(0.1f);
+        }
+        EXPECT_EQ(ProFile::str_PlayerData.i_Car, c.units);
+        EXPECT_EQ(ProFile::str_PlayerData.iCoins, c.coinsAfter);
+        EXPECT_EQ(Shown("/Interface/Market/Card/Buy/Gray"), c.greyed);
+        // What was stored: the next start of the game reads the same.
+        StartGame();
+        EXPECT_EQ(ProFile::str_PlayerData.i_Car, c.units);
+        EXPECT_EQ(ProFile::str_PlayerData.iCoins, c.coinsAfter);
+    }
+}
+
+// The options' music switch and slider reach the music that plays, at once, paused or not.
+TEST_F(PanelRulesTest, TheMusicOptionReachesTheLevelsMusicAtOnce) {
+    StartWith(0);
+    ToTheMainMenu();
+    ASSERT_EQ(Tap("/Interface/MainMenu"), "");
+    Run(5);
+    const LevelMusic* music = LevelMusic::instance.get();
+    ASSERT_TRUE(music && music->MusicSource.get());
+    const AudioSource& source = *music->MusicSource.get();
+    ASSERT_FLOAT_EQ(source.volume, 1);
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Options"), "");
+    Run(0.3f);
+    ASSERT_EQ(Tap("/Interface/Options/Card/Music/Toggle"), "");
+    Run(1 / 60.0f);
+    EXPECT_EQ(source.volume, 0) << "switched off";
+    ASSERT_EQ(Tap("/Interface/Options/Card/Music/Toggle"), "");
+    Run(1 / 60.0f);
+    EXPECT_FLOAT_EQ(source.volume, 1) << "switched on again";
+    ASSERT_EQ(Tap("/Interface/Options/Card/MusicVolume/Slider"), "") << "its middle";
+    Run(1 / 60.0f);
+    EXPECT_NEAR(source.volume, ProFile::str_ProFileData.OPTONS_dMusicVol, 1e-6);
+    EXPECT_NEAR(source.volume, 0.5, 0.1);
+}
+
+}  // namespace
