@@ -88,6 +88,11 @@ class LevelMusic : public Component {
     void MusicPause();
     void MusicRun();
     void RelodMusic();
+    // Fading out and still heard.
+    bool FadingOut() const {
+        return str_MusikState.en_MusikState == MUSIK_UPDATE_STATE_FADE_OUT &&
+               str_MusikState.fMusVolumeParam > 0;
+    }
 
     void Awake() override;
     void Start() override;

@@ -103,6 +103,10 @@ void GameBarManager::SetMainMenu() {
                 }
                 break;
             case GAME_START_MENU:
+                // None of play's HUD, which a level left from the pause panel had up.
+                ShowPanel(m_HudMenuBotton, false);
+                ShowPanel(m_HudDataHide, false);
+                ShowPanel(m_TapToPlayLight, false);
                 ShowPanel(m_TapToPlay, true);
                 ShowPanel(m_MainMenuBoard, true);
                 ShowPanel(m_HudDataRegular, true);

@@ -50,6 +50,7 @@ TEST_F(FlowTest, ANewPlayerGoesFromTheSplashToTheSecondLevelByClicks) {
     EXPECT_EQ(Text("/Interface/MainMenu/Board/Level/Value"), "1");
     EXPECT_EQ(Text("/Interface/MainMenu/Board/Best/Value"), "0");
     EXPECT_EQ(Text("/Interface/Hud/Coins/Value"), "0");
+    EXPECT_EQ(Text("/Interface/MainMenu/TapToPlay"), "Tap to play");
     EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
 
     EXPECT_EQ(Tap("/Interface/MainMenu"), "");
@@ -87,8 +88,16 @@ TEST_F(FlowTest, ANewPlayerGoesFromTheSplashToTheSecondLevelByClicks) {
     EXPECT_FALSE(Shown("/Interface/Help"));
     EXPECT_TRUE(Shown("/Interface/Hud/MenuButton"));
     EXPECT_TRUE(Shown("/Interface/Hud/TapToPlayLight"));
+    EXPECT_EQ(Text("/Interface/Hud/TapToPlayLight/Prompt"), "Tap to play") << "as on the menu";
     EXPECT_EQ(Text("/Interface/Hud/Coins/Value"), std::to_string(coins));
     EXPECT_EQ(gp->iVideoRewardsCounter, 1) << "counted down twice at the level's start";
+    // The pause button shows before play, so it takes a tap; the prompt waits behind the pause.
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    EXPECT_TRUE(Shown("/Interface/Pause"));
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Resume"), "");
+    EXPECT_TRUE(Shown("/Interface/Hud/TapToPlayLight"));
+    ASSERT_EQ(Tap("/Interface/Hud/TapToPlayLight"), "");
+    EXPECT_NE(LevelHandler::instace.get()->en_LevelHandlerState, LEVEL_IDLE) << "play starts";
 
     // What was stored, read back as the next start of the game would.
     scene.reset();
@@ -162,6 +171,8 @@ TEST_F(FlowTest, PauseOptionsAndBackToTheMainMenuFromTheHud) {
     Frame();
     EXPECT_TRUE(Shown("/Interface/MainMenu"));
     EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
+    EXPECT_FALSE(Shown("/Interface/Hud/Horde")) << "play's counter goes with play";
+    EXPECT_TRUE(Shown("/Interface/Hud/Coins"));
     EXPECT_EQ(Text("/Interface/MainMenu/Board/Level/Value"), "3");
 }
 

@@ -1,10 +1,13 @@
 // The interface's rules as a player meets them on the shipped content, by taps through the hit
 // test: one coin balance on every label that shows it, a market that stops selling at its
-// last unit, an option that reaches the music playing.
+// last unit, an option that reaches the music playing, options open from the main menu and
+// showing what is stored, a video card offered only while a video can play.
 #include <map>
 
 #include "ShippedGameFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/Ads.h"
+#include "platform/ui/Controls.h"
 #include "sfx/LevelMusic.h"
 
 using namespace horde;
@@ -14,11 +17,15 @@ namespace {
 
 class PanelRulesTest : public ShippedGameTest {
   protected:
-    void StartWith(int coins) {
+    // A new start of the game on a profile of its own holding `coins`, the tips off; `more`
+    // edits the stored profile further.
+    void StartWith(int coins, const std::function<void()>& more = {}) {
         folder = dir / ("coins-" + std::to_string(coins) + "-" + std::to_string(++starts));
-        StartGame([coins] {
+        StartGame([&] {
             ProFile::str_PlayerData.iCoins = coins;
             ProFile::str_PlayerData.iShowHelp = 0;
+            if (more)
+                more();
         });
     }
     // Every coin label the interface has, by what it is, read as the screen shows it.
@@ -148,6 +155,103 @@ TEST_F(PanelRulesTest, TheMusicOptionReachesTheLevelsMusicAtOnce) {
     Run(1 / 60.0f);
     EXPECT_NEAR(source.volume, ProFile::str_ProFileData.OPTONS_dMusicVol, 1e-6);
     EXPECT_NEAR(source.volume, 0.5, 0.1);
+}
+
+}  // namespace
+
+namespace {
+
+// The options open from the main menu too, pause nothing there and come back to the menu; the
+// music option reaches the menu's music at once.
+TEST_F(PanelRulesTest, TheOptionsOpenFromTheMainMenu) {
+    StartWith(0);
+    ToTheMainMenu();
+    Run(5);
+    const LevelMusic* music = LevelMusic::instance.get();
+    ASSERT_TRUE(music && music->MusicSource.get());
+    const AudioSource& source = *music->MusicSource.get();
+    ASSERT_GT(source.volume, 0);
+    ASSERT_EQ(Tap("/Interface/MainMenu/OptionsButton"), "");
+    Run(0.3f);
+    EXPECT_TRUE(Shown("/Interface/Options"));
+    EXPECT_FALSE(Shown("/Interface/MainMenu"));
+    EXPECT_EQ(Time::timeScale, 1);
+    ASSERT_EQ(Tap("/Interface/Options/Card/Music/Toggle"), "");
+    Run(1 / 60.0f);
+    EXPECT_EQ(source.volume, 0);
+    ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+    EXPECT_TRUE(Shown("/Interface/MainMenu"));
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(ProFile::str_ProFileData.OPTONS_dMusicVol, 0);
+}
+
+// Every opening of the options shows what is stored, whatever another control changed since.
+TEST_F(PanelRulesTest, TheOptionsShowTheStoredValuesAtEveryOpening) {
+    struct Case {
+        const char* tapped;  // a control tapped in one opening
+        int taps;
+        const char* slider;  // what the next opening shows on this slider
+        float shows;
+    } cases[] = {
+        {"Sound/Toggle", 2, "SoundVolume/Slider", 1},  // off and on again: full volume
+        {"Music/Toggle", 1, "MusicVolume/Slider", 0},
+        {"Music/Toggle", 2, "MusicVolume/Slider", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tapped << " x" << c.taps);
+        StartWith(0, [] {
+            ProFile::str_ProFileData.OPTONS_dSoundVol = 0.6;
+            ProFile::str_ProFileData.OPTONS_dMusicVol = 0.6;
+        });
+        ToTheMainMenu();
+        const auto slider = [&](const std::string& at) {
+            const Object* o = scene->FindByPath("/Interface/Options/Card/" + at);
+            const Slider* s = o ? o->GetComponent<Slider>() : nullptr;
+            return s ? s->value : -1.0f;
+        };
+        ASSERT_EQ(Tap("/Interface/MainMenu/OptionsButton"), "");
+        Run(0.3f);
+        EXPECT_FLOAT_EQ(slider(c.slider), 0.6f);
+        for (int i = 0; i < c.taps; ++i)
+            ASSERT_EQ(Tap(std::string("/Interface/Options/Card/") + c.tapped), "");
+        ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+        ASSERT_EQ(Tap("/Interface/MainMenu/OptionsButton"), "");
+        Run(0.3f);
+        EXPECT_FLOAT_EQ(slider(c.slider), c.shows);
+        const double stored = std::string(c.slider).rfind("Sound", 0) == 0
+                                  ? ProFile::str_ProFileData.OPTONS_dSoundVol
+                                  : ProFile::str_ProFileData.OPTONS_dMusicVol;
+        EXPECT_FLOAT_EQ(slider(c.slider), static_cast<float>(stored));
+    }
+}
+
+// The video card is offered only while a video can play: greyed, and a tap shows nothing,
+// while none is ready.
+TEST_F(PanelRulesTest, TheVideoCardIsGreyedWhileNoVideoIsReady) {
+    struct Case {
+        AdsPolicy policy;
+        bool offered;
+    } cases[] = {{AdsPolicy::NeverReady, false}, {AdsPolicy::Finish, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.policy));
+        StartWith(0);
+        Ads::SetPolicy(c.policy);
+        ToTheMainMenu();
+        ASSERT_EQ(Tap("/Interface/MainMenu/CardsButton"), "");
+        Run(1.5f);
+        const std::string video = "/Interface/Cards/Card/Grid/Video";
+        EXPECT_EQ(Shown((video + "/Gray").c_str()), !c.offered);
+        EXPECT_EQ(Shown((video + "/Buy").c_str()), c.offered);
+        Tap(video);  // a greyed card may take the tap or not
+        Run(0.1f);
+        EXPECT_EQ(Ads::isShowing(), c.offered);
+        if (c.offered) {
+            ASSERT_TRUE(RunUntil([] { return !Ads::isShowing(); }, 10));
+            Run(0.1f);
+            EXPECT_EQ(ProFile::str_PlayerData.iCoins, 150) << "the video card's pay";
+            EXPECT_TRUE(Shown((video + "/Gray").c_str())) << "until the next video is loaded";
+        }
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/Tips.h"
 #include "world/Destroyable.h"
 #include "world/ObstacleHandler.h"
+#include "world/Pickups.h"
 #include "world/WallTrigers.h"
 
 using namespace horde;
@@ -45,10 +46,10 @@ class ShippedTipsTest : public ShippedGameTest {
 };
 
 // Counts of what a tip's moment is in play: every crate, wall and obstacle down, every shot
-// left a turret's volley, whether play runs, the boost bar and a results panel are shown.
+// left a turret's volley, every nitro can taken, whether play runs and a results panel is shown.
 struct Moments {
-    int crates = 0, walls = 0, obstacles = 0, shots = 0;
-    bool playing = false, boost = false, results = false, menu = false;
+    int crates = 0, walls = 0, obstacles = 0, shots = 0, nitros = 0;
+    bool playing = false, results = false, menu = false;
 };
 
 class TipMomentsTest : public ShippedTipsTest {
@@ -61,11 +62,12 @@ class TipMomentsTest : public ShippedTipsTest {
             m.walls += w->b_EnterTriger;
         for (const ObstacleHandler* o : scene->FindObjectsOfType<ObstacleHandler>())
             m.obstacles += o->bDead;
+        for (const LootNitro* n : scene->FindObjectsOfType<LootNitro>())
+            m.nitros += !n->b_EnterTriger;
         for (const GunTurret_AI* g : scene->FindObjectsOfType<GunTurret_AI>())
             m.shots -= g->i_AutomaticShootCount;
         m.playing = Shown("/Interface/Hud/MenuButton");
         m.menu = Shown("/Interface/MainMenu");
-        m.boost = Shown("/Interface/Hud/Boost");
         m.results = Shown("/Interface/ResultsWin") || Shown("/Interface/ResultsRecovery") ||
                     Shown("/Interface/ResultsRestart");
         return m;
@@ -85,7 +87,7 @@ class TipMomentsTest : public ShippedTipsTest {
             case HELPFUL_05:
                 return now.obstacles > was.obstacles;
             case HELPFUL_06:
-                return now.boost && !was.boost;
+                return now.nitros < was.nitros;
             case HELPFUL_07:
                 return now.results && !was.results;
             case HELPFUL_08:
@@ -149,6 +151,18 @@ TEST_F(TipMomentsTest, EachTipShowsAtItsMomentOnceAndNeverAgainAfterAReload) {
     PlayALevel();
     for (auto& [k, frame] : shownAt)
         EXPECT_FALSE(firstLevel.contains(k)) << "tip " << k + 1 << " shown twice";
+}
+
+// The first level's nitro can, taken by the saucer's skid, shows its tip to a player who has
+// seen the tips that come before it.
+TEST_F(TipMomentsTest, TheNitroCanShowsItsTip) {
+    StartGame([] {
+        for (int k : {HELPFUL_01, HELPFUL_02, HELPFUL_03, HELPFUL_04, HELPFUL_05})
+            *HelpfulFlag(k) = 1;
+    });
+    ToTheMainMenu();
+    PlayALevel();
+    EXPECT_TRUE(shownAt.contains(HELPFUL_06));
 }
 
 TEST_F(TipMomentsTest, WithTheTipsSwitchedOffNoTipShowsAndNoneIsMarked) {
@@ -280,12 +294,13 @@ TEST_F(ShippedTipsTest, TheLevelsMusicFadesInAndFadesOutOnTheMainMenuButton) {
         Frame();
         if (LevelMusic::instance.get() != music)
             break;
-        EXPECT_LT(source->volume, last);
+        EXPECT_LE(source->volume, last);
         last = source->volume;
         ++falling;
     }
-    EXPECT_GT(falling, 3);
-    EXPECT_LT(last, 1.0f);
+    // The whole 1.9 s fade is heard: the black screen waits for it before the scene goes.
+    EXPECT_NEAR(falling / 60.0f, 1.9f, 0.1f);
+    EXPECT_EQ(last, 0);
 }
 
 }  // namespace
