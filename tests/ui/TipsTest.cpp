@@ -132,8 +132,9 @@ TEST_F(TipMomentsTest, EachTipShowsAtItsMomentOnceAndNeverAgainAfterAReload) {
     ToTheMainMenu();
     PlayALevel();
     // The tips of the first level, each shown whole (5 s) before the next can: the first crate
-    // falls while another tip is on show, so its tip waits for a later crate.
-    const std::set<int> firstLevel = {HELPFUL_01, HELPFUL_03, HELPFUL_04, HELPFUL_05, HELPFUL_07};
+    // and the first wall fall while another tip is on show (the wall's while the nitro can's),
+    // so their tips wait for a later crate or wall.
+    const std::set<int> firstLevel = {HELPFUL_01, HELPFUL_04, HELPFUL_05, HELPFUL_06, HELPFUL_07};
     std::set<int> shown;
     for (auto& [k, frame] : shownAt)
         shown.insert(k);
@@ -160,6 +161,7 @@ TEST_F(TipMomentsTest, TheNitroCanShowsItsTip) {
         for (int k : {HELPFUL_01, HELPFUL_02, HELPFUL_03, HELPFUL_04, HELPFUL_05})
             *HelpfulFlag(k) = 1;
     });
+    ProFile::Initialise();  // the flags seen from the start, as the game will load them
     ToTheMainMenu();
     PlayALevel();
     EXPECT_TRUE(shownAt.contains(HELPFUL_06));
