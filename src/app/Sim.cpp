@@ -7,6 +7,7 @@
 
 #include "GameSession.h"
 #include "SceneRun.h"
+#include "SimLevelFacts.h"
 #include "ads/UI_Rewarded.h"
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
@@ -157,15 +158,25 @@ SimResult RunSim(const SimOptions& o) {
     bool recorded = false;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
+    int spent = 0;
+    std::array<int, 9> byKind{};
+    SimLevelFacts facts;
+    SimLevel content;  // the level's content, read on its first frame
     scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
-        if (session.levelStarted())
+        if (session.levelStarted()) {
             recorded = false;
+            content = SimLevel{};
+            facts.Load(scene, content);
+        }
         const LevelHandler* level = session.level();
         const std::string& levelScene = session.levelScene();
         if (level && level->b_ShowResults && !recorded) {
             const GameParameter* gp = GameParameter::instace.get();
-            SimLevel l;
+            SimLevel l = content;
+            facts.End(l);
+            l.coinsSpent = spent;
+            l.cardsByKind = byKind;
             l.level = static_cast<int>(result.levels.size()) + 1;
             l.scene = levelScene;
             if (gp) {
@@ -180,6 +191,8 @@ SimResult RunSim(const SimOptions& o) {
             l.seconds = static_cast<float>(session.seconds() - session.levelStartSeconds());
             recorded = true;
             bought = 0;
+            spent = 0;
+            byKind = {};
             shopped = false;
             result.levels.push_back(l);
             if (o.onLevel)
@@ -189,6 +202,7 @@ SimResult RunSim(const SimOptions& o) {
         }
 
         std::string tap;
+        int boughtKind = -1;  // the kind of the card tapped
         if (!Ads::isShowing()) {
             for (const char* panel : kPanels)
                 if (tap.empty() && recorded && Shown(scene, panel))
@@ -200,6 +214,7 @@ SimResult RunSim(const SimOptions& o) {
             if (tap.empty() && Shown(scene, kCards)) {
                 if (const UI_RewardCard* c = ChooseCard(scene, o.bot, value)) {
                     tap = c->gameObject().Path();
+                    boughtKind = static_cast<int>(c->en_CardType);
                     ++bought;
                 } else {
                     tap = kCardsClose;
@@ -212,10 +227,16 @@ SimResult RunSim(const SimOptions& o) {
                 tap = kTapToGo;
         }
         if (!tap.empty()) {
+            const int coinsBefore = ProFile::str_PlayerData.iCoins;
             if (ClickWidget(scene, tap).empty())
                 ++result.clicks;
             else if (tap == kCardsButton)
                 shopped = true;  // covered or hidden: go on without shopping
+            const int paid = coinsBefore - ProFile::str_PlayerData.iCoins;
+            if (boughtKind >= 0 && boughtKind < static_cast<int>(byKind.size()) && paid > 0) {
+                spent += paid;
+                ++byKind[static_cast<size_t>(boughtKind)];
+            }
         }
 
         const double now = session.seconds();
