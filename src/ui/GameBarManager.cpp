@@ -139,6 +139,7 @@ void GameBarManager::SetResultsPanel() {
     ShowPanel(m_HudDataHide, false);
     ShowPanel(m_HudDataRegular, false);
     ShowPanel(m_PopUpNumber, false);
+    ShowPanel(m_NewRecords, false);
     const bool failed = gp && gp->bTaskFail;
     const Ref<Object>& panel =
         !failed ? m_HudResultsWin : (b_UseRecovery ? m_HudResultsRestart : m_HudResultsRecovery);
@@ -153,6 +154,12 @@ void GameBarManager::SetResultsPanel() {
 }
 
 void GameBarManager::SetPopUpNumber(int i_Num) {
+    // A payout after the results opened (a piece still rolling into a crate) is paid without
+    // its number: floating numbers never cover a panel.
+    for (const Ref<Object>* results :
+         {&m_HudResultsWin, &m_HudResultsRecovery, &m_HudResultsRestart})
+        if (const Object* o = results->get(); o && o->activeInHierarchy())
+            return;
     if (auto* numbers = Script<UI_RewardNumber>(m_PopUpNumber, "UI_RewardNumber pop-up numbers"))
         numbers->SeRewardNum(i_Num);
     ShowPanel(m_PopUpNumber, true);

@@ -255,3 +255,93 @@ TEST_F(PanelRulesTest, TheVideoCardIsGreyedWhileNoVideoIsReady) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class LayoutTest : public PanelRulesTest {
+  protected:
+    Rect RectOf(const std::string& path) const {
+        const Object* o = scene->FindByPath(path);
+        const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
+        return w ? w->ComputeWorldRect() : Rect{};
+    }
+    // The tip on show, "" for none.
+    std::string Tip() const {
+        const Object* tips = scene->FindByPath("/Interface/Tips");
+        if (tips)
+            for (const Transform* c : tips->transform().children())
+                if (c->gameObject().activeInHierarchy())
+                    return "/Interface/Tips/" + c->gameObject().name();
+        return "";
+    }
+    std::vector<std::string> NumbersShown() const {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 6; ++i) {
+            const std::string n = "/Interface/PopUpNumbers/N" + std::to_string(i);
+            if (Shown(n.c_str()))
+                shown.push_back(n);
+        }
+        return shown;
+    }
+};
+
+// The main menu's tip sits clear of the title.
+TEST_F(LayoutTest, TheMainMenusTipLeavesTheTitleClear) {
+    StartWith(100, [] {
+        ProFile::str_PlayerData.iShowHelp = 1;
+        ProFile::str_PlayerData.i_TotalLevelCount = 3;
+    });
+    ToTheMainMenu();
+    Run(0.5f);
+    const std::string tip = Tip();
+    ASSERT_NE(tip, "") << "a card within reach: its tip";
+    for (const char* text : {"/Interface/MainMenu/Title", "/Interface/MainMenu/Subtitle",
+                             "/Interface/Hud/Coins", "/Interface/MainMenu/OptionsButton"})
+        EXPECT_FALSE(Overlap(RectOf(tip), RectOf(text))) << text;
+}
+
+// At the gate the record pop-up and the floating numbers keep apart; the results panel opens
+// with neither over it, its first tip whole above its card, its two buttons apart.
+TEST_F(LayoutTest, NothingFloatsOverTheResultsAndTheGatesNumbersKeepApart) {
+    StartWith(0, [] { ProFile::str_PlayerData.iShowHelp = 1; });
+    ToTheMainMenu();
+    ASSERT_EQ(Tap("/Interface/MainMenu"), "");
+    const LevelHandler* level = LevelHandler::instace.get();
+    ASSERT_TRUE(level);
+    int recordFrames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Shown("/Interface/NewRecords")) {
+                ++recordFrames;
+                for (const std::string& n : NumbersShown())
+                    EXPECT_FALSE(Overlap(RectOf(n), RectOf("/Interface/NewRecords/Title")) ||
+                                 Overlap(RectOf(n), RectOf("/Interface/NewRecords/Number")))
+                        << n << " at frame " << Time::frameCount;
+            }
+            return level->b_ShowResults;
+        },
+        120));
+    EXPECT_GT(recordFrames, 0) << "a first level sets a record";
+    for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+        EXPECT_FALSE(Shown("/Interface/NewRecords/Number"));
+        EXPECT_TRUE(NumbersShown().empty());
+    }
+    ASSERT_TRUE(Shown("/Interface/ResultsWin"));
+    const Rect card = RectOf("/Interface/ResultsWin/Card");
+    const std::string tip = Tip();
+    ASSERT_NE(tip, "") << "the first results' tip";
+    EXPECT_FALSE(Overlap(RectOf(tip), card));
+    EXPECT_FALSE(Overlap(RectOf(tip), RectOf("/Interface/ResultsWin/TopClose")));
+    ASSERT_TRUE(Shown("/Interface/ResultsWin/Card/Reward"));
+    const Rect next = RectOf("/Interface/ResultsWin/Card/Next");
+    const Rect reward = RectOf("/Interface/ResultsWin/Card/Reward");
+    EXPECT_GE(reward.y - (next.y + next.h), 8) << "a finger's gap between the buttons";
+    EXPECT_GE(RectOf("/Interface/ResultsWin/Card/Best").y - (reward.y + reward.h), 8);
+}
+
+}  // namespace
