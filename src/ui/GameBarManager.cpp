@@ -4,6 +4,7 @@
 #include "ScreenFader.h"
 #include "Tips.h"
 #include "ads/AdsHandler.h"
+#include "level/LevelHandler.h"
 #include "platform/ui/Label.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
@@ -72,7 +73,13 @@ void GameBarManager::Update() {
 void GameBarManager::UpdateGameBar() {
     const GameParameter* gp = GameParameter::instace.get();
     const structPlayerData& p = ProFile::str_PlayerData;
-    Show(sCurentCoins, static_cast<long long>(p.iCoins) + (gp ? gp->iCurentCoins : 0));
+    // Before play the coins are the player's, as the main menu's board and the panels show
+    // them; what the level pays before play (a prop of the scene breaking a crate) joins them
+    // once play starts.
+    const LevelHandler* level = LevelHandler::instace.get();
+    const bool beforePlay = level && level->en_LevelHandlerState == LEVEL_IDLE;
+    Show(sCurentCoins,
+         static_cast<long long>(p.iCoins) + (gp && !beforePlay ? gp->iCurentCoins : 0));
     Show(sTotalNpc, gp ? gp->iTotalEnemy : 0);
     Show(sCurentNpc, gp ? gp->iLeftEnemy : 0);
 }

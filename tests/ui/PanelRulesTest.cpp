@@ -57,12 +57,14 @@ TEST_F(PanelRulesTest, EveryCoinLabelShowsTheStoredBalance) {
          {"MainMenu/CardsButton", "Cards/Card/Grid/Drinker", "Cards/Card/Grid/Soldier"},
          175},
         {"a market unit", 5500, {"MainMenu/MarketButton", "Market/Card/Buy"}, 4500},
+        {"a while on the menu", 300, {}, 300},  // the scene's props pay before play
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartWith(c.coins);
         ToTheMainMenu();
         EXPECT_EQ(Balances(), All(c.coins));
+        Run(12);
         for (const std::string& tap : c.taps) {
             ASSERT_EQ(Tap("/Interface/" + tap), "");
             Run(0.6f);
