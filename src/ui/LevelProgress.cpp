@@ -14,10 +14,15 @@ namespace horde {
 
 void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>& panel,
                      bool toMainMenu) {
+    // Two ways on tapped in one frame (a failed video answers at once) move the game on once.
+    if (gp.bResultsAnswered)
+        return;
+    gp.bResultsAnswered = true;
     structPlayerData& p = ProFile::str_PlayerData;
     if (gp.bTaskFail) {
         gp.iScores = 0;
         gp.iCurentCoins = 0;
+        gp.iLootTaken.clear();
     } else {
         p.i_TotalLevelCount += 1;
         p.i_CurentSubLevel += 1;
@@ -33,6 +38,11 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
         p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + banked, 0,
                                                             std::numeric_limits<int32_t>::max()));
         gp.iCurentCoins = 0;
+        // The bags that paid those coins are gone for good, stored with them.
+        for (const int32_t index : gp.iLootTaken)
+            if (index >= 0 && index < ProFile::NUM_QUEST_RECORD)
+                ProFile::iQuestState[static_cast<size_t>(index)] = 1;
+        gp.iLootTaken.clear();
         gp.i_TotalLevelCount = p.i_TotalLevelCount;
         gp.i_CurentLevel = p.i_CurentLevel;
         gp.i_CurentSubLevel = p.i_CurentSubLevel;
