@@ -3,6 +3,8 @@
 // videos; the command's arguments.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "app/Paths.h"
 #include "app/Sim.h"
 #include "app/SimRowChecks.h"
@@ -53,6 +55,8 @@ TEST(Sim, TheSameSeedPlaysTheSameRowsAndTheNextBotGrowsItsHorde) {
     EXPECT_EQ(a.levels[1].totalCoins - a.levels[1].levelCoins,
               a.levels[0].totalCoins - 75 * a.levels[1].cardsBought)
         << "the cheapest card, the drinker, each time";
+    EXPECT_EQ(a.levels[1].coinsSpent, 75 * a.levels[1].cardsBought) << "what the cards took";
+    EXPECT_EQ(a.levels[1].cardsByKind[0], a.levels[1].cardsBought) << "all of them drinkers";
     EXPECT_GT(a.simulatedSeconds, a.levels[0].seconds);
 }
 
@@ -75,6 +79,17 @@ TEST(Sim, TheSaverNeverBuysAndTheGreedyBotWatchesTheVideos) {
     // Four times the first level's coins went in, less the cards bought with them.
     EXPECT_LT(second.totalCoins - second.levelCoins, 4 * first.levelCoins);
     EXPECT_GT(second.cardsBought, 0);
+    // Each member bought is counted by its kind.
+    EXPECT_EQ(std::accumulate(second.cardsByKind.begin(), second.cardsByKind.end(), 0),
+              second.horde - first.horde);
+    for (const SimLevel& l : greedy.levels) {
+        SCOPED_TRACE(l.scene);
+        EXPECT_EQ(l.alive + l.fallen, l.horde);
+        EXPECT_GT(l.road, l.distance - 10) << "the road ends at the main target";
+        EXPECT_GT(l.guns, 0);
+        EXPECT_GT(l.goalLife, 0);
+        EXPECT_EQ(l.goalFell, l.alive > 0) << "a level ends with members standing only by its goal";
+    }
 
     const SimResult skipped = Sim(SimBot::Greedy, 2, 1, AdsPolicy::Skip);
     ASSERT_EQ(skipped.exitCode, 0) << skipped.error;
