@@ -246,6 +246,7 @@ TEST_F(PanelButtonsTest, TheEndOfTheListShowsTheCampaignCompletePanelOnce) {
     const auto finish = [&](int at, bool failed) {
         ProFile::str_PlayerData.i_CurentLevel = at;
         gp->bTaskFail = failed;
+        bar->SetResultsPanel();  // each level's results, as the level opens them
         UI_NextLevel& next = Make("Results", nullptr, true).AddComponent<UI_NextLevel>();
         next.OnClick();
         Frame();
