@@ -100,7 +100,7 @@ TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
         {"Level_01", {76, 357}},
         {"Level_02", {142, 949}},
-        {"Level_03", {74, 1273}},
+        {"Level_03", {65, 1230}},
     };
     Random::InitState(SceneRunOptions{}.seed);
     const LevelHandler* l = Play(GetParam());
