@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -121,7 +124,18 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::s
     Fd dir{::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0 || ::fsync(dir.fd) != 0)
         return error = Reason("replaced, but cannot flush the folder of", path), false;
+    PersistStorage();
     return true;
+}
+
+void PersistStorage() {
+#ifdef __EMSCRIPTEN__
+    // The page's script mounts the folder and keeps one copy in flight at a time.
+    EM_ASM({
+        if (Module["hordePersist"])
+            Module["hordePersist"]();
+    });
+#endif
 }
 
 }  // namespace horde
