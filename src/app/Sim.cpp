@@ -5,13 +5,12 @@
 #include <array>
 #include <limits>
 
-#include "Paths.h"
+#include "GameSession.h"
 #include "SceneRun.h"
-#include "Types.h"
+#include "SimLevelFacts.h"
 #include "ads/UI_Rewarded.h"
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
-#include "platform/input/InputSystem.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Ui.h"
 #include "profile/GameParameter.h"
@@ -29,6 +28,7 @@ constexpr const char* kCardsClose = "/Interface/Cards/Card/Close";
 constexpr const char* kCardsButton = "/Interface/MainMenu/CardsButton";
 constexpr const char* kMainMenu = "/Interface/MainMenu";
 constexpr const char* kHelpOk = "/Interface/Help/Card/Ok";
+constexpr const char* kCompleteOk = "/Interface/Complete/Card/Ok";
 constexpr const char* kTapToGo = "/Interface/Hud/TapToPlayLight";
 
 const Widget* ShownWidget(Scene& scene, const std::string& path) {
@@ -41,21 +41,28 @@ bool Shown(Scene& scene, const std::string& path) {
 }
 
 // What a member of each kind is worth to the greedy bot: what it can take times what it
-// deals, read from its template as content gives it.
-std::array<double, 9> KindValues(const ContentLibrary& lib) {
+// deals, read from its template as content gives it. The template goes through the checks
+// every load makes first, so what is read is a number where a number belongs.
+std::array<double, 9> KindValues(const ContentLibrary& lib, ContentErrors& errors) {
     static constexpr const char* kTemplates[] = {
         "zombie_drinker", "zombie_medic",   "zombie_soldier", "zombie_chicken", "zombie_mask",
         "zombie_fat",     "zombie_monster", "zombie_gunner",  "zombie_tank"};
     std::array<double, 9> v{};
     for (size_t k = 0; k < v.size(); ++k) {
-        ContentErrors errors;
-        auto j = lib.ReadJson(std::string("prefabs/") + kTemplates[k] + ".json", errors);
         v[k] = 1;
-        if (!j || !j->contains("components"))
+        const size_t before = errors.size();
+        if (!lib.Template(kTemplates[k], errors) || errors.size() != before)
             continue;
+        auto j = lib.ReadJson(std::string("prefabs/") + kTemplates[k] + ".json", errors);
+        if (!j || !j->is_object() || !j->contains("components") || !(*j)["components"].is_array())
+            continue;
+        auto number = [](const Json& c, const char* field) {
+            const auto it = c.find(field);
+            return it != c.end() && it->is_number() ? it->get<double>() : 1.0;
+        };
         for (const Json& c : (*j)["components"])
-            if (c.value("type", "") == "Npc_AI")
-                v[k] = c.value("fLifePoints", 1.0) * c.value("fDemagePoints", 1.0);
+            if (c.is_object() && c.value("type", "") == "Npc_AI")
+                v[k] = number(c, "fLifePoints") * number(c, "fDemagePoints");
     }
     return v;
 }
@@ -145,46 +152,45 @@ const char* ToString(SimBot bot) {
 
 SimResult RunSim(const SimOptions& o) {
     SimResult result;
-    ProcessState::ResetAll();
-    RegisterAllTypes();
-    UseDataDir(o.dataDir);
-    Random::InitState(o.seed);
-    Ads::SetPolicy(o.ads);
-
-    ContentLibrary lib(o.content);
-    ContentErrors textErrors;
-    Localization::Load(lib, textErrors);
-    const std::array<double, 9> value = KindValues(lib);
-    Scene scene;
-    scene.SetSceneSource(lib.SceneSource());
-    scene.GetSystem<InputSystem>();
-    std::vector<std::string> errors;
-    if (!scene.LoadNow("Splash", &errors)) {
+    GameSession session({o.content, o.dataDir, o.seed, o.ads});
+    ContentErrors templateErrors;
+    const std::array<double, 9> value = KindValues(session.library(), templateErrors);
+    if (!templateErrors.empty()) {
         result.exitCode = 1;
-        result.error = errors.empty() ? "the scene Splash does not load" : errors.front();
+        for (const ContentError& e : templateErrors)
+            result.error += (result.error.empty() ? "" : "\n") + e.ToString();
         return result;
     }
+    std::vector<std::string> errors;
+    if (!session.Load("Splash", errors)) {
+        result.exitCode = 1;
+        result.error = errors.front();
+        return result;
+    }
+    Scene& scene = session.scene();
 
-    std::string levelScene;  // the level being played ("" before the first)
-    double levelStart = 0;
-    double now = 0;  // simulated seconds of the whole run
     bool recorded = false;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
-    // By reference, not address: a level's handler may be allocated where the last one was.
-    Ref<LevelHandler> seen;
+    int spent = 0;
+    std::array<int, 9> byKind{};
+    SimLevelFacts facts;
+    SimLevel content;  // the level's content, read on its first frame
     scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
-        LevelHandler* level = LevelHandler::instace.get();
-        if (level && seen.get() != level) {
-            seen = Ref<LevelHandler>(level);
-            levelScene = scene.activeSceneName();
-            levelStart = now;
+        if (session.levelStarted()) {
             recorded = false;
+            content = SimLevel{};
+            facts.Load(scene, content);
         }
+        const LevelHandler* level = session.level();
+        const std::string& levelScene = session.levelScene();
         if (level && level->b_ShowResults && !recorded) {
             const GameParameter* gp = GameParameter::instace.get();
-            SimLevel l;
+            SimLevel l = content;
+            facts.End(l);
+            l.coinsSpent = spent;
+            l.cardsByKind = byKind;
             l.level = static_cast<int>(result.levels.size()) + 1;
             l.scene = levelScene;
             if (gp) {
@@ -196,9 +202,11 @@ SimResult RunSim(const SimOptions& o) {
             l.record = ProFile::str_PlayerData.iTopScores;
             l.newRecord = level->b_NewRecord;
             l.cardsBought = bought;
-            l.seconds = static_cast<float>(now - levelStart);
+            l.seconds = static_cast<float>(session.seconds() - session.levelStartSeconds());
             recorded = true;
             bought = 0;
+            spent = 0;
+            byKind = {};
             shopped = false;
             result.levels.push_back(l);
             if (o.onLevel)
@@ -208,15 +216,19 @@ SimResult RunSim(const SimOptions& o) {
         }
 
         std::string tap;
+        int boughtKind = -1;  // the kind of the card tapped
         if (!Ads::isShowing()) {
             for (const char* panel : kPanels)
                 if (tap.empty() && recorded && Shown(scene, panel))
                     tap = ResultsButton(scene, o.bot, panel);
             if (tap.empty() && Shown(scene, kHelpOk))
                 tap = kHelpOk;
+            if (tap.empty() && Shown(scene, kCompleteOk))
+                tap = kCompleteOk;
             if (tap.empty() && Shown(scene, kCards)) {
                 if (const UI_RewardCard* c = ChooseCard(scene, o.bot, value)) {
                     tap = c->gameObject().Path();
+                    boughtKind = static_cast<int>(c->en_CardType);
                     ++bought;
                 } else {
                     tap = kCardsClose;
@@ -229,13 +241,21 @@ SimResult RunSim(const SimOptions& o) {
                 tap = kTapToGo;
         }
         if (!tap.empty()) {
+            const int coinsBefore = ProFile::str_PlayerData.iCoins;
             if (ClickWidget(scene, tap).empty())
                 ++result.clicks;
             else if (tap == kCardsButton)
                 shopped = true;  // covered or hidden: go on without shopping
+            const int paid = coinsBefore - ProFile::str_PlayerData.iCoins;
+            if (boughtKind >= 0 && boughtKind < static_cast<int>(byKind.size()) && paid > 0) {
+                spent += paid;
+                ++byKind[static_cast<size_t>(boughtKind)];
+            }
         }
 
-        if (!levelScene.empty() && !recorded && now - levelStart > o.secondsPerLevel) {
+        const double now = session.seconds();
+        if (!levelScene.empty() && !recorded &&
+            now - session.levelStartSeconds() > o.secondsPerLevel) {
             result.exitCode = 1;
             result.error = fmt::format("{}: no results after {} s", levelScene, o.secondsPerLevel);
             return result;
@@ -246,10 +266,9 @@ SimResult RunSim(const SimOptions& o) {
                                        scene.activeSceneName());
             return result;
         }
-        scene.Frame(o.frameTime);
-        now += o.frameTime;
+        session.Step(o.frameTime);
     }
-    result.simulatedSeconds = now;
+    result.simulatedSeconds = session.seconds();
     return result;
 }
 
