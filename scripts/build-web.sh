@@ -47,6 +47,13 @@ fetch() {
   echo "$dir"
 }
 
+# failed NAME LOG: says which library failed, shows the end of its log and stops.
+failed() {
+  echo "build-web: $1 failed; see $2" >&2
+  tail -n 30 "$2" >&2
+  exit 1
+}
+
 # cmake_lib NAME PACKAGE [cmake options...]: configures, builds and installs one library.
 cmake_lib() {
   local name=$1 pkg=$2
@@ -62,11 +69,7 @@ cmake_lib() {
       -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" &&
       cmake --build "$cache/build/$name" -j "$jobs" &&
       cmake --install "$cache/build/$name"
-  } >"$cache/build/$name.log" 2>&1 || {
-    echo "build-web: $name failed; see $cache/build/$name.log" >&2
-    tail -n 30 "$cache/build/$name.log" >&2
-    exit 1
-  }
+  } >"$cache/build/$name.log" 2>&1 || failed "$name" "$cache/build/$name.log"
   touch "$prefix/stamps/$name-$RECIPE"
 }
 
@@ -87,11 +90,7 @@ sqlite_lib() {
         -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL &&
       emar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o" &&
       cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$prefix/include/"
-  } >"$b.log" 2>&1 || {
-    echo "build-web: sqlite failed; see $b.log" >&2
-    tail -n 30 "$b.log" >&2
-    exit 1
-  }
+  } >"$b.log" 2>&1 || failed sqlite "$b.log"
   touch "$prefix/stamps/sqlite-$RECIPE"
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The browser build in headless Chromium (WebGL 2 through SwiftShader), driven as a new player:
 // the splash, a tap through the help and the main menu into the first level, pictures of play,
+// the page hidden and back (the game waits on its pause panel),
 // the level played to its results, then a reload that must find the coins it banked. Also a page
 // whose browser offers no WebGL 2 must say so instead of showing a blank canvas.
 //
@@ -208,6 +209,24 @@ async function main() {
     check(play.distinct > 40, `the picture of play is not blank (${play.distinct} colours)`);
     check(play.skin > 30, `the horde's colours are in the picture (${play.skin} pixels)`);
     const frameMs = (3000 / Math.max(1, playing.frames - before.frames));
+
+    // The page goes out of sight (another tab, a locked phone): the game waits on its pause
+    // panel, and goes on from its resume button when the page is back.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    let paused = false;
+    for (let i = 0; i < 50 && !paused; i++) {
+      await page.waitForTimeout(100);
+      paused = (await widget(page, '/Interface/Pause')).shown;
+    }
+    check(paused, 'a hidden page pauses the game on its pause panel');
+    await setHidden(false);
+    taps = await tapAway(page, '/Interface/Pause/Card/Resume', 15);
+    check(taps > 0, `the pause panel's resume button takes it away (${taps} taps)`);
 
     s = await waitStatus(page, (s) => s.results, 150);
     if (!check(s && s.results, 'the level is played to its results')) return;

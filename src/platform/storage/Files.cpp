@@ -119,8 +119,14 @@ int CreateTemporary(const std::string& folder, std::string& temp) {
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[kTemporaryLetters];
+#ifdef __EMSCRIPTEN__
+        // The browser build's C library has getentropy but no getrandom.
+        if (::getentropy(random, sizeof random) != 0)
+            return -1;
+#else
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
             return -1;
+#endif
         temp = (folder == "/" ? "" : folder) + "/" + std::string(kTemporaryMark);
         for (unsigned char r : random)
             temp += kLetters[r % (sizeof kLetters - 1)];
