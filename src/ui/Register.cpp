@@ -220,6 +220,8 @@ void RegisterInterfaceTypes() {
         .Field("sX3_CurentCoins", &H::sX3_CurentCoins)
         .Field("sCurentScores", &H::sCurentScores)
         .Field("sTopRecords", &H::sTopRecords)
+        .Field("sResultsTitle", &H::sResultsTitle)
+        .Field("sResultsLine", &H::sResultsLine)
         .Field("b_UseRewardButton", &H::b_UseRewardButton)
         .Field("m_RewardButton", &H::m_RewardButton);
     BindableMethods<H>()
