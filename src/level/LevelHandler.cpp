@@ -287,7 +287,6 @@ void LevelHandler::NoteOutcome(GameParameter& gp) const {
         goal = scene().FindByPath("/Obstacles/Gate");
     const ObstacleHandler* obstacle = goal ? goal->GetComponent<ObstacleHandler>() : nullptr;
     gp.bGoalBroken = obstacle && obstacle->bDead;
-    gp.bGoalIsStructure = obstacle && obstacle->b_MissionGoal;
     gp.iMetresShort =
         goal ? std::max(0, static_cast<int>(goal->transform().position().z) - i_Distance) : -1;
 }

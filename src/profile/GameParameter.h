@@ -49,7 +49,6 @@ class GameParameter : public Component {
     // setting's big structure) broken, else the metres between the furthest member and the
     // goal (-1: the level has no goal).
     bool bGoalBroken = false;
-    bool bGoalIsStructure = false;  // the goal is a big structure that wins the level
     int iMetresShort = -1;
     enumMainMenuState en_MainMenuState = GAME_START;
     int iVideoRewardsStart = 3;           // reload value of the interstitial countdown

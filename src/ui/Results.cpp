@@ -44,17 +44,13 @@ void UI_HudResultsPanel::SayWhatHappened(const GameParameter* gp) {
             line->SetText("");
         return;
     }
-    const bool structure = gp->bGoalIsStructure;
     if (Label* title = sResultsTitle.get())
-        title->SetKey(!gp->bGoalBroken ? "results.fell"
-                      : structure      ? "results.goal_broken"
-                                       : "results.gate_broken");
+        title->SetKey(gp->bGoalBroken ? "results.gate_broken" : "results.fell");
     if (Label* line = sResultsLine.get()) {
         if (gp->bGoalBroken) {
             line->SetKey("results.broken_line");
         } else {
-            std::string text =
-                Localization::Get(structure ? "results.fell_goal" : "results.fell_gate");
+            std::string text = Localization::Get("results.fell_gate");
             if (const size_t at = text.find("{0}"); at != std::string::npos)
                 text.replace(at, 3, std::to_string(gp->iMetresShort));
             line->SetText(text);

@@ -165,8 +165,8 @@ TEST_F(ResultsTest, TheLevelBarStartsEmptyWhenShown) {
     EXPECT_EQ(p.value, 0.4f);
 }
 
-// The results say how the level ended: its goal broken (a gate, or the setting's big
-// structure), or how far short of it the horde fell; a level without a goal keeps the panel's
+// The results say how the level ended: its gate (or the setting's big structure) broken, or
+// how far short of it the horde fell; a level without a goal keeps the panel's
 // own title and says nothing more.
 TEST_F(ResultsTest, TheTitleAndOneLineSayWhatHappened) {
     const ContentLibrary library(HORDE_SOURCE_DIR "/content");
@@ -180,27 +180,24 @@ TEST_F(ResultsTest, TheTitleAndOneLineSayWhatHappened) {
     win->sResultsLine = Ref<Label>(&line);
     struct Case {
         const char* name;
-        bool broken, structure;
+        bool broken;
         int metresShort;
         const char* titleKey;
         std::string line;  // shown; a key's text where lineKey is set
         const char* lineKey;
     };
     const Case cases[] = {
-        {"gate broken", true, false, 0, "results.gate_broken", "", "results.broken_line"},
-        {"structure broken", true, true, 0, "results.goal_broken", "", "results.broken_line"},
-        {"fell before the gate", false, false, 124, "results.fell",
+        {"gate broken", true, 0, "results.gate_broken", "", "results.broken_line"},
+        {"fell before the gate", false, 124, "results.fell",
          "The horde fell 124 m before the gate.", nullptr},
-        {"fell before the structure", false, true, 3, "results.fell",
-         "The horde fell 3 m before the stronghold.", nullptr},
-        {"no goal", false, false, -1, "results.win", "", nullptr},
+        {"at the gate", false, 0, "results.fell", "The horde fell 0 m before the gate.", nullptr},
+        {"no goal", false, -1, "results.win", "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         title.SetKey("results.win");
         line.SetText("left over");
         gp->bGoalBroken = c.broken;
-        gp->bGoalIsStructure = c.structure;
         gp->iMetresShort = c.metresShort;
         win->gameObject().SetActive(true);
         win->ResetResultPanel();
