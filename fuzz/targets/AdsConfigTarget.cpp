@@ -25,9 +25,9 @@ int FuzzAdsConfig(const uint8_t* data, size_t size) {
     const std::string fields(reinterpret_cast<const char*>(data), size);
     // The fields go inside the component's object; what does not make JSON of it is refused
     // by the parser, as any broken scene is.
-    WriteFile(root / "scenes/Ads.json",
-              R"({"objects": [{"name": "Ads", "components": [{"type": "AdsConfig", )" + fields +
-                  "}]}]}");
+    WriteFile(
+        root / "scenes/Ads.json",
+        R"({"objects": [{"name": "Ads", "components": [{"type": "AdsConfig", )" + fields + "}]}]}");
 
     for (AdsPolicy policy : {AdsPolicy::Finish, AdsPolicy::Skip, AdsPolicy::Fail}) {
         FreshProcess();

@@ -42,8 +42,8 @@ int FuzzLanguages(const uint8_t* data, size_t size) {
         for (const ContentError& e : loadErrors) {
             bool reported = false;
             for (const ContentError& c : checkErrors)
-                reported = reported || (c.file == e.file && c.pointer == e.pointer &&
-                                        c.message == e.message);
+                reported = reported ||
+                           (c.file == e.file && c.pointer == e.pointer && c.message == e.message);
             HORDE_FUZZ_CHECK("languages", reported);
         }
         for (const char* code : {"EN", "DE"}) {
