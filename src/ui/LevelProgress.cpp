@@ -20,6 +20,10 @@ int32_t OneMore(int32_t n) {
 
 void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>& panel,
                      bool toMainMenu) {
+    // Two ways on tapped in one frame (a failed video answers at once) move the game on once.
+    if (gp.bResultsAnswered)
+        return;
+    gp.bResultsAnswered = true;
     structPlayerData& p = ProFile::str_PlayerData;
     const GameBarManager* bar = GameBarManager::instance.get();
     const Ref<Object> completePanel = bar ? bar->m_CampaignComplete : Ref<Object>();
@@ -27,6 +31,7 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
     if (gp.bTaskFail) {
         gp.iScores = 0;
         gp.iCurentCoins = 0;
+        gp.iLootTaken.clear();
     } else {
         p.i_TotalLevelCount = OneMore(p.i_TotalLevelCount);
         p.i_CurentSubLevel = OneMore(p.i_CurentSubLevel);
@@ -45,6 +50,11 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
         p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + banked, 0,
                                                             std::numeric_limits<int32_t>::max()));
         gp.iCurentCoins = 0;
+        // The bags that paid those coins are gone for good, stored with them.
+        for (const int32_t index : gp.iLootTaken)
+            if (index >= 0 && index < ProFile::NUM_QUEST_RECORD)
+                ProFile::iQuestState[static_cast<size_t>(index)] = 1;
+        gp.iLootTaken.clear();
         // Marked before the save, so the panel shows once even if the game ends on it.
         campaignComplete = campaignComplete && completePanel.get();
         if (campaignComplete)

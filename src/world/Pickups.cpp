@@ -8,6 +8,7 @@
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 #include "sfx/SoundManager.h"
+#include "ui/Tips.h"
 
 namespace horde {
 
@@ -61,9 +62,10 @@ void BonusLoot::OnTriggerEnter(Collider& col) {
 }
 
 void BonusLoot::SetDestroy() {
-    // The mark lasts once the profile is next saved; a bag outside the entries leaves none.
-    if (IsSaveIndex(i_SaveCounter))
-        ProFile::iQuestState[i_SaveCounter] = 1;
+    // The mark waits for the coins: the results that bank them mark the bag taken for good. A
+    // bag outside the entries leaves none.
+    if (GameParameter* gp = GameParameter::instace.get(); gp && IsSaveIndex(i_SaveCounter))
+        gp->iLootTaken.push_back(i_SaveCounter);
     const int amount = LootAmount(en_LootType);
     PlayCoinSound();
     AddCoins(amount);
@@ -101,6 +103,7 @@ void LootNitro::OnTriggerEnter(Collider& col) {
 void LootNitro::InstantStart() {
     Haptics::Selection();
     PlayCoinSound();
+    ReachTip(HELPFUL_06);
     scene().Destroy(gameObject());
 }
 

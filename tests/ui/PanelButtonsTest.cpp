@@ -94,23 +94,33 @@ TEST_F(PanelButtonsTest, PauseResumeAndTheHelpButton) {
     EXPECT_EQ(Time::timeScale, 1);
 }
 
-// Closing any panel while the options were the last kind opened saves the profile and resumes.
-TEST_F(PanelButtonsTest, ClosingAfterTheOptionsSavesAndResumes) {
-    Object& pause = Make("Pause", nullptr, true);
-    Object& options = Make("Options", nullptr, false);
-    Object& other = Make("Other", nullptr, true);
-    PauseGame();
-    Opener(options, pause, PANEL_SELECT_OPTIONS, 2).OnClick();
-    EXPECT_TRUE(gp->pause) << "opening the options changes nothing";
-    ProFile::str_ProFileData.OPTONS_iVibration = 0;
-    Closer(other).OnClick();  // not the options panel: the kind opened last counts
-    EXPECT_FALSE(gp->pause);
-    EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_TRUE(pause.activeInHierarchy());
-    EXPECT_EQ(bar->en_OpenPanel, PANEL_SELECT_OPTIONS) << "left as it was";
+// Closing any panel while the options were the last kind opened saves the profile; the pause
+// stays as it was, so the pause panel that comes back still holds the game.
+TEST_F(PanelButtonsTest, ClosingAfterTheOptionsSavesAndKeepsThePause) {
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused);
+        FreshProcess();
+        Params();
+        Bar();
+        Object& pause = Make("Pause", nullptr, true);
+        Object& options = Make("Options", nullptr, false);
+        Object& other = Make("Other", nullptr, true);
+        if (paused)
+            PauseGame();
+        Opener(options, pause, PANEL_SELECT_OPTIONS, 2).OnClick();
+        EXPECT_EQ(gp->pause, paused) << "opening the options changes nothing";
+        ProFile::str_ProFileData.OPTONS_iVibration = 0;
+        Closer(other).OnClick();  // not the options panel: the kind opened last counts
+        EXPECT_EQ(gp->pause, paused);
+        EXPECT_EQ(Time::timeScale, paused ? 0 : 1);
+        EXPECT_TRUE(pause.activeInHierarchy());
+        EXPECT_EQ(bar->en_OpenPanel, PANEL_SELECT_OPTIONS) << "left as it was";
 
-    FreshProcess();
-    EXPECT_EQ(ProFile::str_ProFileData.OPTONS_iVibration, 0) << "stored";
+        FreshProcess();
+        EXPECT_EQ(ProFile::str_ProFileData.OPTONS_iVibration, 0) << "stored";
+        ProFile::str_ProFileData.OPTONS_iVibration = 1;
+        ProFile::SaveProFile();
+    }
 }
 
 TEST_F(PanelButtonsTest, BackToTheMainMenuFadesToBlackThenLoadsTheMenuScene) {
@@ -264,6 +274,7 @@ TEST_F(PanelButtonsTest, TheEndOfTheListShowsTheCampaignCompletePanelOnce) {
     const auto finish = [&](int at, bool failed) {
         ProFile::str_PlayerData.i_CurentLevel = at;
         gp->bTaskFail = failed;
+        bar->SetResultsPanel();  // each level's results, as the level opens them
         UI_NextLevel& next = Make("Results", nullptr, true).AddComponent<UI_NextLevel>();
         next.OnClick();
         Frame();
@@ -335,3 +346,46 @@ TEST_F(PanelButtonsTest, QuitAsksTheApplicationToEnd) {
 }
 
 }  // namespace
+
+// The coins of the results move the game on once, and the bags that paid them are marked with
+// them: two ways on tapped in one frame (the next-level button and a rewarded button whose
+// video failed at once) bank and advance once; a bag taken in a failed attempt is not marked.
+TEST_F(PanelButtonsTest, TheResultsMoveTheGameOnOnceAndMarkTheBagsWithTheirCoins) {
+    struct Case {
+        const char* name;
+        bool fail;
+        int taps;
+        int levels;   // levels counted afterwards
+        int banked;   // coins
+        bool marked;  // the bag's entry, 14
+    };
+    const Case cases[] = {
+        {"one tap", false, 1, 1, 1500, true},
+        {"two taps in one frame", false, 2, 1, 1500, true},
+        {"a failed attempt", true, 2, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshProcess();
+        Params();
+        Bar();
+        Levels({"L0", "L1", "L2"});
+        Frame();
+        ProFile::str_PlayerData.iCoins = 0;
+        const int before = ProFile::str_PlayerData.i_TotalLevelCount;
+        gp->iCurentCoins = 1500;
+        gp->iLootTaken = {14};
+        gp->bTaskFail = c.fail;
+        bar->SetResultsPanel();
+        for (int t = 0; t < c.taps; ++t)
+            Make("Next", nullptr, true).AddComponent<UI_NextLevel>().OnClick();
+        EXPECT_EQ(ProFile::str_PlayerData.i_TotalLevelCount, before + c.levels);
+        EXPECT_EQ(ProFile::str_PlayerData.iCoins, c.banked);
+        EXPECT_EQ(ProFile::iQuestState[14], c.marked ? 1 : 0);
+        EXPECT_TRUE(gp->iLootTaken.empty());
+        FreshProcess();
+        EXPECT_EQ(ProFile::iQuestState[14], c.marked ? 1 : 0) << "stored with the coins";
+        ProFile::ResetProFile();
+        ProFile::SaveProFile();
+    }
+}
