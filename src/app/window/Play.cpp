@@ -57,6 +57,10 @@ int RunPlay(const PlayOptions& o) {
     GameSession session({o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content),
                          o.dataDir, o.seed, std::nullopt});
     const ContentLibrary& lib = session.library();
+    if (!session.dataFolderError().empty()) {
+        std::cerr << "horde play: " << session.dataFolderError() << "\n";
+        return 1;
+    }
     // The stored sound volume reaches the toolkit's clicks from the splash on (the game's own
     // sources take theirs from GameParameter).
     ProFile::Initialise();
