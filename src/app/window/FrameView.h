@@ -26,6 +26,8 @@ class FrameView {
     bool usingDefault() const { return usingDefault_; }
 
   private:
+    ViewSetup Frame(Scene& scene, float dt, int width, int height);
+
     float frontZ_ = 0;
     bool placed_ = false;
     bool usingDefault_ = false;

@@ -90,8 +90,8 @@ int RunPlay(const PlayOptions& o) {
             size = kept->windowed;
             fullScreen = kept->fullScreen;
         } else if (!error.empty()) {
-            Log::Writef("horde play: {}; opening at {}", error, size.ToString());
-            std::cerr << "horde play: " << error << "; opening at " << size.ToString() << "\n";
+            Log::Writef("horde play: {}; opening the default window", error);
+            std::cerr << "horde play: " << error << "; opening the default window\n";
         }
     }
     Window window;

@@ -196,7 +196,8 @@ class WindowTest : public ::testing::Test {
     }
 
     // `horde play ARGS` under Xvfb, clicked as `clicks` says (see drive-window.sh).
-    int Play(const std::string& clicks, const std::string& args) {
+    int Play(const std::string& clicks, const std::string& args,
+             const std::string& window = "--window 1280x720") {
         // xvfb-run -a takes the first free display from its start number, and two test runs on
         // one machine starting together can both take it, leaving one without a server: start
         // each process's search elsewhere, and try once more when the server still went away.
@@ -204,8 +205,8 @@ class WindowTest : public ::testing::Test {
         const std::string cmd = std::string(kEnv) + "xvfb-run -a -n " + server +
                                 " -s '-screen 0 1280x1024x24' " + Quote(kDriver) + " " +
                                 Quote(kHorde) + " " + Quote(dir_.string()) + " " + Quote(clicks) +
-                                " --data-dir " + Quote((dir_ / "data").string()) +
-                                " --window 1280x720 " + args;
+                                " --data-dir " + Quote((dir_ / "data").string()) + " " + window +
+                                " " + args;
         int code = 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
             code = ExitCode(std::system(cmd.c_str()));
@@ -359,6 +360,18 @@ TEST_F(WindowTest, FrameTimesOfTheSoftwareRenderer) {
               << thousand << " ms with 1000 members\n";
     RecordProperty("frame_ms_default_horde", std::to_string(five));
     RecordProperty("frame_ms_1000_members", std::to_string(thousand));
+}
+
+// A first run without a size opens the interface's own shape: portrait 9:16, as tall as the
+// display (Xvfb's 1280 x 1024) less room for a title bar, and the interface fills it.
+TEST_F(WindowTest, TheDefaultWindowIsPortraitAndAsTallAsFits) {
+    ASSERT_EQ(Play("", "--screenshot " + Quote((dir_ / "first.png").string()) + "@1.5", ""), 0)
+        << out_ << err_;
+    const Image first = Load(dir_ / "first.png");
+    ASSERT_GT(first.width, 0);
+    EXPECT_GT(first.height, 1024 * 9 / 10) << first.width << "x" << first.height;
+    EXPECT_LE(first.height, 1024);
+    EXPECT_NEAR(first.width * 16.0 / 9.0, first.height, 2.0) << first.width << "x" << first.height;
 }
 
 // Before any window: a screenshot folder that does not exist is an argument error (2), and
