@@ -36,6 +36,13 @@ Mat4 ClearOfBanner(const Mat4& projection, int width, int height) {
 ViewSetup FrameView::Update(Scene& scene, float dt, int width, int height) {
     ViewSetup v = Frame(scene, dt, width, height);
     v.projection = ClearOfBanner(v.projection, width, height);
+    v.fogColor = v.background;
+    if (const Environment* env = scene.GetSystem<RenderWorld>().environment()) {
+        v.background = env->skyColor;
+        v.fogColor = env->fogColor;
+        v.fogStart = env->fogStart;
+        v.fogEnd = env->fogEnd;
+    }
     return v;
 }
 

@@ -29,7 +29,7 @@ class SceneRenderer {
     };
     void DrawSprites(const std::vector<SpriteRecord>& sprites, bool additive);
 
-    GlProgram lit_, glow_, shadow_, sprite_;
+    GlProgram lit_, glow_, shadow_, sprite_, sky_;
     Mesh meshes_[kPrimitiveCount];
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, pointVbo_ = 0;

@@ -1,6 +1,7 @@
 #include "RenderWorld.h"
 
 #include "Camera.h"
+#include "Environment.h"
 #include "Light.h"
 #include "MeshRenderer.h"
 #include "ParticleSystem.h"
@@ -15,6 +16,14 @@ Camera* RenderWorld::mainCamera() const {
             (!best || c->gameObject().id() < best->gameObject().id()))
             best = c;
     return best;
+}
+
+Environment* RenderWorld::environment() const {
+    Environment* first = nullptr;
+    for (Environment* e : environments_)
+        if (!first || e->gameObject().id() < first->gameObject().id())
+            first = e;
+    return first;
 }
 
 void RenderWorld::Add(MeshRenderer& r) {
@@ -40,6 +49,13 @@ void RenderWorld::Add(ParticleSystem& p) {
 }
 void RenderWorld::Remove(ParticleSystem& p) {
     Erase(particleSystems_, p);
+}
+
+void RenderWorld::Add(Environment& e) {
+    Insert(environments_, e);
+}
+void RenderWorld::Remove(Environment& e) {
+    Erase(environments_, e);
 }
 
 void RenderWorld::Update(float dt) {

@@ -13,6 +13,7 @@
 namespace horde {
 
 class Camera;
+class Environment;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -26,6 +27,9 @@ class RenderWorld : public SceneSystem {
 
     // See Camera::main.
     Camera* mainCamera() const;
+    // The surroundings to draw: the first enabled Environment (in creation order); null when
+    // the scene has none.
+    Environment* environment() const;
 
     void Update(float dt) override;
 
@@ -38,6 +42,8 @@ class RenderWorld : public SceneSystem {
     void Remove(Camera& c);
     void Add(ParticleSystem& p);
     void Remove(ParticleSystem& p);
+    void Add(Environment& e);
+    void Remove(Environment& e);
 
   private:
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
@@ -64,6 +70,7 @@ class RenderWorld : public SceneSystem {
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Environment*> environments_;
 };
 
 }  // namespace horde
