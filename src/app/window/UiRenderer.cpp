@@ -261,8 +261,16 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
                       s->cornerRadius * px, s->lineWidth * px);
             }
         } else if (const auto* l = dynamic_cast<const Label*>(w)) {
-            Text(l->text, r, l->fontSize * w->worldScale().y * box_.scale,
-                 static_cast<int>(l->align), c);
+            const float size = l->fontSize * w->worldScale().y * box_.scale;
+            if (l->outline.a > 0) {
+                const Color rim = WithAlpha(l->outline, l->outline.a * c.a);
+                const float d = std::max(1.5f, size * 0.05f);
+                for (const Vec2 o : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}, Vec2{-d, -d},
+                                     Vec2{d, d}, Vec2{-d, d}, Vec2{d, -d}})
+                    Text(l->text, Rect{r.x + o.x, r.y + o.y, r.w, r.h}, size,
+                         static_cast<int>(l->align), rim);
+            }
+            Text(l->text, r, size, static_cast<int>(l->align), c);
         }
         if (const auto* p = o.GetComponent<PopupList>(); p && p->isOpen()) {
             open = p;

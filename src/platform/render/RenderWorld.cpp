@@ -1,5 +1,7 @@
 #include "RenderWorld.h"
 
+#include <algorithm>
+
 #include "Camera.h"
 #include "Environment.h"
 #include "Light.h"
@@ -58,7 +60,15 @@ void RenderWorld::Remove(Environment& e) {
     Erase(environments_, e);
 }
 
+void RenderWorld::Shake(float metres, float seconds) {
+    if (metres <= 0 || seconds <= 0 || metres < shake())
+        return;
+    shakeMetres_ = metres;
+    shakeSeconds_ = shakeLeft_ = seconds;
+}
+
 void RenderWorld::Update(float dt) {
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
     for (ParticleSystem* p : particleSystems_)
         p->Simulate(dt);
 }

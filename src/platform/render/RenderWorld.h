@@ -33,6 +33,14 @@ class RenderWorld : public SceneSystem {
 
     void Update(float dt) override;
 
+    // A cosmetic shake of the drawn view (a big structure coming down): `metres` at its
+    // start, fading to nothing over `seconds` of game time. A stronger shake takes over a
+    // weaker one. The window jitters the eye by shake(); nothing in play reads it.
+    void Shake(float metres, float seconds);
+    float shake() const {
+        return shakeSeconds_ > 0 ? shakeMetres_ * shakeLeft_ / shakeSeconds_ : 0;
+    }
+
     // Called by the components as they become active and enabled, and stop being so.
     void Add(MeshRenderer& r);
     void Remove(MeshRenderer& r);
@@ -71,6 +79,7 @@ class RenderWorld : public SceneSystem {
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Environment*> environments_;
+    float shakeMetres_ = 0, shakeSeconds_ = 0, shakeLeft_ = 0;
 };
 
 }  // namespace horde

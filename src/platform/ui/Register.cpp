@@ -84,6 +84,7 @@ void RegisterUiTypes() {
         .Field("key", &Label::key)
         .Field("fontSize", &Label::fontSize)
         .Field("align", &Label::align)
+        .Field("outline", &Label::outline)
         .Validate([](const Label& l, const CompileContext& ctx) {
             if (l.fontSize <= 0)
                 ctx.At("fontSize").Error("must be above 0");
