@@ -15,10 +15,11 @@ namespace horde {
 namespace {
 
 // What the player taps, first match wins: the results' next button, the help's button, the
-// main menu board, the "tap to go" of a level entered from the last one.
+// campaign-complete panel's, the main menu board, the "tap to go" of a level entered from the
+// last one.
 constexpr const char* kResultsNext = "/Interface/ResultsWin/Card/Next";
-constexpr const char* kTaps[] = {"/Interface/Help/Card/Ok", "/Interface/MainMenu",
-                                 "/Interface/Hud/TapToPlayLight"};
+constexpr const char* kTaps[] = {"/Interface/Help/Card/Ok", "/Interface/Complete/Card/Ok",
+                                 "/Interface/MainMenu", "/Interface/Hud/TapToPlayLight"};
 
 bool Shown(Scene& scene, const char* path) {
     const Object* o = scene.FindByPath(path);

@@ -29,6 +29,7 @@ constexpr const char* kCardsClose = "/Interface/Cards/Card/Close";
 constexpr const char* kCardsButton = "/Interface/MainMenu/CardsButton";
 constexpr const char* kMainMenu = "/Interface/MainMenu";
 constexpr const char* kHelpOk = "/Interface/Help/Card/Ok";
+constexpr const char* kCompleteOk = "/Interface/Complete/Card/Ok";
 constexpr const char* kTapToGo = "/Interface/Hud/TapToPlayLight";
 
 const Widget* ShownWidget(Scene& scene, const std::string& path) {
@@ -214,6 +215,8 @@ SimResult RunSim(const SimOptions& o) {
                     tap = ResultsButton(scene, o.bot, panel);
             if (tap.empty() && Shown(scene, kHelpOk))
                 tap = kHelpOk;
+            if (tap.empty() && Shown(scene, kCompleteOk))
+                tap = kCompleteOk;
             if (tap.empty() && Shown(scene, kCards)) {
                 if (const UI_RewardCard* c = ChooseCard(scene, o.bot, value)) {
                     tap = c->gameObject().Path();

@@ -36,6 +36,8 @@ class GameBarManager : public Component {
     Ref<Object> m_Boost;               // the boost bar (UI_TimeBar)
     Ref<Object> m_PopUpNumber;         // the floating coin numbers (UI_RewardNumber)
     Ref<Object> m_NewRecords;          // the new-record pop-up (UI_PopupNumber)
+    // Shown once per profile when the last level of the list is finished (iGameWiner marks it).
+    Ref<Object> m_CampaignComplete;
 
     // ---- labels and what each shows (plain decimal digits)
     Ref<Label> sCurentCoins;   // profile coins + the coins of the level in progress

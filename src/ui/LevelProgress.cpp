@@ -15,6 +15,9 @@ namespace horde {
 void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>& panel,
                      bool toMainMenu) {
     structPlayerData& p = ProFile::str_PlayerData;
+    const GameBarManager* bar = GameBarManager::instance.get();
+    const Ref<Object> completePanel = bar ? bar->m_CampaignComplete : Ref<Object>();
+    bool campaignComplete = false;
     if (gp.bTaskFail) {
         gp.iScores = 0;
         gp.iCurentCoins = 0;
@@ -26,13 +29,19 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
             p.i_CurentLevel += 1;
             const QuestHandler* quests = QuestHandler::instance.get();
             const int count = quests ? static_cast<int>(quests->m_QuestList.size()) : 0;
-            if (p.i_CurentLevel > count - 1)
+            if (p.i_CurentLevel > count - 1) {
+                campaignComplete = count > 0 && p.iGameWiner == 0;
                 p.i_CurentLevel = wrapTo;
+            }
         }
         const int64_t banked = int64_t{gp.iCurentCoins} * times;
         p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + banked, 0,
                                                             std::numeric_limits<int32_t>::max()));
         gp.iCurentCoins = 0;
+        // Marked before the save, so the panel shows once even if the game ends on it.
+        campaignComplete = campaignComplete && completePanel.get();
+        if (campaignComplete)
+            p.iGameWiner = 1;
         gp.i_TotalLevelCount = p.i_TotalLevelCount;
         gp.i_CurentLevel = p.i_CurentLevel;
         gp.i_CurentSubLevel = p.i_CurentSubLevel;
@@ -41,7 +50,10 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
     }
     ShowPanel(panel, false);
     gp.en_MainMenuState = toMainMenu ? GAME_START_MENU : GAME_PLAY_MENU;
-    LoadCurrentLevel();
+    if (campaignComplete)
+        ShowPanel(completePanel, true);  // its button loads the level
+    else
+        LoadCurrentLevel();
 }
 
 }  // namespace horde

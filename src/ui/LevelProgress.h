@@ -11,7 +11,9 @@ class GameParameter;
 // banked `times` over (added in 64 bits and held to [0, INT32_MAX], so coins near the top stay
 // there), the level counts as played, the profile moves to the next entry of the level list
 // (past its end to entry `wrapTo`) and is stored. Then `panel` closes, the main menu opens at
-// the start or play state, and the profile's level loads.
+// the start or play state, and the profile's level loads. The first time a profile passes the
+// end of the list, the bar's campaign-complete panel opens instead (iGameWiner marks it, stored
+// with the rest) and its button loads the level.
 void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>& panel,
                      bool toMainMenu);
 

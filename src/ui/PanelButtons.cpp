@@ -2,6 +2,7 @@
 
 #include "GameBarManager.h"
 #include "LevelProgress.h"
+#include "LevelSettings.h"
 #include "level/LevelHandler.h"
 #include "platform/services/Application.h"
 #include "profile/GameParameter.h"
@@ -125,6 +126,11 @@ void UI_NextLevel::OnClick() {
         return;
     // Past the end of the list the game goes on at entry 1, never back to entry 0.
     GoOnFromResults(*gp, b_CoinsReward ? 2 : 1, 1, ClosePanel_1, b_ExitToMainMenu);
+}
+
+void UI_CampaignComplete::OnClick() {
+    ShowPanel(ClosePanel_1, false);
+    LoadCurrentLevel();
 }
 
 void UI_ApplicationQuit::OnClick() {

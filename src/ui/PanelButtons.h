@@ -61,6 +61,15 @@ class UI_NextLevel : public Component {
     void OnClick() override;
 };
 
+// The way on from the campaign-complete panel: closes it and loads the profile's level, which
+// the results button that finished the last level has already stored.
+class UI_CampaignComplete : public Component {
+  public:
+    Ref<Object> ClosePanel_1;  // the campaign-complete panel
+
+    void OnClick() override;
+};
+
 class UI_ApplicationQuit : public Component {
   public:
     void OnClick() override;

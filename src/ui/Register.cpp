@@ -47,6 +47,7 @@ void RegisterInterfaceTypes() {
         .Field("m_Boost", &G::m_Boost)
         .Field("m_PopUpNumber", &G::m_PopUpNumber)
         .Field("m_NewRecords", &G::m_NewRecords)
+        .Field("m_CampaignComplete", &G::m_CampaignComplete)
         .Field("sCurentCoins", &G::sCurentCoins)
         .Field("sTotalNpc", &G::sTotalNpc)
         .Field("sCurentNpc", &G::sCurentNpc)
@@ -76,6 +77,8 @@ void RegisterInterfaceTypes() {
         .Field("ClosePanel_2", &UI_OpenPanel::ClosePanel_2)
         .Field("en_OpenPanelType", &UI_OpenPanel::en_OpenPanelType)
         .Field("iMemoryPanel", &UI_OpenPanel::iMemoryPanel);
+    r.Register<UI_CampaignComplete>("UI_CampaignComplete")
+        .Field("ClosePanel_1", &UI_CampaignComplete::ClosePanel_1);
     r.Register<UI_ClosePanel>("UI_ClosePanel").Field("ClosePanel", &UI_ClosePanel::ClosePanel);
     r.Register<UI_Play>("UI_Play")
         .Field("ClosePanel_1", &UI_Play::ClosePanel_1)

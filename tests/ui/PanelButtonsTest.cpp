@@ -234,6 +234,48 @@ TEST_F(PanelButtonsTest, BankingNearTheTopOfTheCoinsHoldsThere) {
     EXPECT_EQ(ProFile::str_PlayerData.iCoins, std::numeric_limits<int32_t>::max());
 }
 
+// Finishing the last level the first time opens the campaign-complete panel instead of the next
+// level, and stores that it was shown; its button loads the level. The next pass goes straight on.
+TEST_F(PanelButtonsTest, TheEndOfTheListShowsTheCampaignCompletePanelOnce) {
+    scene->DontDestroyOnLoad(Levels({"L0", "L1", "L2"}).gameObject());  // run-wide, as in the game
+    Object& complete = Make("Complete", &bar->gameObject(), false);     // run-wide, as the bar
+    UI_CampaignComplete& goOn = Make("Ok", &complete).AddComponent<UI_CampaignComplete>();
+    goOn.ClosePanel_1 = Ref<Object>(&complete);
+    bar->m_CampaignComplete = Ref<Object>(&complete);
+    Frame();
+    const auto finish = [&](int at, bool failed) {
+        ProFile::str_PlayerData.i_CurentLevel = at;
+        gp->bTaskFail = failed;
+        UI_NextLevel& next = Make("Results", nullptr, true).AddComponent<UI_NextLevel>();
+        next.OnClick();
+        Frame();
+    };
+    finish(1, false);
+    EXPECT_EQ(scene->activeSceneName(), "L2") << "not the end yet";
+    EXPECT_FALSE(complete.activeInHierarchy());
+    finish(2, true);
+    EXPECT_EQ(scene->activeSceneName(), "L2") << "a failed last level is played again";
+    EXPECT_FALSE(complete.activeInHierarchy());
+    EXPECT_EQ(ProFile::str_PlayerData.iGameWiner, 0);
+
+    finish(2, false);
+    EXPECT_EQ(scene->activeSceneName(), "L2") << "the panel first";
+    EXPECT_TRUE(complete.activeInHierarchy());
+    EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, 1);
+    EXPECT_EQ(ProFile::str_PlayerData.iGameWiner, 1);
+    goOn.OnClick();
+    Frame();
+    EXPECT_FALSE(complete.activeInHierarchy());
+    EXPECT_EQ(scene->activeSceneName(), "L1");
+
+    finish(1, false);
+    finish(2, false);
+    EXPECT_FALSE(complete.activeInHierarchy()) << "once per profile";
+    EXPECT_EQ(scene->activeSceneName(), "L1");
+    FreshProcess();
+    EXPECT_EQ(ProFile::str_PlayerData.iGameWiner, 1) << "stored";
+}
+
 TEST_F(PanelButtonsTest, AFailedLevelIsPlayedAgainAndARecoveryChangesNoScene) {
     Levels({"L0", "L1"});
     Frame();
