@@ -2,6 +2,7 @@
 #include "Interface.h"
 #include "InterfaceCheck.h"
 #include "Options.h"
+#include "platform/ui/ModelView.h"
 #include "Tips.h"
 #include "Widgets.h"
 #include "platform/audio/AudioSource.h"
@@ -106,6 +107,10 @@ void RegisterInterfaceTypes() {
         .Field("l_CardName", &C::l_CardName)
         .Field("l_CoinsCost", &C::l_CoinsCost)
         .Field("l_Buy", &C::l_Buy)
+        .Field("m_Picture", &C::m_Picture)
+        .Field("l_Stats", &C::l_Stats)
+        .Field("l_Owned", &C::l_Owned)
+        .Field("m_PlusOne", &C::m_PlusOne)
         .Field("b_Reward", &C::b_Reward)
         .Field("b_ResetTwiner", &C::b_ResetTwiner)
         .Validate([](const C& c, const CompileContext& ctx) {

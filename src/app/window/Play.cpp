@@ -8,6 +8,7 @@
 #include "DrawLists.h"
 #include "EventPump.h"
 #include "FrameView.h"
+#include "ModelPictures.h"
 #include "SceneRenderer.h"
 #include "Screenshot.h"
 #include "StandIn.h"
@@ -116,8 +117,14 @@ int RunPlay(const PlayOptions& o) {
             AudioOutput::Use(nullptr);
             return 3;
         }
+        // The interface's model pictures are built here; it is made first, so the game's
+        // scene is the current one.
+        Scene aside;
         Scene scene;
         scene.SetSceneSource(lib.SceneSource());
+        ModelPictures pictures(aside);
+        uiRenderer.SetModelPainter(
+            [&](const UiRenderer::ModelSlot& slot) { pictures.Paint(slot, sceneRenderer); });
         scene.GetSystem<InputSystem>();
         std::vector<std::string> errors;
         if (!scene.LoadNow(first, &errors)) {

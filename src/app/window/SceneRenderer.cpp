@@ -260,32 +260,8 @@ void SceneRenderer::Draw(const DrawLists& lists, const ViewSetup& view, int widt
     const float fogEnd = ownFog ? view.fogEnd : std::clamp(view.farClip * 0.75f, 60.0f, 170.0f);
     const float fogStart = ownFog ? view.fogStart : fogEnd * 0.3f;
 
-    // All instances in one upload; each batch points the instance attributes at its run.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t bytes = lists.instances.size() * sizeof(InstanceRecord);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    if (bytes)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lists.instances.data());
-
-    auto drawBatch = [&](const DrawBatch& b) {
-        const Mesh& m = meshes_[static_cast<int>(b.mesh)];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t base = b.first * sizeof(InstanceRecord);
-        for (GLuint a = 0; a < 4; ++a)
-            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceRecord),
-                                  reinterpret_cast<void*>(base + a * sizeof(Vec4)));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
-        ++drawCalls_;
-    };
+    UploadInstances(lists);
+    auto drawBatch = [&](const DrawBatch& b) { DrawOne(b); };
 
     glUseProgram(lit_.id());
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -353,6 +329,66 @@ void SceneRenderer::Draw(const DrawLists& lists, const ViewSetup& view, int widt
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// All instances in one upload; each batch points the instance attributes at its run.
+void SceneRenderer::UploadInstances(const DrawLists& lists) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = lists.instances.size() * sizeof(InstanceRecord);
+    if (bytes > instanceCapacity_)
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lists.instances.data());
+}
+
+void SceneRenderer::DrawOne(const DrawBatch& b) {
+    const Mesh& m = meshes_[static_cast<int>(b.mesh)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = b.first * sizeof(InstanceRecord);
+    for (GLuint a = 0; a < 4; ++a)
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceRecord),
+                              reinterpret_cast<void*>(base + a * sizeof(Vec4)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(b.count));
+    ++drawCalls_;
+}
+
+void SceneRenderer::DrawPicture(const DrawLists& lists, const ViewSetup& view, int x, int y, int w,
+                                int h) {
+    if (w <= 0 || h <= 0 || lists.solidBatches == 0)
+        return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    UploadInstances(lists);
+    const bool sun = lists.sunColor != Vec3{0, 0, 0};
+    const Mat4 viewProj = view.projection * view.view;
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    Uniform(lit_, "uSunDir", sun ? lists.sunDirection : glm::normalize(Vec3{0.5f, -0.7f, -0.5f}));
+    Uniform(lit_, "uSunColor", sun ? lists.sunColor : Vec3{1, 1, 1});
+    Uniform(lit_, "uEye", view.position);
+    Uniform(lit_, "uFogColor", Vec3{0, 0, 0});
+    glUniform2f(lit_.Uniform("uFog"), 1e5f, 2e5f);
+    glUniform1i(lit_.Uniform("uPointCount"), 0);
+    for (uint32_t i = 0; i < lists.solidBatches; ++i)
+        if (lists.batches[i].count)
+            DrawOne(lists.batches[i]);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

@@ -1,3 +1,4 @@
+#include "ModelView.h"
 #include "Ui.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Registry.h"
@@ -69,6 +70,9 @@ void RegisterUiTypes() {
     r.RegisterEnum("TweenCurve", kTweenCurveMembers);
 
     RegisterWidget<Widget>("Widget");
+    RegisterWidget<ModelView>("ModelView")
+        .Field("model", &ModelView::model)
+        .Field("yaw", &ModelView::yaw);
     RegisterWidget<Sprite>("Sprite")
         .Field("shape", &Sprite::shape)
         .Field("filled", &Sprite::filled)
