@@ -2,12 +2,12 @@
 #include "Interface.h"
 #include "InterfaceCheck.h"
 #include "Options.h"
-#include "platform/ui/ModelView.h"
 #include "Tips.h"
 #include "Widgets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/RecordCodec.h"
 #include "platform/content/Registry.h"
+#include "platform/ui/ModelView.h"
 #include "platform/ui/Ui.h"
 
 namespace horde {
@@ -184,6 +184,7 @@ void RegisterInterfaceTypes() {
     BindableMethods<UI_Helpful>().Method("SetHelpful", &UI_Helpful::ShowHelpful);
     r.Register<UI_Market>("UI_Market").Field("m_CarUnitList", &UI_Market::m_CarUnitList);
     BindableMethods<UI_Market>().Method("SetCarUnitList", &UI_Market::SetCarUnitList);
+    r.Register<UI_SelectedMark>("UI_SelectedMark").Field("i_UnitId", &UI_SelectedMark::i_UnitId);
     r.Register<UI_CarBuySelect>("UI_CarBuySelect")
         .Field("i_CurUnitId", &UI_CarBuySelect::i_CurUnitId)
         .Field("b_Buy", &UI_CarBuySelect::b_Buy)
