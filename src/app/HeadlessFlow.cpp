@@ -2,12 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "Paths.h"
+#include "GameSession.h"
 #include "SceneRun.h"
-#include "Types.h"
 #include "level/LevelHandler.h"
-#include "platform/content/Library.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/Ui.h"
 #include "profile/GameParameter.h"
 
@@ -31,36 +28,23 @@ bool Shown(Scene& scene, const char* path) {
 
 FlowResult PlayFlow(const FlowOptions& o) {
     FlowResult result;
-    ProcessState::ResetAll();
-    RegisterAllTypes();
-    UseDataDir(o.dataDir);
-    Random::InitState(o.seed);
-
-    ContentLibrary lib(o.content);
-    ContentErrors textErrors;
-    Localization::Load(lib, textErrors);
-    Scene scene;
-    scene.SetSceneSource(lib.SceneSource());
-    scene.GetSystem<InputSystem>();
+    GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
     std::vector<std::string> errors;
-    if (!scene.LoadNow("Splash", &errors)) {
+    if (!session.Load("Splash", errors)) {
         result.exitCode = 1;
-        result.error = errors.empty() ? "the scene Splash does not load" : errors.front();
+        result.error = errors.front();
         return result;
     }
+    Scene& scene = session.scene();
 
-    std::string levelScene;  // the level being played
-    float levelStart = 0;
     bool recorded = false;
     scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
-        const std::string& name = scene.activeSceneName();
-        if (name != levelScene && LevelHandler::instace.get()) {
-            levelScene = name;
-            levelStart = Time::time;
+        if (session.levelStarted())
             recorded = false;
-        }
-        const LevelHandler* level = LevelHandler::instace.get();
+        const std::string& levelScene = session.levelScene();
+        const float levelStart = session.levelStartGameTime();
+        const LevelHandler* level = session.level();
         if (level && level->b_ShowResults && !recorded) {
             const GameParameter* gp = GameParameter::instace.get();
             FlowLevel l{levelScene};
@@ -100,7 +84,7 @@ FlowResult PlayFlow(const FlowOptions& o) {
                                        scene.activeSceneName());
             return result;
         }
-        scene.Frame(o.frameTime);
+        session.Step(o.frameTime);
         ++result.frames;
     }
     return result;

@@ -5,11 +5,8 @@
 #include <limits>
 
 #include "CheckCommand.h"
-#include "Paths.h"
-#include "Types.h"
+#include "GameSession.h"
 #include "platform/content/JsonReader.h"
-#include "platform/input/InputSystem.h"
-#include "platform/services/Ads.h"
 #include "platform/ui/Ui.h"
 
 namespace horde {
@@ -143,15 +140,6 @@ ContentErrors Problems(const Component& c, const ContentLibrary& lib) {
     return errors;
 }
 
-struct Fail {
-    SceneRunResult& r;
-    SceneRunResult& operator()(int code, std::string message) {
-        r.exitCode = code;
-        r.error = std::move(message);
-        return r;
-    }
-};
-
 // "X,Y@T" or "PATH@T": the part before the last '@' and the time after it; false when malformed.
 bool SplitAt(const std::string& text, std::string& what, float& time) {
     const size_t at = text.rfind('@');
@@ -189,50 +177,55 @@ std::string ClickWidget(Scene& scene, const std::string& path) {
     return {};
 }
 
-SceneRunResult RunScene(const SceneRunOptions& o) {
-    SceneRunResult result;
-    Fail fail{result};
-    // Each run starts like a fresh process: no run-wide object or static survives a previous run.
-    ProcessState::ResetAll();
-    RegisterAllTypes();
-    UseDataDir(o.dataDir);
-    Random::InitState(o.seed);
-    Ads::SetPolicy(o.ads);
+namespace {
 
-    // Parse every argument before loading anything, so a typo costs nothing.
-    struct Set {
-        FieldPath path;
-        Json value;
+// A run's arguments, parsed before anything loads so that a typo costs nothing.
+struct SetValue {
+    FieldPath path;
+    Json value;
+};
+struct ClickAt {
+    std::string path;  // empty for a click by position
+    Vec2 point{0, 0};
+    float time;
+    std::string given;
+    bool done = false;
+};
+struct ParsedRun {
+    std::vector<SetValue> sets;
+    std::vector<ClickAt> clicks;  // by time
+    FieldPath untilPath;
+    Json untilValue;
+    std::vector<FieldPath> dumps;
+    int frames = 1;
+};
+
+// False with the message for exit code 2.
+bool ParseRun(const SceneRunOptions& o, ParsedRun& run, std::string& message) {
+    const auto refuse = [&](std::string m) {
+        message = std::move(m);
+        return false;
     };
-    std::vector<Set> sets;
     for (const std::string& s : o.sets) {
         const size_t eq = s.find('=');
-        Set set;
+        SetValue set;
         std::string error;
         if (eq == std::string::npos)
-            return fail(2, "--set " + s + ": expected PATH:Component.field=VALUE");
+            return refuse("--set " + s + ": expected PATH:Component.field=VALUE");
         if (!ParseFieldPath(s.substr(0, eq), set.path, error))
-            return fail(2, "--set " + error);
+            return refuse("--set " + error);
         if (set.path.field.empty())
-            return fail(2, "--set " + s + ": expected PATH:Component.field=VALUE");
+            return refuse("--set " + s + ": expected PATH:Component.field=VALUE");
         if (!ParseValue(s.substr(eq + 1), set.value, error))
-            return fail(2, "--set " + s.substr(0, eq) + "=" + error);
-        sets.push_back(std::move(set));
+            return refuse("--set " + s.substr(0, eq) + "=" + error);
+        run.sets.push_back(std::move(set));
     }
-    struct ClickAt {
-        std::string path;  // empty for a click by position
-        Vec2 point{0, 0};
-        float time;
-        std::string given;
-        bool done = false;
-    };
-    std::vector<ClickAt> clicks;
     for (const std::string& c : o.clicks) {
         ClickAt click;
         if (!SplitAt(c, click.path, click.time) || click.path.front() != '/')
-            return fail(2, "--click " + c + ": expected PATH@SECONDS, like /Menu/Play@1.5");
+            return refuse("--click " + c + ": expected PATH@SECONDS, like /Menu/Play@1.5");
         click.given = "--click " + c;
-        clicks.push_back(std::move(click));
+        run.clicks.push_back(std::move(click));
     }
     for (const std::string& p : o.pointers) {
         ClickAt click;
@@ -248,62 +241,49 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
                 click.time = -1;
         }
         if (comma == std::string::npos || click.time < 0)
-            return fail(
-                2, "--pointer " + p + ": expected X,Y@SECONDS in canvas units, like 360,640@2");
+            return refuse("--pointer " + p +
+                          ": expected X,Y@SECONDS in canvas units, like 360,640@2");
         click.given = "--pointer " + p;
-        clicks.push_back(std::move(click));
+        run.clicks.push_back(std::move(click));
     }
-    std::stable_sort(clicks.begin(), clicks.end(),
+    std::stable_sort(run.clicks.begin(), run.clicks.end(),
                      [](const ClickAt& a, const ClickAt& b) { return a.time < b.time; });
-    FieldPath untilPath;
-    Json untilValue;
     if (!o.until.empty()) {
         const size_t eq = o.until.find("==");
         std::string error;
         if (eq == std::string::npos)
-            return fail(2, "--until " + o.until + ": expected PATH:Component.field==VALUE");
-        if (!ParseFieldPath(o.until.substr(0, eq), untilPath, error))
-            return fail(2, "--until " + error);
-        if (untilPath.field.empty())
-            return fail(2, "--until " + o.until + ": expected PATH:Component.field==VALUE");
-        if (!ParseValue(o.until.substr(eq + 2), untilValue, error))
-            return fail(2, "--until " + o.until.substr(0, eq) + "==" + error);
+            return refuse("--until " + o.until + ": expected PATH:Component.field==VALUE");
+        if (!ParseFieldPath(o.until.substr(0, eq), run.untilPath, error))
+            return refuse("--until " + error);
+        if (run.untilPath.field.empty())
+            return refuse("--until " + o.until + ": expected PATH:Component.field==VALUE");
+        if (!ParseValue(o.until.substr(eq + 2), run.untilValue, error))
+            return refuse("--until " + o.until.substr(0, eq) + "==" + error);
     }
-    std::vector<FieldPath> dumps;
     for (const std::string& d : o.dumps) {
         FieldPath p;
         std::string error;
         if (!ParseFieldPath(d, p, error))
-            return fail(2, "--dump " + error);
-        dumps.push_back(p);
+            return refuse("--dump " + error);
+        run.dumps.push_back(p);
     }
-
     // Frames are counted in an int: a run longer than it can count is refused, never wrapped.
-    int frames = 1;
     if (o.seconds >= 0 || std::isnan(o.seconds)) {
         const double n = std::ceil(o.seconds / o.frameTime - 1e-4);
         if (!(n <= std::numeric_limits<int>::max()))
-            return fail(2, fmt::format("--seconds {}: expected 0 to {:.0f} seconds", o.seconds,
-                                       std::numeric_limits<int>::max() * double{o.frameTime}));
-        frames = static_cast<int>(n);
+            return refuse(fmt::format("--seconds {}: expected 0 to {:.0f} seconds", o.seconds,
+                                      std::numeric_limits<int>::max() * double{o.frameTime}));
+        run.frames = static_cast<int>(n);
     }
     if (o.frames >= 0)
-        frames = o.frames;
+        run.frames = o.frames;
+    return true;
+}
 
-    ContentLibrary lib(o.content);
-    ContentErrors textErrors;  // a broken language file is horde check's to report
-    Localization::Load(lib, textErrors);
-    Scene scene;
-    scene.SetSceneSource(lib.SceneSource());
-    scene.GetSystem<InputSystem>();  // pointer and button edges advance every frame
-    std::vector<std::string> errors;
-    if (!scene.LoadNow(o.scene, &errors)) {
-        std::string all;
-        for (auto& e : errors)
-            all += (all.empty() ? "" : "\n") + e;
-        return fail(1, all.empty() ? "the scene " + o.scene + " does not load" : all);
-    }
-
+// Applies the sets to the loaded scene and refuses names no scene can have; false with the
+// message for exit code 2.
+bool SetUp(Scene& scene, const ContentLibrary& lib, const SceneRunOptions& o, const ParsedRun& run,
+           std::string& message) {
     // A set goes through the checks content goes through. Only what the sets broke counts: a
     // value the component's own start-up gave it is no fault of the command line.
     struct Touched {
@@ -312,11 +292,13 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
         ContentErrors before;
     };
     std::vector<Touched> touched;
-    for (const Set& s : sets) {
+    for (const SetValue& s : run.sets) {
         Located l;
         std::string error;
-        if (!Locate(scene, s.path, l, error))
-            return fail(2, "--set: " + error);
+        if (!Locate(scene, s.path, l, error)) {
+            message = "--set: " + error;
+            return false;
+        }
         if (std::none_of(touched.begin(), touched.end(),
                          [&](const Touched& t) { return t.component.get() == l.component; }))
             touched.push_back({Ref<Component>(l.component), s.path.object + ":" + s.path.component,
@@ -325,32 +307,48 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
         if (l.field->isReference && value.is_string())
             value = Json{{"ref", value}};
         ContentErrors errs;
-        if (!ContentLibrary::ApplyField(*l.component, s.path.field, value, &lib, errs))
-            return fail(2, "--set " + s.path.object + ":" + s.path.component + "." + s.path.field +
-                               ": " + (errs.empty() ? "cannot be set" : errs.front().message));
+        if (!ContentLibrary::ApplyField(*l.component, s.path.field, value, &lib, errs)) {
+            message = "--set " + s.path.object + ":" + s.path.component + "." + s.path.field +
+                      ": " + (errs.empty() ? "cannot be set" : errs.front().message);
+            return false;
+        }
     }
     for (const Touched& t : touched) {
         const Component* c = t.component.get();
         for (const ContentError& e : c ? Problems(*c, lib) : ContentErrors{})
             if (std::none_of(t.before.begin(), t.before.end(), [&](const ContentError& b) {
                     return b.pointer == e.pointer && b.message == e.message;
-                }))
-                return fail(2, "--set " + t.name + (e.pointer.empty() ? "" : " " + e.pointer) +
-                                   ": " + e.message);
+                })) {
+                message = "--set " + t.name + (e.pointer.empty() ? "" : " " + e.pointer) + ": " +
+                          e.message;
+                return false;
+            }
     }
     // Dumps and the stop condition name what the scenes of the run hold: they are looked up
     // when used, in the scene running then. A type name that no scene can have is refused now.
-    for (size_t i = 0; i < dumps.size(); ++i)
-        if (!dumps[i].component.empty() && !ComponentRegistry::Get().Find(dumps[i].component))
-            return fail(2,
-                        "--dump " + o.dumps[i] + ": unknown component type " + dumps[i].component);
-    if (!untilPath.component.empty() && !ComponentRegistry::Get().Find(untilPath.component))
-        return fail(2, "--until: unknown component type " + untilPath.component);
+    for (size_t i = 0; i < run.dumps.size(); ++i)
+        if (!run.dumps[i].component.empty() &&
+            !ComponentRegistry::Get().Find(run.dumps[i].component)) {
+            message = "--dump " + o.dumps[i] + ": unknown component type " + run.dumps[i].component;
+            return false;
+        }
+    if (!run.untilPath.component.empty() &&
+        !ComponentRegistry::Get().Find(run.untilPath.component)) {
+        message = "--until: unknown component type " + run.untilPath.component;
+        return false;
+    }
+    return true;
+}
+
+// The frames, with the clicks due before each and the stop condition after; false with the
+// message for exit code 2.
+bool Loop(GameSession& session, const SceneRunOptions& o, ParsedRun& run, SceneRunResult& result,
+          std::string& message) {
     bool untilLocated = false;
     std::string untilError;
-
-    for (int f = 0; f < frames; ++f) {
-        for (ClickAt& c : clicks) {
+    for (int f = 0; f < run.frames; ++f) {
+        Scene& scene = session.scene();
+        for (ClickAt& c : run.clicks) {
             if (c.done || Time::unscaledTime + 1e-6f < c.time)
                 continue;
             c.done = true;
@@ -360,38 +358,76 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
                                                        c.given, Time::unscaledTime));
                 continue;
             }
-            if (!scene.FindByPath(c.path))
-                return fail(2, fmt::format("--click: no object at {} at {} s", c.path, c.time));
+            if (!scene.FindByPath(c.path)) {
+                message = fmt::format("--click: no object at {} at {} s", c.path, c.time);
+                return false;
+            }
             if (std::string why = ClickWidget(scene, c.path); !why.empty())
                 result.notes.push_back(c.given + ": " + why + ", nothing clicked");
         }
-        scene.Frame(o.frameTime);
+        session.Step(o.frameTime);
         ++result.framesRun;
         if (!o.until.empty()) {
             Located l;
-            if (Locate(scene, untilPath, l, untilError)) {
+            if (Locate(scene, run.untilPath, l, untilError)) {
                 untilLocated = true;
-                if (Dump(l) == untilValue) {
+                if (Dump(l) == run.untilValue) {
                     result.untilMet = true;
                     break;
                 }
             }
         }
     }
-    if (!o.until.empty() && !untilLocated)
-        return fail(2, "--until: " + untilError);
+    if (!o.until.empty() && !untilLocated) {
+        message = "--until: " + untilError;
+        return false;
+    }
+    return true;
+}
 
+// What the dumps name, in the scene the run ended in; false with the message for exit code 2.
+bool DumpState(Scene& scene, const SceneRunOptions& o, const ParsedRun& run, SceneRunResult& result,
+               std::string& message) {
     result.sceneName = scene.activeSceneName();
-    for (size_t i = 0; i < dumps.size(); ++i) {
+    for (size_t i = 0; i < run.dumps.size(); ++i) {
         Located l;
         std::string error;
-        if (!Locate(scene, dumps[i], l, error))
-            return fail(2,
-                        "--dump " + o.dumps[i] + ": " + error + " (in " + result.sceneName + ")");
+        if (!Locate(scene, run.dumps[i], l, error)) {
+            message = "--dump " + o.dumps[i] + ": " + error + " (in " + result.sceneName + ")";
+            return false;
+        }
         if (l.object && !l.component)
             scene.GetSystem<UiSystem>().Layout();  // a widget's rectangle as of now
         result.dump[o.dumps[i]] = Dump(l);
     }
+    return true;
+}
+
+}  // namespace
+
+SceneRunResult RunScene(const SceneRunOptions& o) {
+    SceneRunResult result;
+    const auto fail = [&](int code, std::string message) {
+        result.exitCode = code;
+        result.error = std::move(message);
+        return result;
+    };
+    ParsedRun run;
+    std::string message;
+    if (!ParseRun(o, run, message))
+        return fail(2, message);
+    GameSession session({o.content, o.dataDir, o.seed, o.ads});
+    std::vector<std::string> errors;
+    if (!session.Load(o.scene, errors)) {
+        std::string all;
+        for (auto& e : errors)
+            all += (all.empty() ? "" : "\n") + e;
+        return fail(1, all);
+    }
+    if (!SetUp(session.scene(), session.library(), o, run, message) ||
+        !Loop(session, o, run, result, message) ||
+        !DumpState(session.scene(), o, run, result, message))
+        return fail(2, message);
     return result;
 }
 

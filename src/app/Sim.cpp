@@ -5,13 +5,11 @@
 #include <array>
 #include <limits>
 
-#include "Paths.h"
+#include "GameSession.h"
 #include "SceneRun.h"
-#include "Types.h"
 #include "ads/UI_Rewarded.h"
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
-#include "platform/input/InputSystem.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Ui.h"
 #include "profile/GameParameter.h"
@@ -146,43 +144,25 @@ const char* ToString(SimBot bot) {
 
 SimResult RunSim(const SimOptions& o) {
     SimResult result;
-    ProcessState::ResetAll();
-    RegisterAllTypes();
-    UseDataDir(o.dataDir);
-    Random::InitState(o.seed);
-    Ads::SetPolicy(o.ads);
-
-    ContentLibrary lib(o.content);
-    ContentErrors textErrors;
-    Localization::Load(lib, textErrors);
-    const std::array<double, 9> value = KindValues(lib);
-    Scene scene;
-    scene.SetSceneSource(lib.SceneSource());
-    scene.GetSystem<InputSystem>();
+    GameSession session({o.content, o.dataDir, o.seed, o.ads});
+    const std::array<double, 9> value = KindValues(session.library());
     std::vector<std::string> errors;
-    if (!scene.LoadNow("Splash", &errors)) {
+    if (!session.Load("Splash", errors)) {
         result.exitCode = 1;
-        result.error = errors.empty() ? "the scene Splash does not load" : errors.front();
+        result.error = errors.front();
         return result;
     }
+    Scene& scene = session.scene();
 
-    std::string levelScene;  // the level being played ("" before the first)
-    double levelStart = 0;
-    double now = 0;  // simulated seconds of the whole run
     bool recorded = false;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
-    // By reference, not address: a level's handler may be allocated where the last one was.
-    Ref<LevelHandler> seen;
     scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
-        LevelHandler* level = LevelHandler::instace.get();
-        if (level && seen.get() != level) {
-            seen = Ref<LevelHandler>(level);
-            levelScene = scene.activeSceneName();
-            levelStart = now;
+        if (session.levelStarted())
             recorded = false;
-        }
+        const LevelHandler* level = session.level();
+        const std::string& levelScene = session.levelScene();
         if (level && level->b_ShowResults && !recorded) {
             const GameParameter* gp = GameParameter::instace.get();
             SimLevel l;
@@ -197,7 +177,7 @@ SimResult RunSim(const SimOptions& o) {
             l.record = ProFile::str_PlayerData.iTopScores;
             l.newRecord = level->b_NewRecord;
             l.cardsBought = bought;
-            l.seconds = static_cast<float>(now - levelStart);
+            l.seconds = static_cast<float>(session.seconds() - session.levelStartSeconds());
             recorded = true;
             bought = 0;
             shopped = false;
@@ -238,7 +218,9 @@ SimResult RunSim(const SimOptions& o) {
                 shopped = true;  // covered or hidden: go on without shopping
         }
 
-        if (!levelScene.empty() && !recorded && now - levelStart > o.secondsPerLevel) {
+        const double now = session.seconds();
+        if (!levelScene.empty() && !recorded &&
+            now - session.levelStartSeconds() > o.secondsPerLevel) {
             result.exitCode = 1;
             result.error = fmt::format("{}: no results after {} s", levelScene, o.secondsPerLevel);
             return result;
@@ -249,10 +231,9 @@ SimResult RunSim(const SimOptions& o) {
                                        scene.activeSceneName());
             return result;
         }
-        scene.Frame(o.frameTime);
-        now += o.frameTime;
+        session.Step(o.frameTime);
     }
-    result.simulatedSeconds = now;
+    result.simulatedSeconds = session.seconds();
     return result;
 }
 

@@ -14,9 +14,9 @@
 #include "StandIn.h"
 #include "UiRenderer.h"
 #include "Window.h"
+#include "app/GameSession.h"
 #include "app/Paths.h"
 #include "app/ScreenSettings.h"
-#include "app/Types.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Library.h"
 #include "platform/core/Core.h"
@@ -54,13 +54,9 @@ double Since(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int RunPlay(const PlayOptions& o) {
-    ProcessState::ResetAll();
-    RegisterAllTypes();
-    UseDataDir(o.dataDir);
-    Random::InitState(o.seed);
-    ContentLibrary lib(o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content));
-    ContentErrors textErrors;  // the interface's texts; a broken file is horde check's to report
-    Localization::Load(lib, textErrors);
+    GameSession session({o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content),
+                         o.dataDir, o.seed, std::nullopt});
+    const ContentLibrary& lib = session.library();
     // The stored sound volume reaches the toolkit's clicks from the splash on (the game's own
     // sources take theirs from GameParameter).
     ProFile::Initialise();
@@ -117,22 +113,22 @@ int RunPlay(const PlayOptions& o) {
             AudioOutput::Use(nullptr);
             return 3;
         }
-        // The interface's model pictures are built here; it is made first, so the game's
-        // scene is the current one.
+        // The interface's model pictures are built in a scene of their own that never plays;
+        // it is made before the game's scene, so the game's is the current one, and outlives
+        // it (the session ends below, inside this block).
         Scene aside;
-        Scene scene;
-        scene.SetSceneSource(lib.SceneSource());
         ModelPictures pictures(aside);
         uiRenderer.SetModelPainter(
             [&](const UiRenderer::ModelSlot& slot) { pictures.Paint(slot, sceneRenderer); });
-        scene.GetSystem<InputSystem>();
         std::vector<std::string> errors;
-        if (!scene.LoadNow(first, &errors)) {
+        if (!session.Load(first, errors)) {
             for (const std::string& e : errors)
                 std::cerr << e << "\n";
             AudioOutput::Use(nullptr);
+            session.End();
             return 1;
         }
+        Scene& scene = session.scene();
 
         EventPump events;
         StandIn standIn;
@@ -154,7 +150,7 @@ int RunPlay(const PlayOptions& o) {
             const float dt = std::min(
                 0.1f, static_cast<float>(std::chrono::duration<double>(now - last).count()));
             last = now;
-            scene.Frame(frames == 0 ? 1 / 60.0f : dt);
+            session.Step(frames == 0 ? 1 / 60.0f : dt);
             standIn.Frame(scene);
 
             const ViewSetup view = frameView.Update(scene, dt, window.width(), window.height());
@@ -194,6 +190,7 @@ int RunPlay(const PlayOptions& o) {
                                  window.width(), window.height(), window.renderer());
         // Voices end while the scene and the device are still there.
         AudioOutput::Use(nullptr);
+        session.End();
     }
     return code;
 }
