@@ -202,12 +202,15 @@ void DrawListBuilder::Build(Scene& scene, const ViewSetup& view, DrawLists& out)
 
     // Solid batches first, then the glowing ones (drawn after, over the solid scene).
     std::vector<DrawBatch>& batches = out.batches;
-    std::vector<uint32_t> order(batches.size());
+    std::vector<uint32_t>& order = order_;
+    order.resize(batches.size());
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_partition(order.begin(), order.end(), [&](uint32_t b) { return !batches[b].glow; });
-    std::vector<uint32_t> newIndex(batches.size());
-    std::vector<DrawBatch> sorted(batches.size());
+    std::vector<uint32_t>& newIndex = newIndex_;
+    newIndex.resize(batches.size());
+    std::vector<DrawBatch>& sorted = sorted_;
+    sorted.resize(batches.size());
     for (uint32_t i = 0; i < order.size(); ++i) {
         newIndex[order[i]] = i;
         sorted[i] = batches[order[i]];

@@ -100,6 +100,8 @@ class DrawListBuilder {
 
     std::vector<Visible> visible_;
     std::vector<uint32_t> counts_;
+    std::vector<uint32_t> order_, newIndex_;  // the batches' sort, kept from frame to frame
+    std::vector<DrawBatch> sorted_;
     // Open addressing on (mesh, material): a level has a few hundred distinct batches.
     struct Slot {
         const Material* material = nullptr;
