@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -144,16 +145,19 @@ long CountNear(const Image& img, Box box, std::array<int, 3> rgb, int tolerance)
     return n;
 }
 
-// Mean of red + green + blue over `box`.
-double MeanBrightness(const Image& img, Box box) {
-    double sum = 0;
-    long n = 0;
+// Median of red + green + blue over `box`: what most of it is, whatever small bright marks
+// (an icon, digits) stand on it.
+double MedianBrightness(const Image& img, Box box) {
+    std::vector<int> v;
     for (int y = std::max(box.y0, 0); y < std::min(box.y1, img.height); ++y)
-        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); ++x, ++n) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); ++x) {
             const unsigned char* p = img.at(x, y);
-            sum += p[0] + p[1] + p[2];
+            v.push_back(p[0] + p[1] + p[2]);
         }
-    return n ? sum / static_cast<double>(n) : 0;
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 const Box kWholeWindow{0, 0, 1280, 720};
@@ -316,13 +320,16 @@ TEST_F(WindowTest, ANewPlayerPlaysTheFirstLevelToItsResults) {
     EXPECT_GT(changed, before.width * before.height / 10) << changed << " pixels changed";
 
     // In play the coin counter is the HUD's dark pill with a gold coin and white digits, not
-    // the sky or the corridor behind it.
+    // the sky or the world behind it: the pill (0.05, 0.06, 0.1 at 0.7) leaves at most 0.3 of
+    // what is behind it, so most of it is darker than 0.3 of white plus its own tone (about
+    // 270 of 765) whatever the world is, and darker than the view just under it.
     EXPECT_GT(CountNear(after, kCoinPill, kGold, 24), 200) << "no coin icon";
     EXPECT_GT(CountNear(after, kCoinPill, kWhite, 40), 30) << "no digits";
     EXPECT_EQ(CountNear(after, kUnderCoinPill, kGold, 24), 0);
-    const double pill = MeanBrightness(after, kCoinPill),
-                 view = MeanBrightness(after, kUnderCoinPill);
-    EXPECT_LT(pill, view - 100) << "the pill " << pill << ", the view under it " << view;
+    const double pill = MedianBrightness(after, kCoinPill),
+                 view = MedianBrightness(after, kUnderCoinPill);
+    EXPECT_LT(pill, 270) << "the pill " << pill;
+    EXPECT_LT(pill, view) << "the pill " << pill << ", the view under it " << view;
 
     // The results: the card over most of the canvas, its gold title and numbers, its green
     // next-level button; none of which the picture of play has.
