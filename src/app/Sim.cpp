@@ -7,6 +7,7 @@
 
 #include "GameSession.h"
 #include "SceneRun.h"
+#include "SimLevelFacts.h"
 #include "ads/UI_Rewarded.h"
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
@@ -40,21 +41,28 @@ bool Shown(Scene& scene, const std::string& path) {
 }
 
 // What a member of each kind is worth to the greedy bot: what it can take times what it
-// deals, read from its template as content gives it.
-std::array<double, 9> KindValues(const ContentLibrary& lib) {
+// deals, read from its template as content gives it. The template goes through the checks
+// every load makes first, so what is read is a number where a number belongs.
+std::array<double, 9> KindValues(const ContentLibrary& lib, ContentErrors& errors) {
     static constexpr const char* kTemplates[] = {
         "zombie_drinker", "zombie_medic",   "zombie_soldier", "zombie_chicken", "zombie_mask",
         "zombie_fat",     "zombie_monster", "zombie_gunner",  "zombie_tank"};
     std::array<double, 9> v{};
     for (size_t k = 0; k < v.size(); ++k) {
-        ContentErrors errors;
-        auto j = lib.ReadJson(std::string("prefabs/") + kTemplates[k] + ".json", errors);
         v[k] = 1;
-        if (!j || !j->contains("components"))
+        const size_t before = errors.size();
+        if (!lib.Template(kTemplates[k], errors) || errors.size() != before)
             continue;
+        auto j = lib.ReadJson(std::string("prefabs/") + kTemplates[k] + ".json", errors);
+        if (!j || !j->is_object() || !j->contains("components") || !(*j)["components"].is_array())
+            continue;
+        auto number = [](const Json& c, const char* field) {
+            const auto it = c.find(field);
+            return it != c.end() && it->is_number() ? it->get<double>() : 1.0;
+        };
         for (const Json& c : (*j)["components"])
-            if (c.value("type", "") == "Npc_AI")
-                v[k] = c.value("fLifePoints", 1.0) * c.value("fDemagePoints", 1.0);
+            if (c.is_object() && c.value("type", "") == "Npc_AI")
+                v[k] = number(c, "fLifePoints") * number(c, "fDemagePoints");
     }
     return v;
 }
@@ -145,7 +153,14 @@ const char* ToString(SimBot bot) {
 SimResult RunSim(const SimOptions& o) {
     SimResult result;
     GameSession session({o.content, o.dataDir, o.seed, o.ads});
-    const std::array<double, 9> value = KindValues(session.library());
+    ContentErrors templateErrors;
+    const std::array<double, 9> value = KindValues(session.library(), templateErrors);
+    if (!templateErrors.empty()) {
+        result.exitCode = 1;
+        for (const ContentError& e : templateErrors)
+            result.error += (result.error.empty() ? "" : "\n") + e.ToString();
+        return result;
+    }
     std::vector<std::string> errors;
     if (!session.Load("Splash", errors)) {
         result.exitCode = 1;
@@ -157,15 +172,25 @@ SimResult RunSim(const SimOptions& o) {
     bool recorded = false;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
+    int spent = 0;
+    std::array<int, 9> byKind{};
+    SimLevelFacts facts;
+    SimLevel content;  // the level's content, read on its first frame
     scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
-        if (session.levelStarted())
+        if (session.levelStarted()) {
             recorded = false;
+            content = SimLevel{};
+            facts.Load(scene, content);
+        }
         const LevelHandler* level = session.level();
         const std::string& levelScene = session.levelScene();
         if (level && level->b_ShowResults && !recorded) {
             const GameParameter* gp = GameParameter::instace.get();
-            SimLevel l;
+            SimLevel l = content;
+            facts.End(l);
+            l.coinsSpent = spent;
+            l.cardsByKind = byKind;
             l.level = static_cast<int>(result.levels.size()) + 1;
             l.scene = levelScene;
             if (gp) {
@@ -180,6 +205,8 @@ SimResult RunSim(const SimOptions& o) {
             l.seconds = static_cast<float>(session.seconds() - session.levelStartSeconds());
             recorded = true;
             bought = 0;
+            spent = 0;
+            byKind = {};
             shopped = false;
             result.levels.push_back(l);
             if (o.onLevel)
@@ -189,6 +216,7 @@ SimResult RunSim(const SimOptions& o) {
         }
 
         std::string tap;
+        int boughtKind = -1;  // the kind of the card tapped
         if (!Ads::isShowing()) {
             for (const char* panel : kPanels)
                 if (tap.empty() && recorded && Shown(scene, panel))
@@ -200,6 +228,7 @@ SimResult RunSim(const SimOptions& o) {
             if (tap.empty() && Shown(scene, kCards)) {
                 if (const UI_RewardCard* c = ChooseCard(scene, o.bot, value)) {
                     tap = c->gameObject().Path();
+                    boughtKind = static_cast<int>(c->en_CardType);
                     ++bought;
                 } else {
                     tap = kCardsClose;
@@ -212,10 +241,16 @@ SimResult RunSim(const SimOptions& o) {
                 tap = kTapToGo;
         }
         if (!tap.empty()) {
+            const int coinsBefore = ProFile::str_PlayerData.iCoins;
             if (ClickWidget(scene, tap).empty())
                 ++result.clicks;
             else if (tap == kCardsButton)
                 shopped = true;  // covered or hidden: go on without shopping
+            const int paid = coinsBefore - ProFile::str_PlayerData.iCoins;
+            if (boughtKind >= 0 && boughtKind < static_cast<int>(byKind.size()) && paid > 0) {
+                spent += paid;
+                ++byKind[static_cast<size_t>(boughtKind)];
+            }
         }
 
         const double now = session.seconds();

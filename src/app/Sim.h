@@ -2,6 +2,7 @@
 // `horde sim`: whole levels played headless by a bot, through the same taps a player makes
 // (every one through the interface's hit test): from the splash on, play, wait for the
 // results, choose a results button, shop on the cards panel by the bot's policy, go on.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +33,16 @@ struct SimLevel {
     bool newRecord = false;
     int cardsBought = 0;  // on the cards panel before the level
     float seconds = 0;    // game seconds from the level's load to its results
+    // What a designer balances by (see SimLevelFacts.h).
+    int road = 0;  // m, to the main target
+    int guns = 0;  // turrets of the level's content
+    float damageFactor = 0;
+    float goalLife = 0;     // life points of the obstacle that wins the level
+    bool goalFell = false;  // the horde broke it
+    int alive = 0;          // members standing at the results
+    int fallen = 0;
+    int coinsSpent = 0;                // on cards before the level
+    std::array<int, 9> cardsByKind{};  // members bought before the level, by Npc_Type
 };
 
 struct SimOptions {

@@ -12,6 +12,7 @@
 #include "Paths.h"
 #include "ScratchFolder.h"
 #include "Sim.h"
+#include "SimLevelFacts.h"
 #include "SimReport.h"
 #include "SimRowChecks.h"
 #include "platform/content/Library.h"
@@ -21,16 +22,29 @@ namespace horde {
 namespace {
 
 Json ToJson(const SimLevel& l) {
+    Json kinds = Json::object();
+    for (size_t k = 0; k < l.cardsByKind.size(); ++k)
+        if (l.cardsByKind[k] > 0)
+            kinds[SimKindName(static_cast<int>(k))] = l.cardsByKind[k];
     return Json{{"level", l.level},
                 {"scene", l.scene},
+                {"road_m", l.road},
+                {"guns", l.guns},
+                {"damage_factor", l.damageFactor},
+                {"goal_life", l.goalLife},
                 {"horde", l.horde},
+                {"alive", l.alive},
+                {"fallen", l.fallen},
+                {"goal_fell", l.goalFell},
                 {"distance", l.distance},
                 {"level_coins", l.levelCoins},
-                {"total_coins", l.totalCoins},
+                {"coins_spent", l.coinsSpent},
+                {"bought", kinds},
+                {"balance", l.totalCoins},
                 {"record", l.record},
                 {"new_record", l.newRecord},
                 {"cards_bought", l.cardsBought},
-                {"seconds", l.seconds}};
+                {"game_seconds", l.seconds}};
 }
 
 }  // namespace
@@ -92,17 +106,20 @@ void AddSimCommand(CLI::App& app) {
         }
         const bool progress = isatty(STDERR_FILENO);
         if (!*json)
-            std::cout << "level  scene       horde  distance  level_coins  total_coins  record  "
-                         "new_record  cards  seconds\n";
+            std::cout << "level  scene       road  guns  damage  goal_life  horde  alive  fallen  "
+                         "goal   distance  level_coins  spent  balance  record  new_record  "
+                         "cards  game_seconds  bought\n";
         o->onLevel = [&](const SimLevel& l) {
             if (*json)
                 std::cout << ToJson(l).dump() << "\n";
             else
                 std::cout << fmt::format(
-                    "{:>5}  {:<10}  {:>5}  {:>8}  {:>11}  {:>11}  {:>6}  "
-                    "{:>10}  {:>5}  {:>7.1f}\n",
-                    l.level, l.scene, l.horde, l.distance, l.levelCoins, l.totalCoins, l.record,
-                    l.newRecord ? "yes" : "no", l.cardsBought, l.seconds);
+                    "{:>5}  {:<10}  {:>4}  {:>4}  {:>6.2f}  {:>9.0f}  {:>5}  {:>5}  {:>6}  "
+                    "{:<5}  {:>8}  {:>11}  {:>5}  {:>7}  {:>6}  {:>10}  {:>5}  {:>12.1f}  {}\n",
+                    l.level, l.scene, l.road, l.guns, l.damageFactor, l.goalLife, l.horde, l.alive,
+                    l.fallen, l.goalFell ? "fell" : "stood", l.distance, l.levelCoins, l.coinsSpent,
+                    l.totalCoins, l.record, l.newRecord ? "yes" : "no", l.cardsBought, l.seconds,
+                    SimBoughtText(l));
             std::cout.flush();
             if (progress)
                 std::cerr << fmt::format("\rhorde sim: level {} of {} played", l.level, o->levels)

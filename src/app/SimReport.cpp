@@ -1,12 +1,16 @@
 #include "SimReport.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "SimLevelFacts.h"
 #include "SimRowChecks.h"
 #include "platform/storage/Files.h"
 
@@ -21,6 +25,9 @@ struct Series {
     bool rightAxis = false;  // on the scale at the right (another unit)
     bool bars = false;
     const char* unit = "";  // after the number in a point's tooltip
+    // Levels whose point is drawn as a marker (a diamond) with `markName` in its tooltip.
+    std::vector<bool> marked{};
+    const char* markName = "";
 };
 
 // A step of 1, 2 or 5 times a power of ten that cuts `span` into about five parts.
@@ -129,11 +136,19 @@ std::string Plot(const std::string& label, const std::vector<SimLevel>& rows,
         svg += fmt::format(
             "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n", s.color,
             points);
-        for (size_t i = 0; i < n; ++i)
-            svg += fmt::format(
-                "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" "
-                "fill=\"{}\"><title>{}</title></circle>\n",
-                x(i), y(sc, s.values[i]), s.color, tip(i));
+        for (size_t i = 0; i < n; ++i) {
+            const double cx = x(i), cy = y(sc, s.values[i]);
+            if (i < s.marked.size() && s.marked[i])
+                svg += fmt::format(
+                    "<path class=\"mark\" d=\"M{0:.1f},{1:.1f} l6,6 l-6,6 l-6,-6 z\" "
+                    "fill=\"{2}\"><title>{3}, {4}</title></path>\n",
+                    cx, cy - 6, s.color, tip(i), EscapeHtml(s.markName));
+            else
+                svg += fmt::format(
+                    "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" "
+                    "fill=\"{}\"><title>{}</title></circle>\n",
+                    cx, cy, s.color, tip(i));
+        }
     }
     // The legend, above the plot.
     double at = kLeft;
@@ -144,6 +159,13 @@ std::string Plot(const std::string& label, const std::vector<SimLevel>& rows,
             "<text x=\"{:.0f}\" y=\"20\">{}</text>\n",
             at, s.color, at + 16, EscapeHtml(name));
         at += 28 + 7.5 * static_cast<double>(name.size());
+        if (!s.marked.empty()) {
+            svg += fmt::format(
+                "<path d=\"M{0:.0f},10 l6,6 l-6,6 l-6,-6 z\" fill=\"{1}\"/>"
+                "<text x=\"{2:.0f}\" y=\"20\">{3}</text>\n",
+                at + 6, s.color, at + 16, EscapeHtml(s.markName));
+            at += 28 + 7.5 * std::string_view(s.markName).size();
+        }
     }
     return svg + "</svg>\n";
 }
@@ -152,6 +174,21 @@ std::vector<double> Column(const std::vector<SimLevel>& rows, int SimLevel::*fie
     std::vector<double> v;
     for (const SimLevel& r : rows)
         v.push_back(r.*field);
+    return v;
+}
+
+// The members standing at the results, in per cent of the horde spawned.
+std::vector<double> SurvivorShares(const std::vector<SimLevel>& rows) {
+    std::vector<double> v;
+    for (const SimLevel& r : rows)
+        v.push_back(r.horde > 0 ? std::round(1000.0 * r.alive / r.horde) / 10 : 0);
+    return v;
+}
+
+std::vector<bool> GoalsFell(const std::vector<SimLevel>& rows) {
+    std::vector<bool> v;
+    for (const SimLevel& r : rows)
+        v.push_back(r.goalFell);
     return v;
 }
 
@@ -220,37 +257,47 @@ std::string SimReportPage(const std::vector<SimLevel>& rows, const SimReportRun&
         page += "</ul>\n";
 
     page +=
-        "<table>\n<tr><th>level</th><th>scene</th><th>horde</th><th>distance (m)</th>"
-        "<th>level coins</th><th>total coins</th><th>record (m)</th><th>new record</th>"
-        "<th>cards bought</th><th>seconds</th><th>rules</th></tr>\n";
+        "<table>\n<tr><th>level</th><th>scene</th><th>road (m)</th><th>guns</th>"
+        "<th>damage factor</th><th>goal life</th><th>horde</th><th>alive at the end</th>"
+        "<th>fallen</th><th>goal</th><th>distance (m)</th><th>level coins</th>"
+        "<th>coins spent</th><th>bought</th><th>balance</th><th>record (m)</th>"
+        "<th>new record</th><th>game seconds</th><th>problems</th></tr>\n";
     for (const SimLevel& r : rows) {
         const std::vector<std::string> mine = SimRowFaults(r);
-        std::string rules = "kept";
+        std::string problems = "none";
         if (!mine.empty()) {
-            rules.clear();
+            problems.clear();
             for (const std::string& f : mine)
-                rules += (rules.empty() ? "" : "; ") + f;
+                problems += (problems.empty() ? "" : "; ") + f;
         }
         page += fmt::format(
             "<tr{}><td class=\"n\">{}</td><td>{}</td><td class=\"n\">{}</td>"
+            "<td class=\"n\">{}</td><td class=\"n\">{:.2f}</td><td class=\"n\">{:.0f}</td>"
             "<td class=\"n\">{}</td><td class=\"n\">{}</td><td class=\"n\">{}</td>"
+            "<td>{}</td><td class=\"n\">{}</td><td class=\"n\">{}</td>"
             "<td class=\"n\">{}</td><td>{}</td><td class=\"n\">{}</td>"
-            "<td class=\"n\">{:.1f}</td><td>{}</td></tr>\n",
-            mine.empty() ? "" : " class=\"fault\"", r.level, EscapeHtml(r.scene), r.horde,
-            r.distance, r.levelCoins, r.totalCoins, r.record, r.newRecord ? "yes" : "no",
-            r.cardsBought, r.seconds, EscapeHtml(rules));
+            "<td class=\"n\">{}</td><td>{}</td><td class=\"n\">{:.1f}</td><td>{}</td></tr>\n",
+            mine.empty() ? "" : " class=\"fault\"", r.level, EscapeHtml(r.scene), r.road, r.guns,
+            r.damageFactor, r.goalLife, r.horde, r.alive, r.fallen, r.goalFell ? "fell" : "stood",
+            r.distance, r.levelCoins, r.coinsSpent, EscapeHtml(SimBoughtText(r)), r.totalCoins,
+            r.record, r.newRecord ? "yes" : "no", r.seconds, EscapeHtml(problems));
     }
     page += "</table>\n";
 
     page += "<h2>Distance and horde size per level</h2>\n";
     page += Plot("Distance and horde size per level", rows,
-                 {{"distance", "#c0392b", Column(rows, &SimLevel::distance), false, false, " m"},
+                 {{"distance", "#c0392b", Column(rows, &SimLevel::distance), false, false, " m",
+                   GoalsFell(rows), "goal fell"},
                   {"horde", "#2c6fbb", Column(rows, &SimLevel::horde), true, false, " members"}},
                  "distance (m)", "horde (members)");
+    page += "<h2>Survivors per level</h2>\n";
+    page += Plot("Survivors per level, as a share of the horde", rows,
+                 {{"alive at the end", "#613583", SurvivorShares(rows), false, true, " %"}},
+                 "share of the horde (%)", "");
     page += "<h2>Coins over the campaign</h2>\n";
     page += Plot("Coins over the campaign", rows,
                  {{"level coins", "#e5a50a", Column(rows, &SimLevel::levelCoins), false, true},
-                  {"total coins", "#26a269", Column(rows, &SimLevel::totalCoins)}},
+                  {"balance", "#26a269", Column(rows, &SimLevel::totalCoins)}},
                  "coins", "");
     return page + "</body>\n</html>\n";
 }
@@ -265,6 +312,14 @@ std::string SimReportPathProblem(const std::string& path) {
     const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, ec))
         return "the folder " + folder.string() + " does not exist";
+    // Found now, not after the whole run has been played for nothing.
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::string name = p.filename().string();
+    if (nameMax > 0 && name.size() > static_cast<size_t>(nameMax))
+        return fmt::format("the name {}... is {} bytes long, its folder takes at most {}",
+                           name.substr(0, 16), name.size(), nameMax);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
     return "";
 }
 

@@ -64,9 +64,14 @@ TEST(SimRowChecks, EachRuleARowBreaksIsNamed) {
 
 TEST(SimReport, ThePageShowsTheRowsAndTheirFaultsWithEveryTextEscaped) {
     const std::string odd = "Level_<b>&\"'";  // a scene name is content's to choose
-    const std::vector<SimLevel> rows = {Row(1, "Level_01", 76, 357, 357, 30.9f),
-                                        Row(2, odd, 142, 1284, 1341, 45.2f),
-                                        Row(3, "Level_03", 0, 20, 1361, 190)};
+    std::vector<SimLevel> rows = {Row(1, "Level_01", 76, 357, 357, 30.9f),
+                                  Row(2, odd, 142, 1284, 1341, 45.2f),
+                                  Row(3, "Level_03", 0, 20, 1361, 190)};
+    rows[1].goalFell = true;  // the horde of 7 broke the gate with 3 standing
+    rows[1].alive = 3;
+    rows[1].fallen = 4;
+    rows[1].cardsByKind[0] = 2;
+    rows[1].cardsByKind[8] = 1;
     SimReportRun run;
     run.bot = SimBot::Greedy;
     run.seed = 7;
@@ -81,9 +86,10 @@ TEST(SimReport, ThePageShowsTheRowsAndTheirFaultsWithEveryTextEscaped) {
     EXPECT_EQ(page.find(odd), std::string::npos) << "raw content text in the page";
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_NE(page.find("<td>Level_&lt;b&gt;&amp;&quot;&#39;</td>"), std::string::npos);
-    EXPECT_NE(page.find("<title>level 2 (Level_&lt;b&gt;&amp;&quot;&#39;): distance 142 m</title>"),
+    EXPECT_NE(page.find("<title>level 2 (Level_&lt;b&gt;&amp;&quot;&#39;): distance 142 m, goal "
+                        "fell</title></path>"),
               std::string::npos)
-        << "a point names its level";
+        << "a point names its level, a marker what it marks";
     EXPECT_NE(page.find("The run stopped early: Level_&lt;04&gt;: no results after 600 s"),
               std::string::npos);
     // The third row breaks two rules: it is marked, and both are listed.
@@ -93,9 +99,17 @@ TEST(SimReport, ThePageShowsTheRowsAndTheirFaultsWithEveryTextEscaped) {
               std::string::npos);
     EXPECT_NE(page.find("<li>level 3 (Level_03): a distance of 0 m: the horde got nowhere</li>"),
               std::string::npos);
-    // Two plots, drawn inline; nothing runs and nothing is fetched.
-    EXPECT_EQ(Count(page, "<svg "), 2u);
-    EXPECT_EQ(Count(page, "<circle "), 3 * rows.size()) << "distance, horde and total coins";
+    EXPECT_NE(page.find("<td>fell</td>"), std::string::npos);
+    EXPECT_EQ(Count(page, "<td>stood</td>"), 2u);
+    EXPECT_NE(page.find("<td>2 drinker, 1 tank</td>"), std::string::npos);
+    EXPECT_EQ(Count(page, "<td>none</td>"), 2u) << "the rows that keep every rule say so";
+    // Three plots, drawn inline; nothing runs and nothing is fetched. The level whose goal fell
+    // is a marker on the distance line, the others are points; the survivors are bars.
+    EXPECT_EQ(Count(page, "<svg "), 3u);
+    EXPECT_EQ(Count(page, "<path class=\"mark\""), 1u);
+    EXPECT_EQ(Count(page, "<circle "), 3 * rows.size() - 1) << "distance, horde and balance";
+    EXPECT_NE(page.find("alive at the end 42.9 %</title></rect>"), std::string::npos)
+        << "3 of 7 standing";
     for (const char* outside : {"<script", "src=", "href=", "@import", "url("})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 
@@ -114,10 +128,13 @@ TEST(SimReport, TheCommandWritesThePageOfItsRunInPlace) {
     std::ifstream in(path);
     std::stringstream page;
     page << in.rdbuf();
-    EXPECT_NE(page.str().find("<td>Level_01</td><td class=\"n\">5</td><td class=\"n\">76</td>"
-                              "<td class=\"n\">357</td>"),
-              std::string::npos)
-        << page.str().substr(0, 2000);
+    // The first level's row, from its road to its distance and coins.
+    const size_t row = page.str().find("<td>Level_01</td><td class=\"n\">110</td>");
+    ASSERT_NE(row, std::string::npos) << page.str().substr(0, 2000);
+    const std::string cells = page.str().substr(row, page.str().find("</tr>", row) - row);
+    EXPECT_NE(cells.find("<td class=\"n\">5</td>"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("<td class=\"n\">76</td><td class=\"n\">357</td>"), std::string::npos)
+        << cells;
     EXPECT_EQ(page.str().find("an older page"), std::string::npos);
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out.path()))

@@ -3,10 +3,15 @@
 // videos; the command's arguments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
 #include "app/Paths.h"
 #include "app/Sim.h"
 #include "app/SimRowChecks.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/content/Registry.h"
 #include "support/TempDir.h"
 
 using namespace horde;
@@ -53,6 +58,8 @@ TEST(Sim, TheSameSeedPlaysTheSameRowsAndTheNextBotGrowsItsHorde) {
     EXPECT_EQ(a.levels[1].totalCoins - a.levels[1].levelCoins,
               a.levels[0].totalCoins - 75 * a.levels[1].cardsBought)
         << "the cheapest card, the drinker, each time";
+    EXPECT_EQ(a.levels[1].coinsSpent, 75 * a.levels[1].cardsBought) << "what the cards took";
+    EXPECT_EQ(a.levels[1].cardsByKind[0], a.levels[1].cardsBought) << "all of them drinkers";
     EXPECT_GT(a.simulatedSeconds, a.levels[0].seconds);
 }
 
@@ -75,6 +82,17 @@ TEST(Sim, TheSaverNeverBuysAndTheGreedyBotWatchesTheVideos) {
     // Four times the first level's coins went in, less the cards bought with them.
     EXPECT_LT(second.totalCoins - second.levelCoins, 4 * first.levelCoins);
     EXPECT_GT(second.cardsBought, 0);
+    // Each member bought is counted by its kind.
+    EXPECT_EQ(std::accumulate(second.cardsByKind.begin(), second.cardsByKind.end(), 0),
+              second.horde - first.horde);
+    for (const SimLevel& l : greedy.levels) {
+        SCOPED_TRACE(l.scene);
+        EXPECT_EQ(l.alive + l.fallen, l.horde);
+        EXPECT_GT(l.road, l.distance - 10) << "the road ends at the main target";
+        EXPECT_GT(l.guns, 0);
+        EXPECT_GT(l.goalLife, 0);
+        EXPECT_EQ(l.goalFell, l.alive > 0) << "a level ends with members standing only by its goal";
+    }
 
     const SimResult skipped = Sim(SimBot::Greedy, 2, 1, AdsPolicy::Skip);
     ASSERT_EQ(skipped.exitCode, 0) << skipped.error;
@@ -103,6 +121,33 @@ INSTANTIATE_TEST_SUITE_P(Bots, SimBots,
                          [](const testing::TestParamInfo<SimBot>& p) {
                              return std::string(ToString(p.param));
                          });
+
+// The greedy bot's look at a member's worth read the template as raw JSON, and a text where a
+// number belongs ended the program with an uncaught exception.
+TEST(Sim, ATemplateThatContentRefusesIsAContentErrorWithItsPlace) {
+    const struct {
+        const char* field;
+        const char* value;
+    } cases[] = {{"fLifePoints", R"("many")"}, {"fDemagePoints", "[10]"}};
+    for (const auto& c : cases) {
+        test::TempDir content, data;
+        std::filesystem::copy(DefaultContentDir(), content.path(),
+                              std::filesystem::copy_options::recursive);
+        const std::string file = content / "prefabs/zombie_drinker.json";
+        Json j = Json::parse(std::ifstream(file));
+        j["components"][3][c.field] = Json::parse(c.value);
+        std::ofstream(file) << j.dump(1);
+        SimOptions o;
+        o.content = content.path();
+        o.dataDir = data.path();
+        o.levels = 1;
+        const SimResult r = RunSim(o);
+        EXPECT_EQ(r.exitCode, 1) << c.field;
+        EXPECT_NE(r.error.find(file + ": /components/3/" + c.field + ": "), std::string::npos)
+            << r.error;
+        EXPECT_TRUE(r.levels.empty()) << c.field;
+    }
+}
 
 TEST(Sim, BotNames) {
     SimBot b = SimBot::Saver;
