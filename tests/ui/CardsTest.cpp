@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "InterfaceFixture.h"
+#include "ads/AdsHandler.h"
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
+#include "platform/services/Ads.h"
 #include "platform/ui/ModelView.h"
 #include "ui/Cards.h"
 
@@ -133,6 +135,10 @@ TEST_F(CardsTest, TheUsableCardsPopOneAfterAnotherAndTheGreyedOnesStayStill) {
         &Card(UI_RewardCard::ZOMBIE_SOLDIER, 20), &Card(UI_RewardCard::VIDEO_REWARD, 150)};
     c[3]->b_Reward = true;
     p.m_RewardCards.insert(p.m_RewardCards.begin() + 2, Ref<UI_RewardCard>());  // an empty entry
+    // A video ready, so the video card is offered.
+    ASSERT_TRUE(Ads::Initialize("cards", true));
+    Run(Ads::settings().ReadySeconds(AdsHandler::RewardedPlacement()) + 0.1f);
+    ASSERT_TRUE(Ads::IsReady(AdsHandler::RewardedPlacement()));
     p.gameObject().SetActive(true);
     const float delays[] = {0.2f, 0, 0.5f, 0.8f};
     const bool pops[] = {true, false, true, true};
