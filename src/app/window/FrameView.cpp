@@ -6,36 +6,11 @@
 #include "level/LevelHandler.h"
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
-#include "platform/services/AdsView.h"
-#include "platform/services/Services.h"
-#include "platform/ui/Canvas.h"
 
 namespace horde {
 
-namespace {
-
-// The ads strip sits at an edge of the canvas and the cameras put the horde near the bottom
-// of the picture: the picture moves up (or down, for a strip at the top) by the strip's height,
-// so the horde is seen above the strip rather than under it. Only what is drawn moves.
-Mat4 ClearOfBanner(const Mat4& projection, int width, int height) {
-    if (!Ads::bannerShown() || height <= 0)
-        return projection;
-    const BannerPosition p = Ads::bannerPosition();
-    if (p == BannerPosition::Center)
-        return projection;
-    const bool bottom = p == BannerPosition::BottomLeft || p == BannerPosition::BottomCenter ||
-                        p == BannerPosition::BottomRight;
-    const float scale = std::min(static_cast<float>(width) / kCanvasWidth,
-                                 static_cast<float>(height) / kCanvasHeight);
-    const float shift = 2 * kAdsBannerSize.y * scale / static_cast<float>(height);
-    return glm::translate(Mat4(1), Vec3(0, bottom ? shift : -shift, 0)) * projection;
-}
-
-}  // namespace
-
 ViewSetup FrameView::Update(Scene& scene, float dt, int width, int height) {
     ViewSetup v = Frame(scene, dt, width, height);
-    v.projection = ClearOfBanner(v.projection, width, height);
     v.fogColor = v.background;
     const RenderWorld& world = scene.GetSystem<RenderWorld>();
     // A big structure coming down shakes the view: the eye jitters by up to the shake's
