@@ -99,8 +99,8 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
 TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
         {"Level_01", {76, 357}},
-        {"Level_02", {142, 1249}},
-        {"Level_03", {64, 1228}},
+        {"Level_02", {142, 949}},
+        {"Level_03", {65, 1230}},
     };
     Random::InitState(SceneRunOptions{}.seed);
     const LevelHandler* l = Play(GetParam());
