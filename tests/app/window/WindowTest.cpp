@@ -86,7 +86,9 @@ struct Census {
     double skinRow = 0;  // mean row of the skin pixels (0 = top)
 };
 
-Census Count(const Image& img) {
+// Skin is counted only inside [x0, x1) x [y0, y1) (the whole picture by default): the farm's
+// fields and trees beside the road and on the horizon hold greens close to the zombies' skin.
+Census Count(const Image& img, int x0 = 0, int y0 = 0, int x1 = 1 << 30, int y1 = 1 << 30) {
     Census c;
     std::vector<bool> seen(4096);
     double rows = 0;
@@ -98,7 +100,7 @@ Census Count(const Image& img) {
                 seen[static_cast<size_t>(key)] = true;
                 ++c.distinct;
             }
-            if (ZombieSkin(p)) {
+            if (x >= x0 && x < x1 && y >= y0 && y < y1 && ZombieSkin(p)) {
                 ++c.skin;
                 rows += y;
             }
@@ -268,7 +270,8 @@ TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
     ASSERT_EQ(before.width, 1280);
     ASSERT_EQ(before.height, 720);
     ASSERT_EQ(after.width, 1280);
-    const Census b = Count(before), a = Count(after);
+    // The road below the horizon and above the banner, where the fixed camera sees the horde.
+    const Census b = Count(before, 470, 140, 810, 660), a = Count(after, 470, 140, 810, 660);
     EXPECT_GT(b.distinct, 40) << "the picture before play is (nearly) one colour";
     EXPECT_GT(a.distinct, 40) << "the picture after play is (nearly) one colour";
     EXPECT_GT(b.skin, 300) << "no horde colours before play";
