@@ -8,6 +8,7 @@
 #include "DrawLists.h"
 #include "EventPump.h"
 #include "FrameView.h"
+#include "ModelPictures.h"
 #include "SceneRenderer.h"
 #include "Screenshot.h"
 #include "StandIn.h"
@@ -91,8 +92,8 @@ int RunPlay(const PlayOptions& o) {
             size = kept->windowed;
             fullScreen = kept->fullScreen;
         } else if (!error.empty()) {
-            Log::Writef("horde play: {}; opening at {}", error, size.ToString());
-            std::cerr << "horde play: " << error << "; opening at " << size.ToString() << "\n";
+            Log::Writef("horde play: {}; opening the default window", error);
+            std::cerr << "horde play: " << error << "; opening the default window\n";
         }
     }
     Window window;
@@ -117,11 +118,19 @@ int RunPlay(const PlayOptions& o) {
             AudioOutput::Use(nullptr);
             return 3;
         }
+        // The interface's model pictures are built in a scene of their own that never plays;
+        // it is made before the game's scene, so the game's is the current one, and outlives
+        // it (the session ends below, inside this block).
+        Scene aside;
+        ModelPictures pictures(aside);
+        uiRenderer.SetModelPainter(
+            [&](const UiRenderer::ModelSlot& slot) { pictures.Paint(slot, sceneRenderer); });
         std::vector<std::string> errors;
         if (!session.Load(first, errors)) {
             for (const std::string& e : errors)
                 std::cerr << e << "\n";
             AudioOutput::Use(nullptr);
+            session.End();
             return 1;
         }
         Scene& scene = session.scene();
