@@ -1,29 +1,22 @@
 // The campaign's balance as the bots play it from a new profile: a player who never buys wins
-// the first levels and none after the sixth; a horde grown by the cheapest cards wins the early
-// levels and pays for it in members once the guns and goals bite.
+// the first levels and none after the sixth; a horde grown by the cheapest cards wins most goals
+// and pays for them in members.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 
+#include "PlaySim.h"
 #include "app/Paths.h"
-#include "app/Sim.h"
 #include "app/SimRowChecks.h"
 #include "platform/content/Library.h"
-#include "support/TempDir.h"
 
 using namespace horde;
 
 namespace {
 
 SimResult Sim(SimBot bot, int levels) {
-    test::TempDir dir;
-    SimOptions o;
-    o.content = DefaultContentDir();
-    o.dataDir = dir.path();
-    o.levels = levels;
-    o.bot = bot;
-    return RunSim(o);
+    return test::PlaySim(bot, levels);
 }
 
 // The lowest price of a member card, as the shipped interface sells them.

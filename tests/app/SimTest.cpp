@@ -5,6 +5,7 @@
 
 #include <numeric>
 
+#include "PlaySim.h"
 #include "app/Paths.h"
 #include "app/Sim.h"
 #include "app/SimRowChecks.h"
@@ -22,15 +23,7 @@ void PrintTo(SimBot bot, std::ostream* os) {
 namespace {
 
 SimResult Sim(SimBot bot, int levels, uint32_t seed = 1, AdsPolicy ads = AdsPolicy::Finish) {
-    test::TempDir dir;
-    SimOptions o;
-    o.content = DefaultContentDir();
-    o.dataDir = dir.path();
-    o.levels = levels;
-    o.seed = seed;
-    o.bot = bot;
-    o.ads = ads;
-    return RunSim(o);
+    return test::PlaySim(bot, levels, seed, ads);
 }
 
 std::vector<std::tuple<std::string, int, int, int, int, int, bool, int>> Rows(const SimResult& r) {
