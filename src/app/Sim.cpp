@@ -41,21 +41,28 @@ bool Shown(Scene& scene, const std::string& path) {
 }
 
 // What a member of each kind is worth to the greedy bot: what it can take times what it
-// deals, read from its template as content gives it.
-std::array<double, 9> KindValues(const ContentLibrary& lib) {
+// deals, read from its template as content gives it. The template goes through the checks
+// every load makes first, so what is read is a number where a number belongs.
+std::array<double, 9> KindValues(const ContentLibrary& lib, ContentErrors& errors) {
     static constexpr const char* kTemplates[] = {
         "zombie_drinker", "zombie_medic",   "zombie_soldier", "zombie_chicken", "zombie_mask",
         "zombie_fat",     "zombie_monster", "zombie_gunner",  "zombie_tank"};
     std::array<double, 9> v{};
     for (size_t k = 0; k < v.size(); ++k) {
-        ContentErrors errors;
-        auto j = lib.ReadJson(std::string("prefabs/") + kTemplates[k] + ".json", errors);
         v[k] = 1;
-        if (!j || !j->contains("components"))
+        const size_t before = errors.size();
+        if (!lib.Template(kTemplates[k], errors) || errors.size() != before)
             continue;
+        auto j = lib.ReadJson(std::string("prefabs/") + kTemplates[k] + ".json", errors);
+        if (!j || !j->is_object() || !j->contains("components") || !(*j)["components"].is_array())
+            continue;
+        auto number = [](const Json& c, const char* field) {
+            const auto it = c.find(field);
+            return it != c.end() && it->is_number() ? it->get<double>() : 1.0;
+        };
         for (const Json& c : (*j)["components"])
-            if (c.value("type", "") == "Npc_AI")
-                v[k] = c.value("fLifePoints", 1.0) * c.value("fDemagePoints", 1.0);
+            if (c.is_object() && c.value("type", "") == "Npc_AI")
+                v[k] = number(c, "fLifePoints") * number(c, "fDemagePoints");
     }
     return v;
 }
@@ -146,7 +153,14 @@ const char* ToString(SimBot bot) {
 SimResult RunSim(const SimOptions& o) {
     SimResult result;
     GameSession session({o.content, o.dataDir, o.seed, o.ads});
-    const std::array<double, 9> value = KindValues(session.library());
+    ContentErrors templateErrors;
+    const std::array<double, 9> value = KindValues(session.library(), templateErrors);
+    if (!templateErrors.empty()) {
+        result.exitCode = 1;
+        for (const ContentError& e : templateErrors)
+            result.error += (result.error.empty() ? "" : "\n") + e.ToString();
+        return result;
+    }
     std::vector<std::string> errors;
     if (!session.Load("Splash", errors)) {
         result.exitCode = 1;

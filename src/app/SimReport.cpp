@@ -1,9 +1,12 @@
 #include "SimReport.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -309,6 +312,14 @@ std::string SimReportPathProblem(const std::string& path) {
     const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, ec))
         return "the folder " + folder.string() + " does not exist";
+    // Found now, not after the whole run has been played for nothing.
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::string name = p.filename().string();
+    if (nameMax > 0 && name.size() > static_cast<size_t>(nameMax))
+        return fmt::format("the name {}... is {} bytes long, its folder takes at most {}",
+                           name.substr(0, 16), name.size(), nameMax);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
     return "";
 }
 

@@ -272,7 +272,24 @@ void CheckLevelLists(const ContentLibrary& lib, ContentErrors& errors) {
     std::set<std::string> checked;
     // Save index -> the level whose bag remembers its taking there first, and the bag.
     std::map<int32_t, std::pair<std::string, std::string>> saved;
-    for (const LevelList& list : FindLevelLists(lib))
+    const std::vector<LevelList> lists = FindLevelLists(lib);
+    // The menus' play button starts the list's first level: without one, nothing starts.
+    for (const LevelList& list : lists)
+        if (list.levels.empty())
+            CompileContext{&lib, list.where.file, list.where.pointer, &errors}
+                .At("m_QuestList")
+                .Error("an empty level list: the game never starts a level");
+    if (lists.empty())
+        for (const char* start : {"Splash", "GameMenu"})
+            if (std::find(present.begin(), present.end(), start) != present.end()) {
+                CompileContext{&lib, lib.DisplayPath(std::string("scenes/") + start + ".json"), "",
+                               &errors}
+                    .Error(
+                        "the game starts here, but no QuestHandler lists a level: it never "
+                        "starts one");
+                break;
+            }
+    for (const LevelList& list : lists)
         for (const LevelListEntry& e : list.levels) {
             const CompileContext at{&lib, e.where.file, e.where.pointer, &errors};
             if (std::find(present.begin(), present.end(), e.scene) == present.end()) {

@@ -43,7 +43,9 @@ std::vector<LevelList> FindLevelLists(const ContentLibrary& lib);
 // The scenes of every level list, each once, in list order: the levels the game plays.
 std::vector<std::string> LevelScenes(const ContentLibrary& lib);
 
-// Appends an error for every level list entry whose scene is missing, for every listed scene
+// Appends an error for every level list without an entry (at its m_QuestList), for content
+// whose game starts (a Splash or GameMenu scene) but that has no level list (at that scene),
+// for every level list entry whose scene is missing, for every listed scene
 // that compiles but is no playable level (above), and for every coin bag whose save index a
 // bag of an earlier listed level already has (at the later bag: the profile remembers one bag
 // per index, so taking either would remove both). A scene listed twice is checked once.

@@ -121,10 +121,13 @@ void UI_RewardCard::OnClick() {
 }
 
 void UI_RewardCard::Buy() {
+    // The card's own look at the price: b_Reward is only as fresh as the panel's last refresh.
+    if (!Sellable()) {
+        ResetCard();
+        return;
+    }
     SetResetTwiner(0, true);
     const int kind = static_cast<int>(en_CardType);
-    if (kind < 0 || kind >= ProFile::NUM_QUEST_RECORD)
-        return;
     ProFile::iQuestState[kind] += 1;
     int32_t& coins = ProFile::str_PlayerData.iCoins;
     coins = static_cast<int32_t>(std::max<int64_t>(0, int64_t{coins} - i_CardCost));

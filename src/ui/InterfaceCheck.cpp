@@ -1,6 +1,10 @@
 #include "InterfaceCheck.h"
 
+#include <algorithm>
 #include <string_view>
+#include <typeinfo>
+
+#include "platform/ui/Controls.h"
 
 namespace horde {
 namespace {
@@ -27,6 +31,8 @@ constexpr Required kRequired[] = {
     {"UI_PopupNumber", "m_ResultsNum", "Label"},
     {"UI_HudResultsPanel", "m_HidenButtonLabel", "TweenColor"},
     {"UI_RewardNumber", "m_RewardNum", "Label"},  // a list: at least one entry, each a label
+    // A card's purchase refreshes the whole panel (the others' prices against the coins left).
+    {"UI_RewardCard", "m_CardsPanel", "UI_CardsPanel"},
 };
 
 // The tokens of a JSON pointer ("/a/b~1c" -> a, b/c).
@@ -75,6 +81,9 @@ class Walker {
         for (const CompiledComponent& c : n.components)
             if (c.type)
                 Check(c);
+        if (std::any_of(chain_.begin(), chain_.end(),
+                        [](const CompiledNode* p) { return Carries(*p, "UI_HudResultsPanel"); }))
+            CheckResultsButton(n);
         for (const CompiledNode& child : n.children)
             Walk(child);
         chain_.pop_back();
@@ -140,6 +149,30 @@ class Walker {
                                 ? std::string()
                                 : " (an object with " + std::string(r.carries) + ")"));
         }
+    }
+
+    // The results end only by a button: one that calls nothing keeps a player (or a bot) on
+    // them for ever. A button calls its onClick entries, and the object's other scripts that
+    // take the click.
+    void CheckResultsButton(const CompiledNode& n) const {
+        const auto button = std::find_if(
+            n.components.begin(), n.components.end(),
+            [](const CompiledComponent& c) { return c.type && c.type->type == typeid(Button); });
+        if (button == n.components.end())
+            return;
+        const bool takesTheClick =
+            std::any_of(n.components.begin(), n.components.end(), [](const CompiledComponent& c) {
+                return c.type && c.type->type != typeid(Button) && (c.type->hooks & kHookOnClick);
+            });
+        // Every entry of a compiled onClick names its target (a reference use).
+        const bool calls = std::any_of(
+            button->refUses.begin(), button->refUses.end(),
+            [](const CompiledComponent::RefUse& use) { return UsesField(use, "onClick"); });
+        if (!takesTheClick && !calls)
+            CompileContext{scene_.library, button->where.file, button->where.pointer, scene_.errors}
+                .Error(
+                    "a button of the results that calls nothing (no onClick entry, no "
+                    "script of its object takes the click): the results would never end");
     }
 
     const std::vector<CompiledNode>& roots_;

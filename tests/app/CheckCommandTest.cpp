@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/content/TestContent.h"
+#include "support/TempDir.h"
 
 using namespace horde;
 
@@ -84,6 +87,101 @@ TEST(CheckCommand, ReportsTheInterfacesMissingTextsPanelsAndBindings) {
                     "\"/Nobody\""))
         << text;
     EXPECT_NE(text.find("Go"), std::string::npos) << "the unknown method is named";
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped content with one change, as a designer might make it.
+struct Edit {
+    const char* file;
+    const char* pointer;
+    const char* value;  // JSON; null removes what the pointer names
+};
+
+void Apply(const std::filesystem::path& root, const Edit& e) {
+    const std::filesystem::path file = root / e.file;
+    Json j = Json::parse(std::ifstream(file));
+    const Json::json_pointer at(e.pointer);
+    if (e.value)
+        j[at] = Json::parse(e.value);
+    else
+        j[at.parent_pointer()].erase(j[at.parent_pointer()].is_array()
+                                         ? j[at.parent_pointer()].begin() + std::stoi(at.back())
+                                         : j[at.parent_pointer()].find(at.back()));
+    std::ofstream(file) << j.dump(1);
+}
+
+// What the check let through, and the game then could not do: each case its smallest change
+// and the error it must give, at its file and pointer.
+TEST(CheckCommand, RefusesWhatTheGameCannotPlayWith) {
+    const struct {
+        Edit edit;
+        const char* file;
+        const char* error;  // after "file: "
+    } cases[] = {
+        // A card bought members for nothing with no panel to refresh its flag.
+        {{"ui/Interface.json",
+          "/children/11/children/0/children/1/children/0/components/3/m_CardsPanel", nullptr},
+         "ui/Interface.json",
+         "/children/11/children/0/children/1/children/0/components/3/m_CardsPanel: UI_RewardCard "
+         "cannot do without m_CardsPanel (an object with UI_CardsPanel)"},
+        // No level to start: the play button does nothing.
+        {{"prefabs/RunWide.json", "/children/1/components/0/m_QuestList", "[]"},
+         "prefabs/RunWide.json",
+         "/children/1/components/0/m_QuestList: an empty level list: the game never starts a "
+         "level"},
+        {{"prefabs/RunWide.json", "/children/1/components/0", nullptr},
+         "scenes/Splash.json",
+         "/: the game starts here, but no QuestHandler lists a level: it never starts one"},
+        // A language file's own faults, at the file.
+        {{"locale/EN.json", "/an.unused.key", "5"},
+         "locale/EN.json",
+         "/an.unused.key: expected a text, got a number"},
+        {{"locale/IT.json", "", "[\"a list\"]"},
+         "locale/IT.json",
+         "/: a language file is an object of texts by key"},
+        // The results' next-level button with nothing that takes its click.
+        {{"ui/Interface.json", "/children/8/children/0/children/6/components/2", nullptr},
+         "ui/Interface.json",
+         "/children/8/children/0/children/6/components/1: a button of the results that calls "
+         "nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit.file) + " " + c.edit.pointer);
+        test::TempDir dir;
+        std::filesystem::copy(HORDE_SOURCE_DIR "/content", dir.path(),
+                              std::filesystem::copy_options::recursive);
+        Apply(dir.path(), c.edit);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCheck(dir.path(), out, err), 1);
+        const std::string want =
+            (std::filesystem::path(dir.path()) / c.file).lexically_normal().string() + ": " +
+            c.error;
+        EXPECT_NE(err.str().find(want), std::string::npos) << err.str();
+    }
+}
+
+// A truncated language file is one error at the file, not one at every label that language
+// then lacks.
+TEST(CheckCommand, ABrokenLanguageFileIsReportedOnceAtItself) {
+    test::TempDir dir;
+    std::filesystem::copy(HORDE_SOURCE_DIR "/content", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    const std::string it = dir / "locale/IT.json";
+    std::string text;
+    {
+        std::ifstream in(it);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(it) << text.substr(0, text.size() / 2);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck(dir.path(), out, err), 1);
+    EXPECT_EQ(err.str().rfind(std::filesystem::path(it).lexically_normal().string() + ": ", 0), 0u)
+        << err.str();
+    EXPECT_EQ(err.str().find(" in IT"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().rfind("1 error in ", 0), 0u) << out.str();
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ TEST_F(CommandLine, EveryArgumentErrorExitsTwoAndHelpExitsZero) {
         {{"sim", "--report", empty / "missing/report.html"}, 2},
         {{"sim", "--report", empty.path()}, 2},
         {{"sim", "--report", ""}, 2},
+        {{"sim", "--report", empty / std::string(256, 'r')}, 2},
+        {{"sim", "--report", "/proc/self/report.html"}, 2},  // a folder no one can write in
     };
     for (const auto& c : cases)
         EXPECT_EQ(Horde(c.args), c.exit) << Joined(c.args);

@@ -3,6 +3,8 @@
 // videos; the command's arguments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 #include "PlaySim.h"
@@ -10,6 +12,7 @@
 #include "app/Sim.h"
 #include "app/SimRowChecks.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/content/Registry.h"
 #include "support/TempDir.h"
 
 using namespace horde;
@@ -111,6 +114,33 @@ INSTANTIATE_TEST_SUITE_P(Bots, SimBots,
                          [](const testing::TestParamInfo<SimBot>& p) {
                              return std::string(ToString(p.param));
                          });
+
+// The greedy bot's look at a member's worth read the template as raw JSON, and a text where a
+// number belongs ended the program with an uncaught exception.
+TEST(Sim, ATemplateThatContentRefusesIsAContentErrorWithItsPlace) {
+    const struct {
+        const char* field;
+        const char* value;
+    } cases[] = {{"fLifePoints", R"("many")"}, {"fDemagePoints", "[10]"}};
+    for (const auto& c : cases) {
+        test::TempDir content, data;
+        std::filesystem::copy(DefaultContentDir(), content.path(),
+                              std::filesystem::copy_options::recursive);
+        const std::string file = content / "prefabs/zombie_drinker.json";
+        Json j = Json::parse(std::ifstream(file));
+        j["components"][3][c.field] = Json::parse(c.value);
+        std::ofstream(file) << j.dump(1);
+        SimOptions o;
+        o.content = content.path();
+        o.dataDir = data.path();
+        o.levels = 1;
+        const SimResult r = RunSim(o);
+        EXPECT_EQ(r.exitCode, 1) << c.field;
+        EXPECT_NE(r.error.find(file + ": /components/3/" + c.field + ": "), std::string::npos)
+            << r.error;
+        EXPECT_TRUE(r.levels.empty()) << c.field;
+    }
+}
 
 TEST(Sim, BotNames) {
     SimBot b = SimBot::Saver;

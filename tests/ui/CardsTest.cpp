@@ -102,6 +102,21 @@ TEST_F(CardsTest, APurchaseIsStoredAndReGreysTheCardsItCanNoLongerPay) {
     EXPECT_EQ(ProFile::iQuestState[UI_RewardCard::ZOMBIE_TANK], 0);
 }
 
+// Without its panel, nothing refreshed the card's flag after a purchase: every tap after the
+// first bought a member, paid with coins no longer there.
+TEST_F(CardsTest, ACardWithoutItsPanelTestsItsOwnPriceAtEveryTap) {
+    ProFile::iQuestState[UI_RewardCard::ZOMBIE_SOLDIER] = 0;
+    ProFile::str_PlayerData.iCoins = 100;
+    UI_RewardCard& c = Card(UI_RewardCard::ZOMBIE_SOLDIER, 60);
+    ASSERT_FALSE(c.m_CardsPanel.get());
+    c.ResetCard();
+    for (int tap = 0; tap < 3; ++tap)
+        c.OnClick();
+    EXPECT_EQ(ProFile::iQuestState[UI_RewardCard::ZOMBIE_SOLDIER], 1);
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 40);
+    EXPECT_TRUE(Greyed(c)) << "the refused tap shows it cannot be bought";
+}
+
 TEST_F(CardsTest, TheUsableCardsPopOneAfterAnotherAndTheGreyedOnesStayStill) {
     ProFile::str_PlayerData.iCoins = 100;
     UI_CardsPanel& p = Panel();

@@ -2,31 +2,12 @@
 
 #include "Gl.h"
 
-#include <stb_image_write.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
-namespace horde {
+#include "PngFile.h"
 
-bool WritePngAtomically(const std::string& path, int width, int height, const unsigned char* rgb,
-                        std::string& error) {
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    if (!stbi_write_png(temp.c_str(), width, height, 3, rgb, width * 3)) {
-        error = "cannot write " + temp;
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
+namespace horde {
 
 bool SaveScreenshot(const std::string& path, int width, int height, std::string& error) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);

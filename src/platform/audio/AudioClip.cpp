@@ -1,13 +1,12 @@
 #include "AudioClip.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "AudioOutput.h"
 #include "Synth.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/Files.h"
 
 namespace horde {
 namespace {
@@ -84,14 +83,18 @@ AudioClipRef LoadAudioClip(const std::filesystem::path& contentRoot, const std::
         return nullptr;
     }
     const std::filesystem::path path = (contentRoot / "audio" / (name + ".txt")).lexically_normal();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path.string(), "", "no recipe for the audio clip \"" + name + "\""});
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadRegularFile(path.string(), bytes, reason)) {
+        std::error_code ec;
+        errors.push_back(
+            {path.string(), "",
+             std::filesystem::exists(path, ec)
+                 ? "cannot read the recipe of the audio clip \"" + name + "\": " + reason
+                 : "no recipe for the audio clip \"" + name + "\""});
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string recipe = std::move(text).str();
+    std::string recipe(bytes.begin(), bytes.end());
 
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end() && it->second.recipe == recipe)

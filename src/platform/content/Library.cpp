@@ -1,12 +1,11 @@
 #include "Library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "Compiled.h"
 #include "JsonReader.h"
+#include "platform/storage/Files.h"
 
 namespace horde {
 namespace fs = std::filesystem;
@@ -385,14 +384,13 @@ std::string ContentLibrary::DisplayPath(const std::string& relativePath) const {
 
 std::optional<std::string> ContentLibrary::ReadText(const std::string& relativePath,
                                                     ContentErrors& errors) const {
-    std::ifstream in(root_ / relativePath, std::ios::binary);
-    if (!in) {
-        errors.push_back({DisplayPath(relativePath), "", "cannot read the file"});
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadRegularFile((root_ / relativePath).string(), bytes, reason)) {
+        errors.push_back({DisplayPath(relativePath), "", "cannot read the file: " + reason});
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::optional<Json> ContentLibrary::ReadJson(const std::string& relativePath,
@@ -419,8 +417,9 @@ std::vector<std::string> ContentLibrary::List(const std::string& folder,
                                               const std::string& extension) const {
     std::vector<std::string> names;
     std::error_code ec;
+    // Whatever is not a folder: a FIFO or a device where a file belongs is reported when read.
     for (auto& e : fs::directory_iterator(root_ / folder, ec))
-        if (e.is_regular_file() && e.path().extension() == extension)
+        if (!e.is_directory(ec) && e.path().extension() == extension)
             names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -39,6 +39,7 @@ enum HookBits : uint32_t {
     kHookFixedUpdate = 1 << 5,
     kHookOnDisable = 1 << 6,
     kHookOnDestroy = 1 << 7,
+    kHookOnClick = 1 << 8,  // never scheduled: for the checks of what a click can do
     kHookAll = 0xffffffff,
 };
 
@@ -134,6 +135,8 @@ constexpr uint32_t DetectHooks() {
         m |= kHookOnDisable;
     if (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>)
         m |= kHookOnDestroy;
+    if (!std::is_same_v<decltype(&T::OnClick), void (Component::*)()>)
+        m |= kHookOnClick;
     return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "AdsView.h"
@@ -16,6 +17,7 @@ constexpr float kTimeSlack = 1e-4f;
 
 struct Placement {
     std::string id;
+    float readySeconds = 0;         // from Initialize to ready: its own delay or the default
     std::optional<float> reloadAt;  // after a show: ready again at this unscaled time
     bool playing = false;
     bool announced = false;  // its ready callback went out since it last became ready
@@ -48,6 +50,9 @@ struct AdsState {
     AdsSettings settings;
     AdsPolicy policy = AdsPolicy::Finish;
     std::vector<Placement> placements;
+    // Looked up once per call, not once per placement: a frame asks every placement.
+    std::map<std::string, size_t, std::less<>> placementIndex;  // id -> placements
+    std::map<std::string, float, std::less<>> ownReadySeconds;  // settings.placements by id
     std::vector<Callback> queue;
     std::vector<Listener> listeners;
     Video video;
@@ -68,22 +73,29 @@ float Sane(float seconds) {
     return std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
 }
 
+float ReadySecondsOf(std::string_view id) {
+    const AdsState& s = State();
+    const auto own = s.ownReadySeconds.find(id);
+    return own != s.ownReadySeconds.end() ? own->second : s.settings.readySeconds;
+}
+
 Placement& Find(std::string_view id) {
-    auto& ps = State().placements;
-    for (Placement& p : ps)
-        if (p.id == id)
-            return p;
+    AdsState& s = State();
+    if (const auto it = s.placementIndex.find(id); it != s.placementIndex.end())
+        return s.placements[it->second];
     Placement p;
     p.id = std::string(id);
-    ps.push_back(std::move(p));
-    return ps.back();
+    p.readySeconds = ReadySecondsOf(id);
+    s.placementIndex.emplace(p.id, s.placements.size());
+    s.placements.push_back(std::move(p));
+    return s.placements.back();
 }
 
 bool Ready(const Placement& p) {
     const AdsState& s = State();
     if (!s.initialized || s.policy == AdsPolicy::NeverReady || p.playing)
         return false;
-    const float at = p.reloadAt ? *p.reloadAt : s.initializedAt + s.settings.ReadySeconds(p.id);
+    const float at = p.reloadAt ? *p.reloadAt : s.initializedAt + p.readySeconds;
     return Time::unscaledTime + kTimeSlack >= at;
 }
 
@@ -223,6 +235,12 @@ void Ads::Configure(const AdsSettings& settings) {
     s.reloadSeconds = Sane(s.reloadSeconds);
     s.videoSeconds = Sane(s.videoSeconds);
     s.skipSeconds = Sane(s.skipSeconds);
+    // The first delay of an id counts, as AdsSettings::ReadySeconds reads them.
+    State().ownReadySeconds.clear();
+    for (const AdsPlacementDelay& d : s.placements)
+        State().ownReadySeconds.emplace(d.placement, d.readySeconds);
+    for (Placement& p : State().placements)
+        p.readySeconds = ReadySecondsOf(p.id);
     if (State().initialized)
         for (const AdsPlacementDelay& d : s.placements)
             Find(d.placement);

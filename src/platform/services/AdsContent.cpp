@@ -1,4 +1,8 @@
 // The ads service's settings in content, and the words of its policy.
+#include <fmt/format.h>
+
+#include <set>
+
 #include "Ads.h"
 #include "platform/content/Registry.h"
 
@@ -94,13 +98,19 @@ void RegisterAdsTypes() {
             NotNegative(c.reloadSeconds, "reloadSeconds", ctx);
             NotNegative(c.videoSeconds, "videoSeconds", ctx);
             NotNegative(c.skipSeconds, "skipSeconds", ctx);
+            if (c.placements.size() > kMaxAdsPlacements) {
+                ctx.At("placements")
+                    .Error(fmt::format("{} placements; the service takes at most {}",
+                                       c.placements.size(), kMaxAdsPlacements));
+                return;
+            }
+            std::set<std::string_view> seen;
             for (size_t i = 0; i < c.placements.size(); ++i)
-                for (size_t k = 0; k < i; ++k)
-                    if (c.placements[k].placement == c.placements[i].placement)
-                        ctx.At("placements")
-                            .At(i)
-                            .At("placement")
-                            .Error("lists " + c.placements[i].placement + " a second time");
+                if (!seen.insert(c.placements[i].placement).second)
+                    ctx.At("placements")
+                        .At(i)
+                        .At("placement")
+                        .Error("lists " + c.placements[i].placement + " a second time");
         });
 }
 

@@ -28,6 +28,10 @@ std::string_view ToString(AdsPolicy p);
 // never-ready, got \"x\"") for anything else, leaving `out` as it was.
 bool ParseAdsPolicy(std::string_view word, AdsPolicy& out, std::string& error);
 
+// The most placements content may give a delay of their own: the game uses a handful, and
+// more than this is a mistake of the content (each is asked about every frame).
+inline constexpr size_t kMaxAdsPlacements = 64;
+
 // A placement that loads in its own time.
 struct AdsPlacementDelay {
     std::string placement;

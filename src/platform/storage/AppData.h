@@ -12,8 +12,18 @@ class AppData {
   public:
     // The folder, without a trailing separator.
     static const std::string& Folder();
-    // Overrides the environment; takes effect at the next Folder() call.
+    // Overrides the environment; takes effect at the next Folder() call. Releases the lock
+    // on the folder before it, if this process held one.
     static void SetFolder(std::string folder);
+
+    // Takes the folder for this process: every process that reads and saves the player's data
+    // keeps its own copy of it in memory, so two on one folder would each write back their
+    // own and lose the other's. The lock (the file "horde.lock" in the folder, which names
+    // the holder's process) is held until the process ends or the folder changes; taking it
+    // again is free. False, with `error` saying who holds it, when another process does. A
+    // folder in which the lock file cannot be made is not locked (nothing can be saved in
+    // it either, and the saves say so).
+    static bool Lock(std::string& error);
 };
 
 }  // namespace horde

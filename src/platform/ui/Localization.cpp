@@ -39,32 +39,41 @@ bool Localization::IsLanguage(std::string_view code) {
     return std::find(l.begin(), l.end(), code) != l.end();
 }
 
+bool Localization::ReadLanguageFile(const ContentLibrary& content, const std::string& code,
+                                    std::map<std::string, std::string>& table,
+                                    ContentErrors& errors) {
+    const std::string rel = "locale/" + code + ".json";
+    std::error_code ec;
+    if (!std::filesystem::exists(content.root() / rel, ec))
+        return false;
+    auto json = content.ReadJson(rel, errors);
+    if (!json)
+        return false;
+    const std::string file = content.DisplayPath(rel);
+    if (!json->is_object()) {
+        errors.push_back({file, "", "a language file is an object of texts by key"});
+        return false;
+    }
+    for (auto& [key, value] : json->items()) {
+        if (!value.is_string()) {
+            errors.push_back(
+                {file, PointerAppend("", key), "expected a text, got " + JsonTypeName(value)});
+            continue;
+        }
+        table[key] = value.get<std::string>();
+    }
+    return true;
+}
+
 bool Localization::Load(const ContentLibrary& content, ContentErrors& errors) {
     (void)registered;
     const size_t before = errors.size();
     S().texts.clear();
     for (const std::string& code : Languages()) {
-        const std::string rel = "locale/" + code + ".json";
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(content.root() / rel, ec))
-            continue;
-        auto json = content.ReadJson(rel, errors);
-        if (!json)
-            continue;
-        const std::string file = content.DisplayPath(rel);
-        if (!json->is_object()) {
-            errors.push_back({file, "", "a language file is an object of texts by key"});
-            continue;
-        }
-        auto& table = S().texts[code];
-        for (auto& [key, value] : json->items()) {
-            if (!value.is_string()) {
-                errors.push_back(
-                    {file, PointerAppend("", key), "expected a text, got " + JsonTypeName(value)});
-                continue;
-            }
-            table[key] = value.get<std::string>();
-        }
+        std::map<std::string, std::string> table;
+        if (ReadLanguageFile(content, code, table, errors))
+            for (auto& [key, text] : table)
+                S().texts[code][key] = std::move(text);
     }
     ++S().generation;
     return errors.size() == before;

@@ -33,6 +33,11 @@ class Localization {
     // kept. False when anything was reported. A missing file is no error (a language that
     // is not translated yet reads English).
     static bool Load(const ContentLibrary& content, ContentErrors& errors);
+    // One language file, `locale/<CODE>.json`, read into `table` with Load's checks (the
+    // errors appended). False when the file is missing, or is no JSON object; a value that
+    // is no text is reported and left out.
+    static bool ReadLanguageFile(const ContentLibrary& content, const std::string& code,
+                                 std::map<std::string, std::string>& table, ContentErrors& errors);
     // Adds or replaces one text (tests, tools).
     static void Set(std::string_view code, std::string key, std::string text);
 
@@ -58,7 +63,9 @@ class Localization {
     // Checks a content folder's texts without loading them: every label key written in its
     // scenes, templates and interface panels ("key" of a Label, in a component or an override)
     // must have a text in every language, and a language file must hold no key that English
-    // lacks. Each problem is reported at the label's key (or the text's own pointer).
+    // lacks. Each problem is reported at the label's key (or the text's own pointer). A
+    // language file's own errors are reported at the file, as Load reports them, and a file
+    // that does not read as a whole is not held against every label a second time.
     static void CheckTexts(const ContentLibrary& content, ContentErrors& errors);
 };
 

@@ -1,5 +1,7 @@
 // Localization::CheckTexts: the label keys of a content folder against its language files.
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,19 +51,16 @@ void FindKeys(const Json& j, const std::string& pointer, const std::string& file
 }  // namespace
 
 void Localization::CheckTexts(const ContentLibrary& content, ContentErrors& errors) {
-    // The texts of each language that has a file; a broken file is reported by Load's checks
-    // too, here only what it holds counts.
+    // The texts of each language that has a file, and the files that do not read at all: a
+    // truncated file is one error at the file, not one at every label.
     std::map<std::string, std::map<std::string, std::string>> texts;
+    std::set<std::string> unread;
     for (const std::string& code : Languages()) {
-        const std::string rel = "locale/" + code + ".json";
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(content.root() / rel, ec))
-            continue;
-        ContentErrors ignored;
-        if (auto j = content.ReadJson(rel, ignored); j && j->is_object())
-            for (auto& [key, value] : j->items())
-                if (value.is_string())
-                    texts[code][key] = value.get<std::string>();
+        const bool present =
+            std::filesystem::exists(content.root() / ("locale/" + code + ".json"), ec);
+        if (!ReadLanguageFile(content, code, texts[code], errors) && present)
+            unread.insert(code);
     }
 
     std::vector<KeyUse> uses;
@@ -75,7 +74,7 @@ void Localization::CheckTexts(const ContentLibrary& content, ContentErrors& erro
     for (const KeyUse& u : uses) {
         std::string lacking;
         for (const std::string& code : Languages())
-            if (!texts[code].count(u.key))
+            if (!unread.count(code) && !texts[code].count(u.key))
                 lacking += (lacking.empty() ? "" : ", ") + code;
         if (!lacking.empty())
             errors.push_back({u.file, u.pointer, "no text for \"" + u.key + "\" in " + lacking});
@@ -83,7 +82,7 @@ void Localization::CheckTexts(const ContentLibrary& content, ContentErrors& erro
 
     const auto& english = texts["EN"];
     for (const std::string& code : Languages()) {
-        if (code == "EN")
+        if (code == "EN" || unread.count("EN"))
             continue;
         for (const auto& [key, text] : texts[code])
             if (!english.count(key))

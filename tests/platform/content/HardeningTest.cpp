@@ -1,6 +1,7 @@
 // Content that a careless edit or a fuzzer can write: every case must end as a content error
 // naming the file and the JSON pointer, never as a crash or a silently wrong value.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -136,6 +137,19 @@ TEST_F(HardeningTest, NumberOverflowInAnyContentFileIsAnError) {
     EXPECT_EQ(errors[1].ToString(), File("animations/a.json") +
                                         ": /length: invalid JSON at line 1, column 12: number out "
                                         "of range: -1e999");
+}
+
+TEST_F(HardeningTest, AContentFileThatIsNoRegularFileIsAnErrorNotAWait) {
+    // A FIFO blocked the read in its open, for ever (no writer comes).
+    ASSERT_EQ(mkfifo(File("scenes/S.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(content.dir() / "prefabs/t.json");
+    ContentLibrary lib(content.dir());
+    EXPECT_EQ(Joined(lib.CheckAll()),
+              File("scenes/S.json") + ": /: cannot read the file: not a regular file\n");
+    ContentErrors errors;
+    EXPECT_EQ(lib.Template("t", errors), nullptr);
+    EXPECT_EQ(Joined(errors),
+              File("prefabs/t.json") + ": /: cannot read the file: a folder, not a file\n");
 }
 
 TEST_F(HardeningTest, ChildrenNestedTooDeepAreAnError) {

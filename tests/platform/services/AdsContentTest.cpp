@@ -53,6 +53,16 @@ struct BadConfig {
     const char* message;  // a part of it
 };
 
+// One more placement than the service takes: each was looked up through all the others every
+// frame, and any number passed the check.
+std::string Placements(size_t n) {
+    std::string list;
+    for (size_t i = 0; i < n; ++i)
+        list += (i ? ", " : "") + ("{\"placement\": \"p" + std::to_string(i) + "\"}");
+    return R"("placements": [)" + list + "]";
+}
+const std::string kTooManyPlacements = Placements(kMaxAdsPlacements + 1);
+
 const BadConfig kBadConfigs[] = {
     {R"("videoSeconds": -1)", "/videoSeconds", "must not be negative"},
     {R"("readySeconds": "soon")", "/readySeconds", "expected a number"},
@@ -66,6 +76,7 @@ const BadConfig kBadConfigs[] = {
     {R"("placements": ["banner"])", "/placements/0", "expected {\"placement\""},
     {R"("placements": [{"placement": "banner"}, {"placement": "banner", "readySeconds": 1}])",
      "/placements/1/placement", "lists banner a second time"},
+    {kTooManyPlacements.c_str(), "/placements", "65 placements; the service takes at most 64"},
 };
 
 TEST_F(AdsTest, BadAdsConfigIsReportedWithFileAndPointer) {

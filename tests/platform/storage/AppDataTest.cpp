@@ -1,7 +1,10 @@
 #include "platform/storage/AppData.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -65,6 +68,50 @@ TEST(AppData, TheFolderComesFromTheFirstSourceThatIsSetAndIsCreated) {
         EXPECT_EQ(AppData::Folder(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.expected;
     }
+}
+
+// The lock as another process sees it: a descriptor of its own on the lock file.
+bool TakenByAnother(const std::string& folder) {
+    const int fd = ::open((folder + "/horde.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0);
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return taken;
+}
+
+TEST(AppData, OneProcessAtATimeHoldsAFolderUntilItMovesToAnother) {
+    test::TempDir dir;
+    ProcessState::ResetAll();
+    AppData::SetFolder(dir / "a");
+    std::string error;
+    ASSERT_TRUE(AppData::Lock(error)) << error;
+    EXPECT_TRUE(AppData::Lock(error)) << "taking it again is free";
+    EXPECT_TRUE(TakenByAnother(dir / "a"));
+    AppData::SetFolder(dir / "b");
+    EXPECT_FALSE(TakenByAnother(dir / "a")) << "released with the folder";
+    ASSERT_TRUE(AppData::Lock(error)) << error;
+    ProcessState::ResetAll();
+    EXPECT_FALSE(TakenByAnother(dir / "b")) << "released with the process's state";
+}
+
+TEST(AppData, AFolderHeldByAnotherProcessIsRefusedWithItsHolder) {
+    test::TempDir dir;
+    ProcessState::ResetAll();
+    AppData::SetFolder(dir.path());
+    // The other process: its own descriptor, its lock, its id in the file.
+    const int other = ::open((dir / "horde.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::write(other, "4242", 4), 4);
+    std::string error;
+    EXPECT_FALSE(AppData::Lock(error));
+    EXPECT_NE(error.find(dir.path() + " is in use by another horde process (process 4242)"),
+              std::string::npos)
+        << error;
+    ::close(other);
+    error.clear();
+    EXPECT_TRUE(AppData::Lock(error)) << error;
+    ProcessState::ResetAll();
 }
 
 }  // namespace
