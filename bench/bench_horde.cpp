@@ -3,8 +3,10 @@
 // obstacles. What the horde's own scripts cost per frame, against its size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "app/Types.h"
 #include "horde/Horde.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
@@ -21,12 +23,8 @@ using namespace horde;
 namespace {
 
 void BM_HordeRun(benchmark::State& state) {
-    RegisterPhysicsTypes();
-    RegisterNavigationTypes();
-    RegisterAnimationTypes();
-    RegisterAudioTypes();
-    RegisterRenderTypes();
-    RegisterHordeTypes();
+    // Every type: the members' clips call components of other modules (the gunner's flash).
+    RegisterAllTypes();
     const test::TempDir data;
     AppData::SetFolder(data.path());
     ContentLibrary lib(std::filesystem::path(HORDE_SOURCE_DIR) / "content");
@@ -42,9 +40,12 @@ void BM_HordeRun(benchmark::State& state) {
         Scene scene;
         scene.CreateObject("GameParameter").AddComponent<GameParameter>().fAdjustment_Damage = 1;
         auto& ground = scene.CreateObject("Ground").AddComponent<NavMeshArea>();
-        const float width = 20 + n / 25.0f;
-        ground.center = {0, -0.5f, 900};
-        ground.size = {width, 1, 2000};
+        // Ground under the whole grid, from behind its last row to past the goal; wider for a
+        // bigger horde, up to 60 m, which keeps the navmesh of 5,000 within the builder's grid.
+        const float width = std::min(20 + n / 25.0f, 60.0f);
+        const float back = std::max(100.0f, 1.1f * (n / 9 + 1) + 10);
+        ground.center = {0, -0.5f, (1900 - back) / 2};
+        ground.size = {width, 1, 1900 + back};
         scene.CreateObject("Goal").SetTag("MainTarget");
         scene.Find("Goal")->transform().SetPosition({0, 0, 1800});
         // The level's grid: nine columns 1.1 apart, rows going back.

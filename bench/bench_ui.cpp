@@ -17,6 +17,7 @@
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Ads.h"
 #include "platform/storage/AppData.h"
 #include "platform/ui/Ui.h"
 #include "profile/GameParameter.h"
@@ -52,7 +53,8 @@ void BM_UiFrame(benchmark::State& state) {
     Localization::Load(lib, errors);
     TemplateRef interface = lib.Template("Interface", errors);
     if (!interface) {
-        state.SkipWithError("content/ui/Interface.json does not load");
+        state.SkipWithError(errors.empty() ? "content/ui/Interface.json does not load"
+                                           : errors.front().ToString().c_str());
         return;
     }
     Scene scene;
@@ -96,6 +98,9 @@ void BM_LoadLevel(benchmark::State& state) {
     ProcessState::ResetAll();
     RegisterAllTypes();
     AppData::SetFolder(data.path);
+    // No ad: an interstitial ready after a few levels' time would pause the game over the
+    // results and cover the button; what is timed is the bank, the save and the load.
+    Ads::SetPolicy(AdsPolicy::NeverReady);
     ContentLibrary lib(kContent);
     ContentErrors errors;
     Localization::Load(lib, errors);
@@ -105,7 +110,8 @@ void BM_LoadLevel(benchmark::State& state) {
     // Both levels parsed once, as a running game has them after their first load.
     for (const char* name : {"Level_01", "Level_02"})
         if (!lib.SceneByName(name, errors)) {
-            state.SkipWithError("a level does not load");
+            state.SkipWithError(errors.empty() ? "a level does not load"
+                                               : errors.front().ToString().c_str());
             return;
         }
     const char* next = "/Interface/ResultsWin/Card/Next";
@@ -122,8 +128,8 @@ void BM_LoadLevel(benchmark::State& state) {
             scene.Frame(1.0f / 60);
         state.ResumeTiming();
 
-        if (!ClickWidget(scene, next).empty()) {
-            state.SkipWithError("the next-level button cannot be clicked");
+        if (const std::string why = ClickWidget(scene, next); !why.empty()) {
+            state.SkipWithError(("the next-level button cannot be clicked: " + why).c_str());
             return;
         }
         for (int i = 0; i < 60 && scene.activeSceneName() != "Level_02"; ++i)

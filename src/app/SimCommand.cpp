@@ -12,6 +12,7 @@
 #include "Paths.h"
 #include "ScratchFolder.h"
 #include "Sim.h"
+#include "SimBots.h"
 #include "SimLevelFacts.h"
 #include "SimReport.h"
 #include "SimRowChecks.h"
@@ -70,8 +71,16 @@ void AddSimCommand(CLI::App& app) {
     cmd->add_option("--bot", *bot,
                     "next: the next-level button, buys the cheapest card it can afford; greedy: "
                     "every rewarded video offered, buys the most horde value per coin; saver: "
-                    "never buys (default next)")
-        ->check(CLI::IsMember({"next", "greedy", "saver"}));
+                    "never buys (default next). A list (next,saver) or all plays the bots side "
+                    "by side, each in a process of its own, and prints each one's rows under "
+                    "its name")
+        ->check(CLI::Validator(
+            [](const std::string& word) {
+                std::string error;
+                SimBotList(word, error);
+                return error;
+            },
+            "", "Bots"));
     cmd->add_option(
            "--ads", *ads,
            "Who answers the ads' videos: finish, skip, fail or never-ready (default finish)")
@@ -91,8 +100,25 @@ void AddSimCommand(CLI::App& app) {
         kMaxLevelSeconds));
     cmd->callback([o, content, bot, ads, json, report] {
         o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
-        ParseSimBot(*bot, o->bot);
         std::string error;
+        const std::vector<std::string> bots = SimBotList(*bot, error);  // checked above
+        if (bots.size() > 1) {
+            if (!report->empty()) {
+                std::cerr << "horde sim: --report takes one bot\n";
+                throw CLI::RuntimeError(2);
+            }
+            std::vector<std::string> args = {"--levels", std::to_string(o->levels),
+                                             "--seed",   std::to_string(o->seed),
+                                             "--ads",    *ads};
+            if (!content->empty())
+                args.insert(args.end(), {"--content", *content});
+            if (*json)
+                args.push_back("--json");
+            if (const int code = RunSimBots(bots, args, o->dataDir, *json))
+                throw CLI::RuntimeError(code);
+            return;
+        }
+        ParseSimBot(bots.front(), o->bot);
         ParseAdsPolicy(*ads, o->ads, error);  // checked above
         std::optional<ScratchFolder> scratch;
         if (o->dataDir.empty()) {

@@ -56,6 +56,9 @@ void Npc_AI::Start() {
         m_CurentCollider = Ref<CapsuleCollider>(GetComponent<CapsuleCollider>());
     if (NavMeshAgent* agent = m_NavMeshAgent.get())
         agent->acceleration = 100;
+    // Debris that has settled lets a member through (and never wakes for one).
+    if (Rigidbody* body = GetComponent<Rigidbody>())
+        body->crowd = true;
     if (const Waypoint_Union* path = m_Waypoint_Union.get())
         iTotalWayPoint = path->count();
     Object* main = m_MainTarget.get();

@@ -30,6 +30,8 @@ void RagdollHandler::SetRagdoll_State(bool b_RegDol, Vec3 v_Velosity) {
         body->drag = 0.2f;
         body->mass = 0.3f;
         body->isKinematic = !b_RegDol;
+        if (b_RegDol)
+            body->MakeDebris();
         body->SetVelocity(v_Velosity);
         if (Rigidbody* pelvis = PelvisRigidbodies.get())
             pelvis->SetVelocity(1.1f * v_Velosity);

@@ -9,6 +9,7 @@ void ReleaseComplexPart(Object& part) {
         body->isKinematic = false;
         body->detectCollisions = true;
         body->useGravity = true;
+        body->MakeDebris();
     }
     if (BoxCollider* box = part.GetComponent<BoxCollider>())
         box->SetEnabled(true);
@@ -21,6 +22,7 @@ void ReleasePieces(const std::vector<Ref<Rigidbody>>& pieces) {
         if (Rigidbody* body = piece.get()) {
             body->isKinematic = false;
             body->detectCollisions = true;
+            body->MakeDebris();
             FallLimit::On(body->gameObject());
         }
 }

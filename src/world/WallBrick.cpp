@@ -12,6 +12,7 @@ void WallBrick::OnTriggerEnter(Collider& col) {
         body->isKinematic = false;
         body->detectCollisions = true;
         body->useGravity = true;
+        body->MakeDebris();
         FallLimit::On(gameObject());
     }
     if (const Template* fx = m_ExplosionSfx.get())

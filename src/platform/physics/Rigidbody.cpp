@@ -109,6 +109,10 @@ void Rigidbody::WakeUp() {
         sleepRequested_ = false;
 }
 
+void Rigidbody::MakeDebris() {
+    debris_ = true;  // a second call keeps the age of the first
+}
+
 bool Rigidbody::IsSleeping() const {
     return slot_ ? slot_->world->Sleeping(*this) : sleepRequested_;
 }

@@ -32,6 +32,9 @@ class Rigidbody : public Component {
     bool useGravity = true;
     bool isKinematic = false;
     bool detectCollisions = true;  // false: no contacts, no triggers, not seen by queries
+    // One of a crowd of characters moved by their agents (a horde): settled debris lets it
+    // through (MakeDebris).
+    bool crowd = false;
 
     Vec3 velocity() const;
     void SetVelocity(Vec3 v);
@@ -60,6 +63,16 @@ class Rigidbody : public Component {
     void WakeUp();
     bool IsSleeping() const;
 
+    // From now on the body is debris: a piece of something broken, left to lie where it falls
+    // for the rest of the scene. For its first kDebrisFreshSeconds it collides with everything
+    // (a crowd still scatters the pieces it bursts through); after that no longer with crowd
+    // bodies, which therefore never wake it. It sleeps after kDebrisRestSeconds at rest and
+    // does not sweep (continuous collision is for fast, small bodies, and pieces only fall).
+    void MakeDebris();
+    bool isDebris() const { return debris_; }
+    static constexpr float kDebrisFreshSeconds = 2;
+    static constexpr float kDebrisRestSeconds = 0.5f;
+
     void OnEnable() override;
     void OnDisable() override;
     ~Rigidbody() override;
@@ -71,6 +84,8 @@ class Rigidbody : public Component {
     Vec3 pendingForce_{0, 0, 0};   // newtons over the next step
     Vec3 pendingDeltaV_{0, 0, 0};  // metres per second, at the next step
     bool sleepRequested_ = false;  // asked for while the body is not simulated
+    bool debris_ = false;
+    float debrisAge_ = 0;  // physics time since MakeDebris
 };
 
 }  // namespace horde

@@ -86,7 +86,6 @@ void WorldImpl::CheckChanges() {
 }
 
 void WorldImpl::SyncBefore(float dt) {
-    (void)dt;
     for (ConstantForce* f : forces_) {
         if (!f->isActiveAndEnabled())
             continue;
@@ -97,30 +96,68 @@ void WorldImpl::SyncBefore(float dt) {
         }
     }
 
+    // Bullet puts a body to sleep after gDeactivationTime at rest; debris gets there sooner by
+    // starting its count that much further on.
+    const float restHeadStart = gDeactivationTime - Rigidbody::kDebrisRestSeconds;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PrefetchAhead(bodies_, i);
         BodySlot& b = *bodies_[i];
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
+        b.crowd = rb.crowd;
+        if (rb.debris_) {
+            rb.debrisAge_ += dt;
+            b.settled = rb.debrisAge_ > Rigidbody::kDebrisFreshSeconds;
+        }
         Vec3 pos;
         Quat rot;
         ObjectPose(rb.transform(), pos, rot);
-        const btTransform frame = ToBt(pos + rot * b.com, rot);
         if (b.kinematic) {
             // Mass, drag and gravity mean nothing here; the body is rebuilt, and they are
             // applied, when it stops being kinematic.
-            // Bullet derives the kinematic velocity from the last pose to this one.
-            body.setWorldTransform(frame);
-            b.writtenPosition = pos;
-            b.writtenRotation = rot;
             rb.pendingVelocity_.reset();
             rb.pendingAngularVelocity_.reset();
             rb.pendingForce_ = rb.pendingDeltaV_ = Vec3(0);
-            if (b.foreignChildren)
+            if (b.foreignChildren) {
+                body.setWorldTransform(ToBt(pos + rot * b.com, rot));
+                b.writtenPosition = pos;
+                b.writtenRotation = rot;
                 RefreshChildren(b, pos, rot);
+                continue;
+            }
+            if (pos == b.writtenPosition && rot == b.writtenRotation) {
+                // Still: asleep, Bullet neither saves its state nor refits its bounds, and a
+                // dynamic body that meets it still collides with it. It stays awake for one
+                // step after it was placed or last moved, so the narrow phase sees it where it
+                // stands (a body placed inside a trigger enters it) and its speed comes to 0.
+                if (b.justPlaced) {
+                    b.justPlaced = false;
+                } else if (body.getActivationState() != ISLAND_SLEEPING) {
+                    body.setInterpolationWorldTransform(body.getWorldTransform());
+                    body.setLinearVelocity(btVector3(0, 0, 0));
+                    body.setAngularVelocity(btVector3(0, 0, 0));
+                    body.forceActivationState(ISLAND_SLEEPING);
+                }
+                continue;
+            }
+            // Bullet derives the kinematic velocity from the last pose to this one.
+            body.setWorldTransform(ToBt(pos + rot * b.com, rot));
+            if (body.getActivationState() != DISABLE_DEACTIVATION)
+                body.forceActivationState(DISABLE_DEACTIVATION);
+            b.justPlaced = true;
+            b.writtenPosition = pos;
+            b.writtenRotation = rot;
             continue;
         }
+        const btTransform frame = ToBt(pos + rot * b.com, rot);
         ApplyDesign(b, false);
+        if (rb.debris_) {
+            if (body.getCcdMotionThreshold() != 0)
+                body.setCcdMotionThreshold(0);
+            const float rest = body.getDeactivationTime();
+            if (rest > 0 && rest < restHeadStart)
+                body.setDeactivationTime(rest + restHeadStart);
+        }
         if (pos != b.writtenPosition || rot != b.writtenRotation) {  // a script moved it
             body.setWorldTransform(frame);
             body.setInterpolationWorldTransform(frame);
@@ -234,6 +271,14 @@ ColliderSlot* WorldImpl::ColliderOf(const btCollisionObject* o, int childIndex) 
     return nullptr;
 }
 
+bool CrowdPassesThrough(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getUserIndex() != kBodyObject || b->getUserIndex() != kBodyObject)
+        return false;
+    const auto* x = static_cast<const BodySlot*>(a->getUserPointer());
+    const auto* y = static_cast<const BodySlot*>(b->getUserPointer());
+    return (x->crowd && y->settled) || (y->crowd && x->settled);
+}
+
 bool WorldImpl::WantsPair(const btCollisionObject* a, const btCollisionObject* b) const {
     struct Side {
         const BodySlot* body = nullptr;
@@ -257,6 +302,8 @@ bool WorldImpl::WantsPair(const btCollisionObject* a, const btCollisionObject* b
     if (!side(a, sa) || !side(b, sb))
         return false;
     if (sa.body && sa.body == sb.body)
+        return false;
+    if (CrowdPassesThrough(a, b))
         return false;
     if (sa.trigger || sb.trigger)
         return sa.movable || sb.movable;

@@ -44,6 +44,15 @@ float Damping(float drag, float dt) {
     return std::clamp(1 - std::pow(1 / (1 + drag * dt), 1 / dt), 0.0f, 1.0f);
 }
 
+void ClearContacts(btBroadphasePair& pair) {
+    if (!pair.m_algorithm)
+        return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        manifolds[i]->clearManifold();
+}
+
 bool IsDirectBody(const btCollisionObject* o) {
     return o->getUserIndex() == kBodyObject &&
            static_cast<const BodySlot*>(o->getUserPointer())->direct;
@@ -59,18 +68,17 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const btCollisionShape* sa = a->getCollisionShape();
     const btCollisionShape* sb = b->getCollisionShape();
+    if (CrowdPassesThrough(a, b)) {
+        ClearContacts(pair);
+        return;
+    }
     if ((IsDirectBody(a) || IsDirectBody(b)) && !sa->isCompound() && !sb->isCompound() &&
         dispatcher.needsCollision(a, b)) {
         btVector3 loA, hiA, loB, hiB;
         sa->getAabb(a->getWorldTransform(), loA, hiA);
         sb->getAabb(b->getWorldTransform(), loB, hiB);
         if (!TestAabbAgainstAabb2(loA, hiA, loB, hiB)) {
-            if (pair.m_algorithm) {
-                btManifoldArray manifolds;
-                pair.m_algorithm->getAllContactManifolds(manifolds);
-                for (int i = 0; i < manifolds.size(); ++i)
-                    manifolds[i]->clearManifold();
-            }
+            ClearContacts(pair);
             return;
         }
     }
@@ -520,6 +528,8 @@ void WorldImpl::RebuildBody(BodySlot& b) {
 
     b.kinematic = rb.isKinematic;
     b.detect = rb.detectCollisions;
+    b.crowd = rb.crowd;
+    b.settled = rb.debris_ && rb.debrisAge_ > Rigidbody::kDebrisFreshSeconds;
     int flags = b.body->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic)
@@ -527,6 +537,7 @@ void WorldImpl::RebuildBody(BodySlot& b) {
     b.body->setCollisionFlags(flags);
     ApplyDesign(b, true);
     if (b.kinematic) {
+        b.justPlaced = true;
         b.body->forceActivationState(DISABLE_DEACTIVATION);
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -543,7 +554,7 @@ void WorldImpl::RebuildBody(BodySlot& b) {
         const float h = 0.5f * (hi - lo).m_floats[(hi - lo).minAxis()];
         minHalf = minHalf == 0 ? h : std::min(minHalf, h);
     }
-    b.body->setCcdMotionThreshold(b.kinematic ? 0 : minHalf);
+    b.body->setCcdMotionThreshold(b.kinematic || rb.debris_ ? 0 : minHalf);
     b.body->setCcdSweptSphereRadius(0.5f * minHalf);
 
     b.depth = DepthOf(t);

@@ -104,6 +104,9 @@ struct BodySlot {
     Vec3 writtenPosition{0, 0, 0};  // the object's pose as physics last wrote or read it
     Quat writtenRotation = Identity();
     Vec3 stepVelocity{0, 0, 0};  // linear velocity just before the step (for contacts)
+    bool crowd = false;          // the body's crowd field, as of this step
+    bool justPlaced = true;      // kinematic, placed or moved last step: awake one step more
+    bool settled = false;        // debris past its fresh seconds: crowd bodies pass through it
 
     bool simulated() const { return body && !kinematic; }
     const Component* owner() const { return rb; }
@@ -232,6 +235,10 @@ class WorldImpl {
     std::vector<uint64_t> scratchTriggers_, scratchContacts_, scratchGone_, scratchCame_;
     std::vector<Touch> scratchTouches_;
 };
+
+// A crowd body and settled debris: no pair, and a pair made before the debris settled gets no
+// narrow phase (its contact points cleared).
+bool CrowdPassesThrough(const btCollisionObject* a, const btCollisionObject* b);
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;

@@ -1,0 +1,229 @@
+#include "SimBots.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "Sim.h"
+#include "platform/content/JsonReader.h"
+
+namespace horde {
+
+std::vector<std::string> SimBotList(const std::string& word, std::string& error) {
+    if (word == "all")
+        return {"next", "greedy", "saver"};
+    std::vector<std::string> bots;
+    std::stringstream in(word);
+    for (std::string name; std::getline(in, name, ',');) {
+        SimBot bot;
+        if (!ParseSimBot(name, bot)) {
+            error = fmt::format("\"{}\" is not a bot (next, greedy, saver or all)", name);
+            return {};
+        }
+        if (std::find(bots.begin(), bots.end(), name) != bots.end()) {
+            error = fmt::format("the bot {} is named twice", name);
+            return {};
+        }
+        bots.push_back(name);
+    }
+    if (bots.empty() || word.back() == ',')
+        error = "no bot named";
+    return error.empty() ? bots : std::vector<std::string>{};
+}
+
+namespace {
+
+struct Child {
+    std::string bot;
+    pid_t pid = -1;
+    int out = -1, err = -1;  // read ends of its stdout and stderr
+    std::string stdoutText, stderrText;
+    int code = 1;
+};
+
+// Starts this program again as `horde sim ... --bot <bot>`, its output into two pipes.
+bool Start(Child& c, const std::vector<std::string>& args) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return false;
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    c.pid = fork();
+    if (c.pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    if (c.pid < 0) {
+        close(out[0]);
+        close(err[0]);
+        return false;
+    }
+    c.out = out[0];
+    c.err = err[0];
+    return true;
+}
+
+// Reads every child's two pipes to their ends, whichever has something, so no child waits on
+// a full pipe while another is read.
+void ReadAll(std::vector<Child>& children) {
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<std::pair<Child*, bool>> whose;  // the child, and whether it is stdout
+        for (Child& c : children) {
+            if (c.out >= 0) {
+                fds.push_back({c.out, POLLIN, 0});
+                whose.emplace_back(&c, true);
+            }
+            if (c.err >= 0) {
+                fds.push_back({c.err, POLLIN, 0});
+                whose.emplace_back(&c, false);
+            }
+        }
+        if (fds.empty())
+            return;
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!fds[i].revents)
+                continue;
+            auto [c, isOut] = whose[i];
+            char buffer[4096];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (isOut ? c->stdoutText : c->stderrText).append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                (isOut ? c->out : c->err) = -1;
+            }
+        }
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The simulated seconds a bot's last line gives, which is then left out: the speed line is
+// printed once for all the bots.
+bool TakeSimulated(std::vector<std::string>& lines, bool json, double& seconds) {
+    if (lines.empty())
+        return false;
+    if (json) {
+        const Json last = Json::parse(lines.back(), nullptr, false);
+        if (!last.is_object() || !last.contains("simulated_seconds"))
+            return false;
+        seconds = last["simulated_seconds"].get<double>();
+    } else if (std::sscanf(lines.back().c_str(), "%lf s simulated in", &seconds) != 1) {
+        return false;
+    }
+    lines.pop_back();
+    return true;
+}
+
+}  // namespace
+
+int RunSimBots(const std::vector<std::string>& bots, const std::vector<std::string>& args,
+               const std::string& dataDir, bool json) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Child> children(bots.size());
+    int code = 0;
+    for (size_t i = 0; i < bots.size(); ++i) {
+        Child& c = children[i];
+        c.bot = bots[i];
+        std::vector<std::string> argv = {"horde", "sim"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), {"--bot", c.bot});
+        if (!dataDir.empty()) {
+            const std::filesystem::path folder = std::filesystem::path(dataDir) / c.bot;
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            argv.insert(argv.end(), {"--data-dir", folder.string()});
+        }
+        if (!Start(c, argv)) {
+            std::cerr << "horde sim: cannot start the bot " << c.bot << "\n";
+            code = 1;
+        }
+    }
+    ReadAll(children);
+    for (Child& c : children) {
+        if (c.pid <= 0)
+            continue;
+        int status = 0;
+        while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        c.code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    double simulated = 0;
+    for (Child& c : children) {
+        std::vector<std::string> lines = Lines(c.stdoutText);
+        double seconds = 0;
+        if (c.code == 0 && !TakeSimulated(lines, json, seconds))
+            c.code = 1;  // a bot that printed no speed line did not finish
+        simulated += seconds;
+        if (!json)
+            std::cout << "bot " << c.bot << "\n";
+        for (const std::string& line : lines) {
+            if (!json) {
+                std::cout << line << "\n";
+                continue;
+            }
+            Json row = Json::parse(line, nullptr, false);
+            if (row.is_object()) {
+                row["bot"] = c.bot;
+                std::cout << row.dump() << "\n";
+            } else {
+                std::cout << line << "\n";
+            }
+        }
+        for (const std::string& line : Lines(c.stderrText))
+            std::cerr << c.bot << ": " << line << "\n";
+        code = std::max(code, c.code);
+    }
+    if (code != 0)
+        return code;
+    const double speed = simulated / std::max(wall, 1e-6);
+    if (json)
+        std::cout << Json{{"bots", bots},
+                          {"simulated_seconds", simulated},
+                          {"wall_seconds", wall},
+                          {"speed", speed}}
+                         .dump()
+                  << "\n";
+    else
+        std::cout << fmt::format("{} bots: {:.0f} s simulated in {:.2f} s: {:.0f}x real time\n",
+                                 bots.size(), simulated, wall, speed);
+    return 0;
+}
+
+}  // namespace horde
