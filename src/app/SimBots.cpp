@@ -9,12 +9,18 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include <fmt/format.h>
 
+#include "ScratchFolder.h"
 #include "Sim.h"
+#include "SimReport.h"
 #include "platform/content/JsonReader.h"
 
 namespace horde {
@@ -148,19 +154,69 @@ bool TakeSimulated(std::vector<std::string>& lines, bool json, double& seconds) 
     return true;
 }
 
+// The text of `page` between `open` and `close`, or nullopt.
+std::optional<std::string_view> Between(std::string_view page, std::string_view open,
+                                        std::string_view close) {
+    const size_t a = page.find(open);
+    if (a == std::string_view::npos)
+        return std::nullopt;
+    const size_t from = a + open.size();
+    const size_t b = page.find(close, from);
+    if (b == std::string_view::npos)
+        return std::nullopt;
+    return page.substr(from, b - from);
+}
+
 }  // namespace
 
+std::string SimBotsPage(const std::vector<std::string>& bots,
+                        const std::vector<std::string>& pages) {
+    if (pages.empty() || pages.size() != bots.size())
+        return {};
+    const auto style = Between(pages.front(), "<style>\n", "</style>");
+    if (!style)
+        return {};
+    std::string names;
+    for (const std::string& b : bots)
+        names += (names.empty() ? "" : ", ") + b;
+    const std::string title = EscapeHtml("horde sim: bots " + names);
+    std::string page = fmt::format(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>{0}</title>\n<style>\n{1}</style>\n</head>\n<body>\n",
+        title, *style);
+    for (const std::string& p : pages) {
+        const auto body = Between(p, "<body>\n", "</body>");
+        if (!body)
+            return {};
+        page += "<section>\n";
+        page += *body;
+        page += "</section>\n";
+    }
+    return page + "</body>\n</html>\n";
+}
+
 int RunSimBots(const std::vector<std::string>& bots, const std::vector<std::string>& args,
-               const std::string& dataDir, bool json) {
+               const std::string& dataDir, const std::string& report, bool json) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<Child> children(bots.size());
     int code = 0;
+    std::optional<ScratchFolder> pages;
+    if (!report.empty()) {
+        try {
+            pages.emplace();
+        } catch (const std::system_error& e) {
+            std::cerr << "horde sim: " << e.what() << "\n";
+            return 1;
+        }
+    }
     for (size_t i = 0; i < bots.size(); ++i) {
         Child& c = children[i];
         c.bot = bots[i];
         std::vector<std::string> argv = {"horde", "sim"};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--bot", c.bot});
+        if (pages)
+            argv.insert(argv.end(), {"--report", (pages->path() / (c.bot + ".html")).string()});
         if (!dataDir.empty()) {
             const std::filesystem::path folder = std::filesystem::path(dataDir) / c.bot;
             std::error_code ec;
@@ -209,6 +265,23 @@ int RunSimBots(const std::vector<std::string>& bots, const std::vector<std::stri
         for (const std::string& line : Lines(c.stderrText))
             std::cerr << c.bot << ": " << line << "\n";
         code = std::max(code, c.code);
+    }
+    // The page is written however the runs went, as a single bot's is.
+    if (pages) {
+        std::vector<std::string> texts;
+        for (const Child& c : children) {
+            std::ifstream in(pages->path() / (c.bot + ".html"), std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+        }
+        const std::string page = SimBotsPage(bots, texts);
+        std::string error = page.empty() ? "a bot wrote no page" : "";
+        if (!page.empty())
+            WriteSimReport(report, page, error);
+        if (!error.empty()) {
+            std::cerr << "horde sim: cannot write the report " << report << ": " << error << "\n";
+            code = std::max(code, 1);
+        }
     }
     if (code != 0)
         return code;

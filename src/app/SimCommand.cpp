@@ -103,10 +103,6 @@ void AddSimCommand(CLI::App& app) {
         std::string error;
         const std::vector<std::string> bots = SimBotList(*bot, error);  // checked above
         if (bots.size() > 1) {
-            if (!report->empty()) {
-                std::cerr << "horde sim: --report takes one bot\n";
-                throw CLI::RuntimeError(2);
-            }
             std::vector<std::string> args = {"--levels", std::to_string(o->levels),
                                              "--seed",   std::to_string(o->seed),
                                              "--ads",    *ads};
@@ -114,7 +110,7 @@ void AddSimCommand(CLI::App& app) {
                 args.insert(args.end(), {"--content", *content});
             if (*json)
                 args.push_back("--json");
-            if (const int code = RunSimBots(bots, args, o->dataDir, *json))
+            if (const int code = RunSimBots(bots, args, o->dataDir, *report, *json))
                 throw CLI::RuntimeError(code);
             return;
         }

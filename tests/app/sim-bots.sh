@@ -1,6 +1,7 @@
 #!/bin/sh
 # horde sim with several bots: each bot's rows are those of a run of it alone, printed under its
-# name in the order asked, then one speed line; a bad list of bots is an argument error.
+# name in the order asked, then one speed line; --report puts their pages on one; a bad list of
+# bots is an argument error.
 set -u
 horde=$1
 tmp=$(mktemp -d)
@@ -26,6 +27,12 @@ for b in next greedy saver; do
     [ "$(grep -c "\"bot\":\"$b\"" "$tmp/json")" -eq 1 ] || fail "not one row of $b: $(cat "$tmp/json")"
 done
 tail -n 1 "$tmp/json" | grep -q '"bots":\["next","greedy","saver"\]' || fail "no summary object"
+
+"$horde" sim --levels 1 --bot saver,next --report "$tmp/page.html" >/dev/null || fail "--report failed"
+[ "$(grep -c '<section>' "$tmp/page.html")" -eq 2 ] || fail "not two bots on the page"
+grep -q '<h1>horde sim: 1 of 1 levels, bot saver,' "$tmp/page.html" &&
+    grep -q '<h1>horde sim: 1 of 1 levels, bot next,' "$tmp/page.html" || fail "a bot is missing"
+[ "$(grep -c '<body>' "$tmp/page.html")" -eq 1 ] || fail "more than one page in the page"
 
 for bad in next,next next,bogus next, ,saver all,next; do
     "$horde" sim --levels 1 --bot "$bad" >/dev/null 2>&1
