@@ -33,6 +33,7 @@ AudioClipRef LevelMusic::ClipOf(enumLevelMusikType t) const {
 }
 
 void LevelMusic::Start() {
+    appliedOption_ = MusicOption();
     str_MusikState.fMusVolumeParam = MusicOption();
     SetMusicFadeTime(1.5f);
     AudioSource* music = MusicSource.get();
@@ -61,6 +62,7 @@ void LevelMusic::SetMusicFadeTime(float fCurentFadeTime) {
 }
 
 int32_t LevelMusic::PlayMusic(enumLevelMusikType first, enumLevelMusikType next) {
+    FollowOption();
     structMusikState& m = str_MusikState;
     AudioSource* music = MusicSource.get();
     if (first == LEVEL_MUSIK_NULL) {
@@ -134,7 +136,23 @@ void LevelMusic::RelodMusic() {
     }
 }
 
+void LevelMusic::FollowOption() {
+    const float option = MusicOption();
+    if (option == appliedOption_)
+        return;
+    structMusikState& m = str_MusikState;
+    if (appliedOption_ > 0)
+        m.fMusVolumeParam *= option / appliedOption_;
+    else if (m.en_MusikState == MUSIK_UPDATE_STATE_PLAY)
+        m.fMusVolumeParam = option;  // at silence every fade has ended: the track plays whole
+    m.fMusFadeParam = option / m.fMusFadeTime;
+    appliedOption_ = option;
+    if (m.en_MusikState != MUSIK_UPDATE_STATE_IDLE)
+        ChangeMusikVolume(m.fMusVolumeParam);
+}
+
 void LevelMusic::Update() {
+    FollowOption();
     const float dt = Time::deltaTime;
     switch (str_MusikState.en_MusikState) {
         case MUSIK_UPDATE_STATE_IDLE:

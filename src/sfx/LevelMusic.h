@@ -3,7 +3,9 @@
 // fading out, swapping the clip and fading in, and can alternate two tracks with fixed play
 // times (120 s, then 50 s, and again). A one-shot start sound plays on a second source when
 // the scene starts. Fades run on game time (they hold while paused) at a speed taken from the
-// music volume option, so a full fade takes the same time at any volume.
+// music volume option, so a full fade takes the same time at any volume. A change of the
+// option reaches the playing music on the next frame, paused or not: the fade's volume and
+// speed are scaled to the new option, so a fade keeps its shape and its end.
 //
 // One per scene that has music, not kept across loads; `instance` is the newest.
 #include <array>
@@ -86,17 +88,26 @@ class LevelMusic : public Component {
     void MusicPause();
     void MusicRun();
     void RelodMusic();
+    // Fading out and still heard.
+    bool FadingOut() const {
+        return str_MusikState.en_MusikState == MUSIK_UPDATE_STATE_FADE_OUT &&
+               str_MusikState.fMusVolumeParam > 0;
+    }
 
     void Awake() override;
     void Start() override;
     void Update() override;
 
   private:
+    // Scales the fade to a music option changed since it was last applied.
+    void FollowOption();
     AudioClipRef ClipOf(enumLevelMusikType t) const;
     void StepFadeIn(float dt, float volume);
     void StepPlay(float dt);
     void StepFadeOut(float dt);
     void StepFadeToChange(float dt);
+
+    float appliedOption_ = 0;  // the music option the fade's volume and speed are set for
 };
 
 // Before its first frame, the interface toolkit's own sound volume := the sound option.

@@ -53,16 +53,23 @@ void UI_RewardCard::OnDestroy() {
 
 void UI_RewardCard::OnAdsReady(const std::string& placement) {
     Log::Write("UI_RewardCard: OnAdsReady");
-    if (placement == AdsHandler::RewardedPlacement())
+    if (placement == AdsHandler::RewardedPlacement()) {
         Log::Write("UI_RewardCard: the rewarded video is ready");
+        if (isVideoCard())
+            ResetCard();
+    }
 }
 
 void UI_RewardCard::OnAdsFinished(const std::string& placement, AdsResult result) {
-    if (!videoRequested_ || placement != AdsHandler::RewardedPlacement())
+    if (placement != AdsHandler::RewardedPlacement())
         return;
-    videoRequested_ = false;
-    if (result == AdsResult::Finished)
-        PayVideoReward();
+    if (videoRequested_) {
+        videoRequested_ = false;
+        if (result == AdsResult::Finished)
+            PayVideoReward();
+    }
+    if (isVideoCard())
+        ResetCard();  // the video is gone until the service has loaded the next one
 }
 
 bool UI_RewardCard::Sellable() const {
@@ -81,12 +88,21 @@ void UI_RewardCard::Start() {
         l->SetKey(s_CardName);
 }
 
+bool UI_RewardCard::VideoReady() const {
+    return Ads::IsReady(AdsHandler::RewardedPlacement());
+}
+
 void UI_RewardCard::ResetCard() {
     if (isVideoCard()) {
         SetShown(m_CoinsCost, true);
         if (Label* l = l_CoinsCost.get())
             l->SetText("+" + std::to_string(i_CardCost));
-        b_ResetTwiner = true;
+        // Greyed while no video can play, as a tap would then do nothing.
+        const bool ready = VideoReady();
+        SetShown(m_Gray, !ready);
+        if (Label* l = l_Buy.get())
+            l->SetEnabled(ready);
+        b_ResetTwiner = ready;
         return;
     }
     if (Label* l = l_CoinsCost.get())
@@ -114,9 +130,10 @@ void UI_RewardCard::SetResetTwiner(float f_Delay, bool b_Enable) {
 void UI_RewardCard::OnClick() {
     // The video card never sells, whatever its b_Reward says: a purchase of kind 9 would
     // write a loot flag of the profile.
-    if (isVideoCard())
-        RequestVideo();
-    else if (!b_Reward)
+    if (isVideoCard()) {
+        if (VideoReady())
+            RequestVideo();
+    } else if (!b_Reward)
         Buy();
 }
 

@@ -68,6 +68,8 @@ class UI_RewardCard : public Component, public AdsListener {
     void PayVideoReward();
 
     bool videoRequested() const { return videoRequested_; }
+    // A rewarded video the service could play now.
+    bool VideoReady() const;
 
     void Awake() override;
     void Start() override;

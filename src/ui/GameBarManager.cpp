@@ -4,6 +4,7 @@
 #include "ScreenFader.h"
 #include "Tips.h"
 #include "ads/AdsHandler.h"
+#include "level/LevelHandler.h"
 #include "platform/ui/Label.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
@@ -61,7 +62,10 @@ void GameBarManager::Start() {
 void GameBarManager::Update() {
     GameParameter* gp = GameParameter::instace.get();
     if (gp && gp->iUpdateHut == 1) {
+        // Coins changed (a payout, a purchase, a video): every label of them, so the board
+        // and the panels never show another figure than the HUD.
         UpdateGameBar();
+        UpdateTopScores();
         gp->iUpdateHut = 0;
     }
 }
@@ -69,7 +73,13 @@ void GameBarManager::Update() {
 void GameBarManager::UpdateGameBar() {
     const GameParameter* gp = GameParameter::instace.get();
     const structPlayerData& p = ProFile::str_PlayerData;
-    Show(sCurentCoins, static_cast<long long>(p.iCoins) + (gp ? gp->iCurentCoins : 0));
+    // Before play the coins are the player's, as the main menu's board and the panels show
+    // them; what the level pays before play (a prop of the scene breaking a crate) joins them
+    // once play starts.
+    const LevelHandler* level = LevelHandler::instace.get();
+    const bool beforePlay = level && level->en_LevelHandlerState == LEVEL_IDLE;
+    Show(sCurentCoins,
+         static_cast<long long>(p.iCoins) + (gp && !beforePlay ? gp->iCurentCoins : 0));
     Show(sTotalNpc, gp ? gp->iTotalEnemy : 0);
     Show(sCurentNpc, gp ? gp->iLeftEnemy : 0);
 }
@@ -79,6 +89,8 @@ void GameBarManager::UpdateTopScores() {
     Show(s_MenuRecords, p.iTopScores);
     Show(s_MenuLevel, p.i_TotalLevelCount);
     Show(s_MenuCoins, p.iCoins);
+    for (const Ref<Label>& l : s_PanelCoins)
+        Show(l, p.iCoins);
 }
 
 void GameBarManager::SetMainMenu() {
@@ -98,6 +110,10 @@ void GameBarManager::SetMainMenu() {
                 }
                 break;
             case GAME_START_MENU:
+                // None of play's HUD, which a level left from the pause panel had up.
+                ShowPanel(m_HudMenuBotton, false);
+                ShowPanel(m_HudDataHide, false);
+                ShowPanel(m_TapToPlayLight, false);
                 ShowPanel(m_TapToPlay, true);
                 ShowPanel(m_MainMenuBoard, true);
                 ShowPanel(m_HudDataRegular, true);
@@ -130,6 +146,7 @@ void GameBarManager::SetResultsPanel() {
     ShowPanel(m_HudDataHide, false);
     ShowPanel(m_HudDataRegular, false);
     ShowPanel(m_PopUpNumber, false);
+    ShowPanel(m_NewRecords, false);
     const bool failed = gp && gp->bTaskFail;
     const Ref<Object>& panel =
         !failed ? m_HudResultsWin : (b_UseRecovery ? m_HudResultsRestart : m_HudResultsRecovery);
@@ -144,6 +161,12 @@ void GameBarManager::SetResultsPanel() {
 }
 
 void GameBarManager::SetPopUpNumber(int i_Num) {
+    // A payout after the results opened (a piece still rolling into a crate) is paid without
+    // its number: floating numbers never cover a panel.
+    for (const Ref<Object>* results :
+         {&m_HudResultsWin, &m_HudResultsRecovery, &m_HudResultsRestart})
+        if (const Object* o = results->get(); o && o->activeInHierarchy())
+            return;
     if (auto* numbers = Script<UI_RewardNumber>(m_PopUpNumber, "UI_RewardNumber pop-up numbers"))
         numbers->SeRewardNum(i_Num);
     ShowPanel(m_PopUpNumber, true);
@@ -159,6 +182,9 @@ void GameBarManager::SetHelp() {
     if (!m_HudHelp.get())
         Log::Write("GameBarManager: no help panel");
     ShowPanel(m_HudHelp, true);
+    // The help may open a scene that a fade to black led to (the main menu of a new player):
+    // reveal it, or its button stays covered.
+    ScreenFadeOut();
 }
 
 void GameBarManager::SetBoost() {

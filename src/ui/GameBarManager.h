@@ -46,6 +46,9 @@ class GameBarManager : public Component {
     Ref<Label> s_MenuRecords;  // best distance
     Ref<Label> s_MenuLevel;    // level count
     Ref<Label> s_MenuCoins;    // profile coins
+    // The balance the panels that spend coins show (cards, market): profile coins, refreshed
+    // with the menu's numbers.
+    std::vector<Ref<Label>> s_PanelCoins;
 
     // ---- navigation state (written by the panel buttons)
     enumOpenPanel en_OpenPanel = PANEL_SELECT_DEFAULT;

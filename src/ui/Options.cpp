@@ -49,7 +49,12 @@ std::string ResolutionText(const Resolution& r) {
 }
 
 void UI_OptionsMusicVol::Start() {
-    if (Slider* s = FindControl(*this, _Volumeslider))
+    FindControl(*this, _Volumeslider);
+    OnEnable();
+}
+
+void UI_OptionsMusicVol::OnEnable() {
+    if (Slider* s = _Volumeslider.get())
         s->SetValue(static_cast<float>(ProFile::str_ProFileData.OPTONS_dMusicVol), false);
 }
 
@@ -59,7 +64,12 @@ void UI_OptionsMusicVol::OnValueChange() {
 }
 
 void UI_OptionsSoundVol::Start() {
-    if (Slider* s = FindControl(*this, _Volumeslider))
+    FindControl(*this, _Volumeslider);
+    OnEnable();
+}
+
+void UI_OptionsSoundVol::OnEnable() {
+    if (Slider* s = _Volumeslider.get())
         s->SetValue(static_cast<float>(ProFile::str_ProFileData.OPTONS_dSoundVol), false);
 }
 
@@ -69,7 +79,12 @@ void UI_OptionsSoundVol::OnValueChange() {
 }
 
 void UI_TogleSound::Start() {
-    if (Toggle* t = FindControl(*this, _TogleSound)) {
+    FindControl(*this, _TogleSound);
+    OnEnable();
+}
+
+void UI_TogleSound::OnEnable() {
+    if (Toggle* t = _TogleSound.get()) {
         const double v = b_SoundOrMusic ? ProFile::str_ProFileData.OPTONS_dSoundVol
                                         : ProFile::str_ProFileData.OPTONS_dMusicVol;
         t->Set(v != 0, false);
@@ -89,7 +104,12 @@ void UI_TogleSound::OnValueChange() {
 }
 
 void UI_TogleVibration::Start() {
-    if (Toggle* t = FindControl(*this, _TogleVibration))
+    FindControl(*this, _TogleVibration);
+    OnEnable();
+}
+
+void UI_TogleVibration::OnEnable() {
+    if (Toggle* t = _TogleVibration.get())
         t->Set(ProFile::str_ProFileData.OPTONS_iVibration != 0, false);
 }
 
@@ -157,7 +177,12 @@ void UI_Togle::OnValueChange() {
 }
 
 void UI_TogleFullScreen::Start() {
-    if (Toggle* t = FindControl(*this, _TogleFullScreen))
+    FindControl(*this, _TogleFullScreen);
+    OnEnable();
+}
+
+void UI_TogleFullScreen::OnEnable() {
+    if (Toggle* t = _TogleFullScreen.get())
         t->Set(Screen::fullScreen(), false);
 }
 
@@ -166,9 +191,13 @@ void UI_TogleFullScreen::OnValueChange() {
         Screen::SetResolution(Screen::width(), Screen::height(), t->value);
 }
 
-void UI_PopUp_Resolution::Start() {
+void UI_PopUp_Resolution::OnEnable() {
     if (Label* l = l_CurentResolution.get())
         l->SetText(ResolutionText({Screen::width(), Screen::height()}));
+}
+
+void UI_PopUp_Resolution::Start() {
+    OnEnable();
     resolutions = Screen::resolutions();
     PopupList* p = FindControl(*this, _PopupListResolution);
     if (!p)
@@ -220,8 +249,13 @@ void UI_PopUp_Diffficulty::ShowName(int i) {
 }
 
 void UI_PopUp_Diffficulty::Start() {
+    FindControl(*this, _PopupListDifficulty);
+    OnEnable();
+}
+
+void UI_PopUp_Diffficulty::OnEnable() {
     iListCount = static_cast<int>(L_DeffList.size());
-    PopupList* p = FindControl(*this, _PopupListDifficulty);
+    PopupList* p = _PopupListDifficulty.get();
     // A stored difficulty past either list is shown as the nearest one and kept as it is.
     const int stored = ProFile::str_PlayerData.iDifficult;
     if (p && !p->items.empty())

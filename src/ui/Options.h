@@ -1,8 +1,8 @@
 #pragma once
 // The scripts behind the option controls. Each sits on its control's object, finds the
-// control there when it starts, shows the current value (from the profile, or the screen
-// for the display controls) and writes a change back into the profile and the running game
-// at once. The toggles of sound, music and vibration store the profile at once; the switches
+// control there when it starts, shows the current value whenever its panel opens (from the profile,
+// or the screen for the display controls) and writes a change back into the profile and the running
+// game at once. The toggles of sound, music and vibration store the profile at once; the switches
 // of help and time limit and the difficulty go into the player record (stored with the next
 // save); the volume sliders wait for the options panel's close button. Full screen and
 // resolution stay with the platform.
@@ -33,6 +33,8 @@ class UI_OptionsMusicVol : public Component {
   public:
     Ref<Slider> _Volumeslider;
     void Start() override;
+    // Shows the stored value (the screen's, for the display controls) at every opening.
+    void OnEnable() override;
     void OnValueChange();
 };
 
@@ -40,6 +42,8 @@ class UI_OptionsSoundVol : public Component {
   public:
     Ref<Slider> _Volumeslider;
     void Start() override;
+    // Shows the stored value (the screen's, for the display controls) at every opening.
+    void OnEnable() override;
     void OnValueChange();
 };
 
@@ -49,6 +53,8 @@ class UI_TogleSound : public Component {
     Ref<Toggle> _TogleSound;
     bool b_SoundOrMusic = true;
     void Start() override;
+    // Shows the stored value (the screen's, for the display controls) at every opening.
+    void OnEnable() override;
     void OnValueChange();
 };
 
@@ -56,6 +62,8 @@ class UI_TogleVibration : public Component {
   public:
     Ref<Toggle> _TogleVibration;
     void Start() override;
+    // Shows the stored value (the screen's, for the display controls) at every opening.
+    void OnEnable() override;
     void OnValueChange();
 };
 
@@ -77,6 +85,8 @@ class UI_TogleFullScreen : public Component {
   public:
     Ref<Toggle> _TogleFullScreen;
     void Start() override;
+    // Shows the stored value (the screen's, for the display controls) at every opening.
+    void OnEnable() override;
     void OnValueChange();
 };
 
@@ -90,6 +100,8 @@ class UI_PopUp_Resolution : public Component {
     // The first entry of `resolutions` whose "WxH" is the text goes into `index`.
     void ItemsIndex(const std::string& s_CurentString);
     void Start() override;
+    // Shows the stored value (the screen's, for the display controls) at every opening.
+    void OnEnable() override;
     void OnValueChange();
 };
 
@@ -104,6 +116,8 @@ class UI_PopUp_Diffficulty : public Component {
     // The first entry of L_DeffList whose label reads the text goes into `index`.
     void ItemsIndex(const std::string& s_CurentString);
     void Start() override;
+    // Shows the stored value (the screen's, for the display controls) at every opening.
+    void OnEnable() override;
     void OnValueChange();
 
   private:

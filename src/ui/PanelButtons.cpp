@@ -51,6 +51,10 @@ void UI_OpenPanel::OnClick() {
         case PANEL_SET_MAIN_MENU:
             if (GameParameter* gp = GameParameter::instace.get()) {
                 gp->en_MainMenuState = GAME_START;
+                // A level left before its results banks nothing: its coins would otherwise
+                // show on the HUD of the main menu and be banked with the next level.
+                gp->iCurentCoins = 0;
+                gp->iUpdateHut = 1;
                 if (LevelMusic* music = LevelMusic::instance.get())
                     music->PlayMusic(LEVEL_MUSIK_NULL, LEVEL_MUSIK_NULL);
                 gp->s_NextLevel = "GameMenu";
@@ -90,10 +94,10 @@ void UI_ClosePanel::OnClick() {
         ShowPanel(bar->RootPanel_FerstLevel, true);
         bar->RootPanel_FerstLevel.reset();
     }
-    if (bar->en_OpenPanel == PANEL_SELECT_OPTIONS) {
+    // The options come back to the panel they were opened from as it was: over the pause
+    // panel the game stays paused until its Resume, over the main menu it was never paused.
+    if (bar->en_OpenPanel == PANEL_SELECT_OPTIONS)
         ProFile::SaveProFile();
-        ResumeGame();
-    }
 }
 
 void UI_Play::OnClick() {

@@ -34,7 +34,7 @@ class UI_ClosePanel : public Component {
     Ref<Object> ClosePanel;
 
     // Hides the panel, brings back one remembered parent (the second-level one first), and
-    // finishes the options (save, resume) while they were the last kind opened.
+    // saves the options while they were the last kind opened; the pause stays as it was.
     void OnClick() override;
 };
 

@@ -54,6 +54,7 @@ void RegisterInterfaceTypes() {
         .Field("s_MenuRecords", &G::s_MenuRecords)
         .Field("s_MenuLevel", &G::s_MenuLevel)
         .Field("s_MenuCoins", &G::s_MenuCoins)
+        .Field("s_PanelCoins", &G::s_PanelCoins)
         .Field("en_OpenPanel", &G::en_OpenPanel)
         .Field("en_MemoryPanel", &G::en_MemoryPanel)
         .Field("RootPanel_FerstLevel", &G::RootPanel_FerstLevel)
@@ -184,6 +185,7 @@ void RegisterInterfaceTypes() {
         .Field("b_Buy", &UI_CarBuySelect::b_Buy)
         .Field("i_Cost", &UI_CarBuySelect::i_Cost)
         .Field("m_UI_Market", &UI_CarBuySelect::m_UI_Market)
+        .Field("m_Gray", &UI_CarBuySelect::m_Gray)
         .Validate([](const UI_CarBuySelect& b, const CompileContext& ctx) {
             if (b.i_Cost < 0)
                 ctx.At("i_Cost").Error("must be 0 or more (coins)");

@@ -2,6 +2,7 @@
 
 #include "Tweens.h"
 #include "profile/GameParameter.h"
+#include "sfx/LevelMusic.h"
 
 namespace horde {
 
@@ -11,6 +12,7 @@ bool RestartFade(Object& overlay) {
 }
 
 void UI_ScreenFader::SetFadeOut() {
+    b_LoadPending = false;
     if (Object* o = m_FadeOut.get())
         RestartFade(*o);
     if (Object* o = m_FadeIn.get())
@@ -30,6 +32,17 @@ void UI_ScreenFader::FadeOutFinished() {
 }
 
 void UI_ScreenFader::FadeInFinished() {
+    b_LoadPending = true;
+    Update();
+}
+
+void UI_ScreenFader::Update() {
+    if (!b_LoadPending)
+        return;
+    // A scene change cuts the music: the fade-out is heard to its end first.
+    if (const LevelMusic* music = LevelMusic::instance.get(); music && music->FadingOut())
+        return;
+    b_LoadPending = false;
     const GameParameter* gp = GameParameter::instace.get();
     if (!gp || !SceneManager::LoadScene(gp->s_NextLevel))
         Log::Write("UI_ScreenFader: no scene to load");

@@ -14,8 +14,12 @@ class UI_ScreenFader : public Component {
     void SetFadeOut();
     void SetFadeIn();
     void FadeOutFinished();
-    // The screen is black: loads the scene named by GameParameter.s_NextLevel.
+    // The screen is black: loads the scene named by GameParameter.s_NextLevel, as soon as
+    // the music fading out (the main-menu button's) is silent.
     void FadeInFinished();
+    void Update() override;
+
+    bool b_LoadPending = false;  // black, waiting for the music to end its fade
 };
 
 // Shows `overlay` and plays its alpha tween again from the beginning; false when the

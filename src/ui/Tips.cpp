@@ -48,7 +48,6 @@ bool UI_Tips::Reach(enum_Helpful tip) {
 }
 
 void UI_Tips::MainMenuShown() {
-    const int32_t coins = ProFile::str_PlayerData.iCoins;
     // The cards panel's own rule, so the tip never points at a card the panel greys out.
     if (const UI_CardsPanel* cards = m_CardsPanel.get())
         for (const Ref<UI_RewardCard>& ref : cards->m_RewardCards)
@@ -57,7 +56,7 @@ void UI_Tips::MainMenuShown() {
                     return;
                 break;
             }
-    if (const UI_CarBuySelect* buy = m_MarketBuy.get(); buy && buy->i_Cost < coins)
+    if (const UI_CarBuySelect* buy = m_MarketBuy.get(); buy && buy->Sellable())
         Reach(HELPFUL_09);
 }
 

@@ -7,6 +7,7 @@
 #include "level/LevelHandler.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Label.h"
+#include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 
 namespace horde {
@@ -104,16 +105,36 @@ void UI_Market::SetCarUnitList() {
     }
 }
 
+bool UI_CarBuySelect::Sellable() const {
+    const structPlayerData& p = ProFile::str_PlayerData;
+    if (!b_Buy || i_Cost >= p.iCoins || p.i_Car >= std::numeric_limits<int32_t>::max())
+        return false;
+    const UI_Market* m = m_UI_Market.get();
+    return !m || p.i_Car < m->unitsForSale();
+}
+
+void UI_CarBuySelect::Refresh() {
+    if (b_Buy)
+        ShowPanel(m_Gray, !Sellable());
+}
+
+void UI_CarBuySelect::OnEnable() {
+    Refresh();
+}
+
 void UI_CarBuySelect::OnClick() {
     structPlayerData& p = ProFile::str_PlayerData;
     if (b_Buy) {
-        if (i_Cost >= p.iCoins)
+        // Past the last unit there is nothing to sell: no coins taken, nothing stored.
+        if (!Sellable())
             return;
         p.iCoins -= i_Cost;
-        if (p.i_Car < std::numeric_limits<int32_t>::max())
-            p.i_Car += 1;
+        p.i_Car += 1;
         if (UI_Market* m = m_UI_Market.get())
             m->SetCarUnitList();
+        Refresh();
+        if (GameParameter* gp = GameParameter::instace.get())
+            gp->iUpdateHut = 1;
     } else {
         p.i_SelectCar = i_CurUnitId;
         if (LevelHandler* l = LevelHandler::instace.get())

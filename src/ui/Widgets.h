@@ -2,6 +2,8 @@
 // The small widget scripts of the interface: the paged help with its back and forward
 // buttons, the one-time tips, the market of units, the version label and the web-address
 // button. They read and write the player record and leave all layout to the scene.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,8 @@ class UI_Market : public Component {
     // Numbers the entries and shows the buttons of entry 0 and of every unit bought. A damaged
     // i_Car (negative, huge) shows only entry 0, or every entry, and stays as stored.
     void SetCarUnitList();
+    // Units there are to buy: the entries past entry 0.
+    int64_t unitsForSale() const { return std::max<int64_t>(0, std::ssize(m_CarUnitList) - 1); }
     void OnEnable() override;
 };
 
@@ -94,6 +98,14 @@ class UI_CarBuySelect : public Component {
     bool b_Buy = false;  // buys the next unit; otherwise selects i_CurUnitId
     int i_Cost = 1000;   // coins
     Ref<UI_Market> m_UI_Market;
+    Ref<Object> m_Gray;  // grey cover of a buy button that sells nothing now; may be empty
+
+    // A buy button that would sell now: its price below the coins held, and a unit of the
+    // market's list still to buy (with no market, no end is known).
+    bool Sellable() const;
+    // Shows the grey cover exactly when a buy button does not sell.
+    void Refresh();
+    void OnEnable() override;
     void OnClick() override;
 };
 

@@ -8,6 +8,7 @@
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 #include "sfx/SoundManager.h"
+#include "ui/Tips.h"
 
 namespace horde {
 
@@ -101,6 +102,7 @@ void LootNitro::OnTriggerEnter(Collider& col) {
 void LootNitro::InstantStart() {
     Haptics::Selection();
     PlayCoinSound();
+    ReachTip(HELPFUL_06);
     scene().Destroy(gameObject());
 }
 

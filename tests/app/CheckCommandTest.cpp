@@ -123,9 +123,9 @@ TEST(CheckCommand, RefusesWhatTheGameCannotPlayWith) {
     } cases[] = {
         // A card bought members for nothing with no panel to refresh its flag.
         {{"ui/Interface.json",
-          "/children/11/children/0/children/1/children/0/components/3/m_CardsPanel", nullptr},
+          "/children/11/children/0/children/2/children/0/components/3/m_CardsPanel", nullptr},
          "ui/Interface.json",
-         "/children/11/children/0/children/1/children/0/components/3/m_CardsPanel: UI_RewardCard "
+         "/children/11/children/0/children/2/children/0/components/3/m_CardsPanel: UI_RewardCard "
          "cannot do without m_CardsPanel (an object with UI_CardsPanel)"},
         // No level to start: the play button does nothing.
         {{"prefabs/RunWide.json", "/children/1/components/0/m_QuestList", "[]"},

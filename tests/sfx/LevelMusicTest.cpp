@@ -82,6 +82,56 @@ TEST_F(LevelMusicTest, AtVolumeZeroEveryFadeEndsAtOnce) {
     EXPECT_EQ(State(m), LevelMusic::MUSIK_UPDATE_STATE_IDLE);
 }
 
+// A change of the music option reaches the music on the next frame, whatever the director is
+// doing; a fade in progress keeps its shape (its share of the option) and its end.
+TEST_F(LevelMusicTest, TheMusicOptionReachesThePlayingMusicAtOnce) {
+    enum Phase { Playing, FadingIn, FadingOut };
+    struct Case {
+        const char* what;
+        double atLoad;
+        Phase phase;
+        double changedTo;
+        float expected;  // the source's volume on the next frame
+    } cases[] = {
+        {"switched off while playing", 1.0, Playing, 0.0, 0},
+        {"slider down while playing", 1.0, Playing, 0.25, 0.25f},
+        {"off at the load, then on", 0.0, Playing, 1.0, 1},
+        {"halved half-way into the fade-in", 1.0, FadingIn, 0.5, 0.25f},
+        {"halved half-way into the fade-out", 1.0, FadingOut, 0.5, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LevelMusic& m = Music(c.atLoad);
+        const AudioSource& source = *m.MusicSource.get();
+        m.PlayMusic(LEVEL_MUSIK_THEME_01, LEVEL_MUSIK_NULL);
+        float left = 0;  // game seconds of the fade still to run at the change
+        if (c.phase == Playing) {
+            SecondsUntil([&] { return State(m) == LevelMusic::MUSIK_UPDATE_STATE_PLAY; });
+        } else if (c.phase == FadingIn) {
+            SecondsUntil([] { return false; }, 1.95f / 2 - 1 / 120.0f);
+            left = 1.95f / 2;
+        } else {
+            SecondsUntil([&] { return State(m) == LevelMusic::MUSIK_UPDATE_STATE_PLAY; });
+            m.PlayMusic(LEVEL_MUSIK_NULL, LEVEL_MUSIK_NULL);
+            SecondsUntil([] { return false; }, 1.9f / 2 - 1 / 120.0f);
+            left = 1.9f / 2;
+        }
+        ProFile::str_ProFileData.OPTONS_dMusicVol = c.changedTo;
+        scene->Frame(0);  // a frame of no game time: a paused game hears it as well
+        EXPECT_NEAR(source.volume, c.expected, 0.02f);
+        if (c.phase == Playing)
+            continue;
+        // The fade ends when it would have: at the new option, or silent and stopped.
+        const auto ended = [&] {
+            return State(m) == LevelMusic::MUSIK_UPDATE_STATE_PLAY ||
+                   State(m) == LevelMusic::MUSIK_UPDATE_STATE_IDLE;
+        };
+        EXPECT_NEAR(SecondsUntil(ended), left, 1 / 30.0f);
+        EXPECT_NEAR(source.volume, c.phase == FadingIn ? c.changedTo : 0, 1e-5);
+    }
+}
+
 TEST_F(LevelMusicTest, TwoTracksAlternate120And50SecondsOfPlay) {
     LevelMusic& m = Music(1.0);
     m.PlayMusic(LEVEL_MUSIK_THEME_01, LEVEL_MUSIK_AMBIENT);

@@ -1,6 +1,8 @@
 // The horde cards: affordability against the coins held, the purchase and what it writes, the
 // opening pop of the usable cards, and the limits a purchase never passes.
 #include "InterfaceFixture.h"
+#include "ads/AdsHandler.h"
+#include "platform/services/Ads.h"
 #include "ui/Cards.h"
 
 using namespace horde;
@@ -125,6 +127,10 @@ TEST_F(CardsTest, TheUsableCardsPopOneAfterAnotherAndTheGreyedOnesStayStill) {
         &Card(UI_RewardCard::ZOMBIE_SOLDIER, 20), &Card(UI_RewardCard::VIDEO_REWARD, 150)};
     c[3]->b_Reward = true;
     p.m_RewardCards.insert(p.m_RewardCards.begin() + 2, Ref<UI_RewardCard>());  // an empty entry
+    // A video ready, so the video card is offered.
+    ASSERT_TRUE(Ads::Initialize("cards", true));
+    Run(Ads::settings().ReadySeconds(AdsHandler::RewardedPlacement()) + 0.1f);
+    ASSERT_TRUE(Ads::IsReady(AdsHandler::RewardedPlacement()));
     p.gameObject().SetActive(true);
     const float delays[] = {0.2f, 0, 0.5f, 0.8f};
     const bool pops[] = {true, false, true, true};

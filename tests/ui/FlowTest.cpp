@@ -28,11 +28,6 @@ class FlowTest : public ShippedGameTest {
             scenes.push_back(name);
     }
     bool InScene(const char* name) const { return scene->activeSceneName() == name; }
-    std::string Text(const char* path) const {
-        const Object* o = scene->FindByPath(path);
-        const Label* l = o ? o->GetComponent<Label>() : nullptr;
-        return l ? l->text : "(no label at " + std::string(path) + ")";
-    }
 
     std::vector<std::string> scenes;
 };
@@ -55,6 +50,7 @@ TEST_F(FlowTest, ANewPlayerGoesFromTheSplashToTheSecondLevelByClicks) {
     EXPECT_EQ(Text("/Interface/MainMenu/Board/Level/Value"), "1");
     EXPECT_EQ(Text("/Interface/MainMenu/Board/Best/Value"), "0");
     EXPECT_EQ(Text("/Interface/Hud/Coins/Value"), "0");
+    EXPECT_EQ(Text("/Interface/MainMenu/TapToPlay"), "Tap to play");
     EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
 
     EXPECT_EQ(Tap("/Interface/MainMenu"), "");
@@ -92,8 +88,16 @@ TEST_F(FlowTest, ANewPlayerGoesFromTheSplashToTheSecondLevelByClicks) {
     EXPECT_FALSE(Shown("/Interface/Help"));
     EXPECT_TRUE(Shown("/Interface/Hud/MenuButton"));
     EXPECT_TRUE(Shown("/Interface/Hud/TapToPlayLight"));
+    EXPECT_EQ(Text("/Interface/Hud/TapToPlayLight/Prompt"), "Tap to play") << "as on the menu";
     EXPECT_EQ(Text("/Interface/Hud/Coins/Value"), std::to_string(coins));
     EXPECT_EQ(gp->iVideoRewardsCounter, 1) << "counted down twice at the level's start";
+    // The pause button shows before play, so it takes a tap; the prompt waits behind the pause.
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
+    EXPECT_TRUE(Shown("/Interface/Pause"));
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Resume"), "");
+    EXPECT_TRUE(Shown("/Interface/Hud/TapToPlayLight"));
+    ASSERT_EQ(Tap("/Interface/Hud/TapToPlayLight"), "");
+    EXPECT_NE(LevelHandler::instace.get()->en_LevelHandlerState, LEVEL_IDLE) << "play starts";
 
     // What was stored, read back as the next start of the game would.
     scene.reset();
@@ -140,7 +144,22 @@ TEST_F(FlowTest, PauseOptionsAndBackToTheMainMenuFromTheHud) {
     EXPECT_FALSE(Shown("/Interface/Pause"));
     ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
     EXPECT_TRUE(Shown("/Interface/Pause")) << "back to the panel it came from";
-    EXPECT_EQ(Time::timeScale, 1) << "closing the options resumes";
+    // ... as it was: paused until its Resume, however often the options open and close.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Time::timeScale, 0);
+        const float held = Time::time;
+        Run(0.5f);
+        EXPECT_EQ(Time::time, held);
+        ASSERT_EQ(Tap("/Interface/Pause/Card/Options"), "");
+        Run(0.2f);
+        EXPECT_EQ(Time::time, held) << "the options over the pause panel hold the game too";
+        ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+        EXPECT_TRUE(Shown("/Interface/Pause"));
+    }
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Resume"), "");
+    EXPECT_EQ(Time::timeScale, 1);
+    ASSERT_EQ(Tap("/Interface/Hud/MenuButton"), "");
 
     ASSERT_EQ(Tap("/Interface/Pause/Card/MainMenu"), "");
     EXPECT_FALSE(Shown("/Interface/Pause"));
@@ -152,6 +171,8 @@ TEST_F(FlowTest, PauseOptionsAndBackToTheMainMenuFromTheHud) {
     Frame();
     EXPECT_TRUE(Shown("/Interface/MainMenu"));
     EXPECT_FALSE(Shown("/Interface/Hud/MenuButton"));
+    EXPECT_FALSE(Shown("/Interface/Hud/Horde")) << "play's counter goes with play";
+    EXPECT_TRUE(Shown("/Interface/Hud/Coins"));
     EXPECT_EQ(Text("/Interface/MainMenu/Board/Level/Value"), "3");
 }
 

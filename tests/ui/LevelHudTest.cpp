@@ -54,7 +54,9 @@ TEST_F(LevelHudTest, TheHudCountsTheSpawnedHordeAndFloatsEveryPayout) {
     Frame();
     EXPECT_EQ(TextOf(b.sTotalNpc), "5");
     EXPECT_EQ(TextOf(b.sCurentNpc), "5");
-    // A payout as the world makes one: paid, then shown.
+    // In play (before it the HUD shows the player's coins, as the main menu does), a payout
+    // as the world makes one: paid, then shown.
+    LevelHandler::instace.get()->en_LevelHandlerState = LEVEL_PLAY;
     ShowPopUpNumber(PayCoinsReward(CoinTable::Obstacle, COINS_25));
     EXPECT_TRUE(Shown(b.m_PopUpNumber));
     EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+25");

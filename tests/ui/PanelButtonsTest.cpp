@@ -94,23 +94,33 @@ TEST_F(PanelButtonsTest, PauseResumeAndTheHelpButton) {
     EXPECT_EQ(Time::timeScale, 1);
 }
 
-// Closing any panel while the options were the last kind opened saves the profile and resumes.
-TEST_F(PanelButtonsTest, ClosingAfterTheOptionsSavesAndResumes) {
-    Object& pause = Make("Pause", nullptr, true);
-    Object& options = Make("Options", nullptr, false);
-    Object& other = Make("Other", nullptr, true);
-    PauseGame();
-    Opener(options, pause, PANEL_SELECT_OPTIONS, 2).OnClick();
-    EXPECT_TRUE(gp->pause) << "opening the options changes nothing";
-    ProFile::str_ProFileData.OPTONS_iVibration = 0;
-    Closer(other).OnClick();  // not the options panel: the kind opened last counts
-    EXPECT_FALSE(gp->pause);
-    EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_TRUE(pause.activeInHierarchy());
-    EXPECT_EQ(bar->en_OpenPanel, PANEL_SELECT_OPTIONS) << "left as it was";
+// Closing any panel while the options were the last kind opened saves the profile; the pause
+// stays as it was, so the pause panel that comes back still holds the game.
+TEST_F(PanelButtonsTest, ClosingAfterTheOptionsSavesAndKeepsThePause) {
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused);
+        FreshProcess();
+        Params();
+        Bar();
+        Object& pause = Make("Pause", nullptr, true);
+        Object& options = Make("Options", nullptr, false);
+        Object& other = Make("Other", nullptr, true);
+        if (paused)
+            PauseGame();
+        Opener(options, pause, PANEL_SELECT_OPTIONS, 2).OnClick();
+        EXPECT_EQ(gp->pause, paused) << "opening the options changes nothing";
+        ProFile::str_ProFileData.OPTONS_iVibration = 0;
+        Closer(other).OnClick();  // not the options panel: the kind opened last counts
+        EXPECT_EQ(gp->pause, paused);
+        EXPECT_EQ(Time::timeScale, paused ? 0 : 1);
+        EXPECT_TRUE(pause.activeInHierarchy());
+        EXPECT_EQ(bar->en_OpenPanel, PANEL_SELECT_OPTIONS) << "left as it was";
 
-    FreshProcess();
-    EXPECT_EQ(ProFile::str_ProFileData.OPTONS_iVibration, 0) << "stored";
+        FreshProcess();
+        EXPECT_EQ(ProFile::str_ProFileData.OPTONS_iVibration, 0) << "stored";
+        ProFile::str_ProFileData.OPTONS_iVibration = 1;
+        ProFile::SaveProFile();
+    }
 }
 
 TEST_F(PanelButtonsTest, BackToTheMainMenuFadesToBlackThenLoadsTheMenuScene) {

@@ -65,10 +65,30 @@ class ShippedGameTest : public testing::Test {
         Run(1);
     }
 
+    // From the splash to the main menu of the profile's level, past the help a new profile
+    // sees.
+    void ToTheMainMenu() {
+        ASSERT_TRUE(scene->LoadNow("Splash"));
+        ASSERT_TRUE(RunUntil([&] { return scene->activeSceneName().rfind("Level_", 0) == 0; }, 10))
+            << scene->activeSceneName();
+        Run(0.5f);
+        if (Shown("/Interface/Help/Card/Ok")) {
+            ASSERT_EQ(Tap("/Interface/Help/Card/Ok"), "");
+        }
+        Run(0.1f);
+        ASSERT_TRUE(Shown("/Interface/MainMenu"));
+    }
+
     bool Shown(const char* path) const {
         const Object* o = scene->FindByPath(path);
         const Widget* w = o ? o->GetComponent<Widget>() : nullptr;
         return w && w->visible();
+    }
+    // The text of the label at `path`.
+    std::string Text(const std::string& path) const {
+        const Object* o = scene->FindByPath(path);
+        const Label* l = o ? o->GetComponent<Label>() : nullptr;
+        return l ? l->text : "(no label at " + path + ")";
     }
     // A player's tap on the widget at `path`; the reason when it could not be tapped.
     std::string Tap(const std::string& path) { return ClickWidget(*scene, path); }

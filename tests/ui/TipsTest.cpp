@@ -16,6 +16,7 @@
 #include "ui/Tips.h"
 #include "world/Destroyable.h"
 #include "world/ObstacleHandler.h"
+#include "world/Pickups.h"
 #include "world/WallTrigers.h"
 
 using namespace horde;
@@ -25,19 +26,6 @@ namespace {
 
 class ShippedTipsTest : public ShippedGameTest {
   protected:
-    // From the splash to the main menu of the profile's level (past the help a new profile
-    // sees).
-    void ToTheMainMenu() {
-        ASSERT_TRUE(scene->LoadNow("Splash"));
-        ASSERT_TRUE(RunUntil([&] { return scene->activeSceneName().rfind("Level_", 0) == 0; }, 10))
-            << scene->activeSceneName();
-        Run(0.5f);
-        if (Shown("/Interface/Help/Card/Ok")) {
-            ASSERT_EQ(Tap("/Interface/Help/Card/Ok"), "");
-        }
-        Run(0.1f);
-        ASSERT_TRUE(Shown("/Interface/MainMenu"));
-    }
     // The name of the tip on show ("" for none).
     std::string TipOnShow() const {
         const Object* tips = scene->FindByPath("/Interface/Tips");
@@ -58,10 +46,10 @@ class ShippedTipsTest : public ShippedGameTest {
 };
 
 // Counts of what a tip's moment is in play: every crate, wall and obstacle down, every shot
-// left a turret's volley, whether play runs, the boost bar and a results panel are shown.
+// left a turret's volley, every nitro can taken, whether play runs and a results panel is shown.
 struct Moments {
-    int crates = 0, walls = 0, obstacles = 0, shots = 0;
-    bool playing = false, boost = false, results = false, menu = false;
+    int crates = 0, walls = 0, obstacles = 0, shots = 0, nitros = 0;
+    bool playing = false, results = false, menu = false;
 };
 
 class TipMomentsTest : public ShippedTipsTest {
@@ -74,11 +62,12 @@ class TipMomentsTest : public ShippedTipsTest {
             m.walls += w->b_EnterTriger;
         for (const ObstacleHandler* o : scene->FindObjectsOfType<ObstacleHandler>())
             m.obstacles += o->bDead;
+        for (const LootNitro* n : scene->FindObjectsOfType<LootNitro>())
+            m.nitros += !n->b_EnterTriger;
         for (const GunTurret_AI* g : scene->FindObjectsOfType<GunTurret_AI>())
             m.shots -= g->i_AutomaticShootCount;
         m.playing = Shown("/Interface/Hud/MenuButton");
         m.menu = Shown("/Interface/MainMenu");
-        m.boost = Shown("/Interface/Hud/Boost");
         m.results = Shown("/Interface/ResultsWin") || Shown("/Interface/ResultsRecovery") ||
                     Shown("/Interface/ResultsRestart");
         return m;
@@ -98,7 +87,7 @@ class TipMomentsTest : public ShippedTipsTest {
             case HELPFUL_05:
                 return now.obstacles > was.obstacles;
             case HELPFUL_06:
-                return now.boost && !was.boost;
+                return now.nitros < was.nitros;
             case HELPFUL_07:
                 return now.results && !was.results;
             case HELPFUL_08:
@@ -143,8 +132,9 @@ TEST_F(TipMomentsTest, EachTipShowsAtItsMomentOnceAndNeverAgainAfterAReload) {
     ToTheMainMenu();
     PlayALevel();
     // The tips of the first level, each shown whole (5 s) before the next can: the first crate
-    // falls while another tip is on show, so its tip waits for a later crate.
-    const std::set<int> firstLevel = {HELPFUL_01, HELPFUL_03, HELPFUL_04, HELPFUL_05, HELPFUL_07};
+    // and the first wall fall while another tip is on show (the wall's while the nitro can's),
+    // so their tips wait for a later crate or wall.
+    const std::set<int> firstLevel = {HELPFUL_01, HELPFUL_04, HELPFUL_05, HELPFUL_06, HELPFUL_07};
     std::set<int> shown;
     for (auto& [k, frame] : shownAt)
         shown.insert(k);
@@ -162,6 +152,19 @@ TEST_F(TipMomentsTest, EachTipShowsAtItsMomentOnceAndNeverAgainAfterAReload) {
     PlayALevel();
     for (auto& [k, frame] : shownAt)
         EXPECT_FALSE(firstLevel.contains(k)) << "tip " << k + 1 << " shown twice";
+}
+
+// The first level's nitro can, taken by the saucer's skid, shows its tip to a player who has
+// seen the tips that come before it.
+TEST_F(TipMomentsTest, TheNitroCanShowsItsTip) {
+    StartGame([] {
+        for (int k : {HELPFUL_01, HELPFUL_02, HELPFUL_03, HELPFUL_04, HELPFUL_05})
+            *HelpfulFlag(k) = 1;
+    });
+    ProFile::Initialise();  // the flags seen from the start, as the game will load them
+    ToTheMainMenu();
+    PlayALevel();
+    EXPECT_TRUE(shownAt.contains(HELPFUL_06));
 }
 
 TEST_F(TipMomentsTest, WithTheTipsSwitchedOffNoTipShowsAndNoneIsMarked) {
@@ -186,6 +189,7 @@ TEST_F(TipMomentsTest, TheOptionsTipsSwitchStopsTheTipsStillToCome) {
     Run(0.3f);
     ASSERT_EQ(Tap("/Interface/Options/Card/Tips/Toggle"), "");
     ASSERT_EQ(Tap("/Interface/Options/Card/Close"), "");
+    ASSERT_EQ(Tap("/Interface/Pause/Card/Resume"), "");
     ASSERT_NO_FATAL_FAILURE(RunToTheResults());
     EXPECT_EQ(FlagsSet(), std::set<int>{HELPFUL_01});
     EXPECT_EQ(ProFile::str_PlayerData.iShowHelp, 0);
@@ -292,12 +296,13 @@ TEST_F(ShippedTipsTest, TheLevelsMusicFadesInAndFadesOutOnTheMainMenuButton) {
         Frame();
         if (LevelMusic::instance.get() != music)
             break;
-        EXPECT_LT(source->volume, last);
+        EXPECT_LE(source->volume, last);
         last = source->volume;
         ++falling;
     }
-    EXPECT_GT(falling, 3);
-    EXPECT_LT(last, 1.0f);
+    // The whole 1.9 s fade is heard: the black screen waits for it before the scene goes.
+    EXPECT_NEAR(falling / 60.0f, 1.9f, 0.1f);
+    EXPECT_EQ(last, 0);
 }
 
 }  // namespace

@@ -105,10 +105,11 @@ TEST_F(WidgetsTest, TheMarketSellsBelowTheCoinsHeldAndUnlocksOneButtonPerUnit) {
         int coins, car;
         bool sells;
         int buttons;  // shown after the click
-    } const cases[] = {{1000, 0, false, 1},
-                       {1001, 0, true, 2},
-                       {5000, -3, true, 1},  // damaged: -2 shows entry 0 alone, and is kept
-                       {5000, 1 << 30, true, 4}};
+    } const cases[] = {{1000, 0, false, 1},      {1001, 0, true, 2},
+                       {5000, -3, true, 1},         // damaged: -2 shows entry 0 alone, and is kept
+                       {5000, 2, true, 4},          // the last of the list's three units
+                       {5000, 3, false, 4},         // sold out: no coins taken
+                       {5000, 1 << 30, false, 4}};  // damaged past the list: sold out too
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.coins << " coins, i_Car " << k.car);
         ProFile::str_PlayerData.iCoins = k.coins;

@@ -164,13 +164,13 @@ constexpr std::array<int, 3> kGold{255, 209, 51}, kButtonGreen{77, 191, 89}, kWh
 // backdrop.
 constexpr std::array<int, 3> kCard{31, 36, 51};
 
-// The HUD's coin counter (canvas 24..264 across, 24..100 down from the top) and the same
-// band of the 3D view right under it.
+// The HUD's coin counter (canvas 24..264 across, 24..100 down from the top) and a band of the
+// 3D view under it, below the tips' place (a tip on show covers the band right under the HUD).
 const Box kCoinPill = FromCanvas(24, 24, 264, 100);
 // The cards of the results and the pause panels, centred on the canvas.
 const Box kResultsCard = FromCanvas(60, 230, 660, 1050);
 const Box kPauseCard = FromCanvas(80, 340, 640, 940);
-const Box kUnderCoinPill = FromCanvas(24, 110, 264, 186);
+const Box kUnderCoinPill = FromCanvas(24, 244, 264, 320);
 // The window above the ads banner, a strip at the canvas's foot drawn in a tone close to the
 // cards': where no card may be left once a panel has gone.
 const Box kAboveBanner{0, 0, 1280, FromCanvas(0, 0, 720, 1170).y1};
