@@ -80,6 +80,13 @@ void GunTurret_AI::Update() {
 }
 
 void GunTurret_AI::StepPatrol() {
+    // A guard's beat begins with play: walking it on the menu would take the bags, break the
+    // crates and set off the triggers on its way before the horde has set off.
+    if (!LevelPlayBegun()) {
+        HoldBeat(true);
+        return;
+    }
+    HoldBeat(false);
     if (glm::distance(transform().position(), vCurWayPoint) < fWayPointDistBreak) {
         iCurWayPoint = bLoopWayPoint ? NextWaypointLoop(iCurWayPoint, iTotalWayPoint)
                                      : NextWaypointBackAndForth(iCurWayPoint, iWaypointCountDirect,
@@ -213,6 +220,14 @@ bool GunTurret_AI::AimСheck(float fFieldOfView, const Transform& target) const 
     if (glm::length2(to) <= 0)
         return true;  // standing on the target: every direction is on it
     return glm::dot(glm::normalize(to), transform().forward()) > fFieldOfView;
+}
+
+void GunTurret_AI::HoldBeat(bool hold) {
+    if (hold == b_BeatHeld)
+        return;
+    b_BeatHeld = hold;
+    SetFreezeAgentState(hold);
+    AnimState(hold ? NPC_AI_WAIT : NPC_AI_PATROL, !hold);
 }
 
 void GunTurret_AI::SetFreezeAgentState(bool bCurentFreeze) {

@@ -76,6 +76,7 @@ class GunTurret_AI : public Component {
     int iCurWayPoint = 0;
     int iTotalWayPoint = 0;
     int iWaypointCountDirect = 1;  // +1 or -1: the way along a back-and-forth path
+    bool b_BeatHeld = false;       // the patrol waits for play (runtime)
 
     // ---- targeting and fire
     float f_TimeEvent = 1;          // game time of the next search, or of the next shot, s
@@ -123,6 +124,8 @@ class GunTurret_AI : public Component {
     // The "С" of the name is the Cyrillic letter on purpose: the name is kept as it was given.
     bool AimСheck(float fFieldOfView, const Transform& target) const;
     void SetFreezeAgentState(bool bCurentFreeze);
+    // Holds a patrolling guard where it stands (and idle) until play begins, then lets it go.
+    void HoldBeat(bool hold);
     // One strike of a zombie; a turret deals no damage back, so this returns 0.
     float GetDemage(float fDemage);
     void CompliteDeath();

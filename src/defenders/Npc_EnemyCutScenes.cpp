@@ -1,5 +1,6 @@
 #include "Npc_EnemyCutScenes.h"
 
+#include "level/LevelHandler.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "profile/GameParameter.h"
@@ -12,6 +13,13 @@ void Npc_EnemyCutScenes::Awake() {
 }
 
 void Npc_EnemyCutScenes::Start() {
+    b_WaitForPlay = !LevelPlayBegun();
+    if (!b_WaitForPlay)
+        Begin();
+}
+
+// Step 1, from the start of play (a level left on its menu keeps its figure still).
+void Npc_EnemyCutScenes::Begin() {
     animationState = &Npc_EnemyCutScenes::Cut_scene_01;
     SetSpeed(cut_scene_01);
     // The designer makes step 1's clip the default one.
@@ -22,6 +30,12 @@ void Npc_EnemyCutScenes::Start() {
 }
 
 void Npc_EnemyCutScenes::Update() {
+    if (b_WaitForPlay) {
+        if (!LevelPlayBegun())
+            return;
+        b_WaitForPlay = false;
+        Begin();
+    }
     if (animationState)
         (this->*animationState)();
 }

@@ -36,6 +36,7 @@ class Npc_EnemyCutScenes : public Component {
 
     // ---- runtime
     AnimationHandle animationState = nullptr;
+    bool b_WaitForPlay = false;  // step 1 waits for the level's play to begin
 
     void Awake() override;
     void Start() override;
@@ -48,6 +49,7 @@ class Npc_EnemyCutScenes : public Component {
     void Cut_scene_03();
 
   private:
+    void Begin();
     bool StepDone(const AnimationCutScenes& step);
     // The sequence is over: the Animation stops and no handler runs any more.
     void End();

@@ -1,6 +1,7 @@
 #include "Npc_Enemy_Generator.h"
 
 #include "horde/Npc_AI.h"
+#include "level/LevelHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -39,7 +40,8 @@ void Npc_Enemy_Generator::Start() {
         m_AudioSource = Ref<AudioSource>(GetComponent<AudioSource>());
     i_NumGate = static_cast<int>(m_GateList.size());
     i_NumEnemyWave = static_cast<int>(m_EnemyWave.size());
-    if (b_AutoStart)
+    // In a level it starts with play: its waves and its generation time count from there.
+    if (b_AutoStart && LevelPlayBegun())
         StartTheTasks();
 }
 
@@ -74,6 +76,8 @@ void Npc_Enemy_Generator::StartTheTasks() {
 }
 
 void Npc_Enemy_Generator::Update() {
+    if (b_AutoStart && !b_TriggerOn && LevelPlayBegun())
+        StartTheTasks();
     if (b_Generating)
         StepWaves();
     if (b_OpenGate && f_GateTime < Time::time)

@@ -54,7 +54,7 @@ class Npc_Enemy_Generator : public Component {
     std::vector<Ref<Object>> m_GateList;  // gates stepped through after the start
     float f_OpenGateDelay = 0.5f;         // s between two gate steps
     Ref<AudioSource> m_AudioSource;       // played at the start; the object's own when unset
-    bool b_AutoStart = false;             // start before the first frame, not on contact
+    bool b_AutoStart = false;             // start at play (before the first frame), not on contact
     Ref<Object> m_NextObjecyActivate;     // switched on when generation ends
 
     // ---- runtime

@@ -66,6 +66,10 @@ bool Npc_AI::CheckFarAttack() const {
 // ---------------------------------------------------------------- close attack
 
 void Npc_AI::SetObstacleAttack(Object& m_Go, enum_TargetType en_CurentTargetType) {
+    // A member still under the ground strikes nothing: a grave dug beside a crate would
+    // otherwise have it fight on the menu, before its trigger has called it out.
+    if (en_NpcAiState == NPC_AI_TOMB_TRIGGER)
+        return;
     m_Obstacle = Ref<Object>(&m_Go);
     en_TargetType = en_CurentTargetType;
     bFreezeAgent = true;

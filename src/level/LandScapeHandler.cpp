@@ -1,5 +1,9 @@
 #include "LandScapeHandler.h"
 
+#include <algorithm>
+
+#include "LevelHandler.h"
+#include "horde/Npc_AI.h"
 #include "platform/navigation/Navigation.h"
 
 namespace horde {
@@ -8,6 +12,16 @@ void LandScapeHandler::SetLines() {
     const float z = m_CurentUfoPoint ? m_CurentUfoPoint.get()->position().z : 0;
     f_BackLine = z + f_BackLineShift;
     f_FrontLine = z + f_FrontLineShift;
+    // The start of the level goes only behind the rearmost living member as well: the point
+    // leads the horde, and ground taken from under the members still behind would cut them
+    // off from the road for the rest of the level.
+    float rear = z;
+    if (const LevelHandler* level = LevelHandler::instace.get())
+        for (const Ref<Object>& ref : level->m_NpcList)
+            if (const Object* o = ref.get())
+                if (const Npc_AI* npc = o->GetComponent<Npc_AI>(); npc && !npc->bDead)
+                    rear = std::min(rear, o->transform().position().z);
+    f_RearLine = rear + f_BackLineShift;
 }
 
 void LandScapeHandler::Hide(int i, bool destroy) {
@@ -57,8 +71,9 @@ bool LandScapeHandler::Pass(bool initial) {
             continue;  // removed by something else: nothing to show or move
         if (initial)
             b_LandPatchEnable[k] = true;
-        if (patch->transform().position().z < f_BackLine) {
-            if (initial || i < kUniquePatches) {
+        const bool unique = initial || i < kUniquePatches;
+        if (patch->transform().position().z < (unique ? f_RearLine : f_BackLine)) {
+            if (unique) {
                 Hide(i, true);
                 i_From = i + 1;
                 changed = true;

@@ -1,10 +1,11 @@
 #pragma once
 // The ground of a long level, kept cheap: patches are shown as a reference point (what the
 // camera follows) comes within f_FrontLineShift of them, and fall behind once f_BackLineShift
-// behind it. The first kUniquePatches patches are the level's own start and are destroyed
-// behind; every later one jumps f_InfinityStep forward instead, so the ground never ends when
-// those patches together span f_InfinityStep. The work is done in passes, one every
-// f_UpdateTime seconds of game time (none while paused).
+// behind it. The first kUniquePatches patches are the level's own start and are destroyed once
+// behind both that point and the rearmost living member of the horde; every later one jumps
+// f_InfinityStep forward instead, so the ground never ends when those patches together span
+// f_InfinityStep. The work is done in passes, one every f_UpdateTime seconds of game time (none
+// while paused).
 //
 // The navmesh is built from the active ground, so a pass that shows, removes or moves a patch
 // builds it again (NavMeshWorld::Rebuild: a few tens of milliseconds for a corridor, nothing
@@ -27,9 +28,10 @@ class LandScapeHandler : public Component {
     float f_FrontLineShift = 190;              // metres from the reference z to the front line
     float f_BackLine = -20;                    // patches below this z are behind
     float f_FrontLine = 170;                   // patches below this z are in view
-    float f_InfinityStep = 100;                // metres a recycled patch jumps forward
-    float f_UpdateTime = 1;                    // seconds between passes
-    float f_NextUpdateTime = 1;                // game time of the next pass
+    float f_RearLine = -20;      // the start's patches below this z are behind the whole horde too
+    float f_InfinityStep = 100;  // metres a recycled patch jumps forward
+    float f_UpdateTime = 1;      // seconds between passes
+    float f_NextUpdateTime = 1;  // game time of the next pass
 
     // Patches with a lower index are destroyed behind; the others are recycled.
     static constexpr int kUniquePatches = 30;

@@ -18,9 +18,7 @@ void EventTimer::Update() {
     if (b_Fired)
         return;
     if (f_StartTime < 0) {
-        // Without a level handler (a scene of its own) there is no play to wait for.
-        const LevelHandler* level = LevelHandler::instace.get();
-        if (b_FromPlay && level && level->en_LevelHandlerState == LEVEL_IDLE)
+        if (b_FromPlay && !LevelPlayBegun())
             return;
         f_StartTime = Time::time;
     }

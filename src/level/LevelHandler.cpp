@@ -27,6 +27,13 @@ void LevelHandler::Awake() {
 
 void LevelHandler::Start() {
     ProFile::Initialise();  // normally done by the first GameParameter; a no-op then
+    // Every attempt starts from nothing: an attempt given up (the pause panel's main menu)
+    // banks nothing, and the bags it took are still there.
+    if (GameParameter* gp = GameParameter::instace.get()) {
+        gp->iCurentCoins = 0;
+        gp->iLootTaken.clear();
+        gp->bResultsAnswered = false;
+    }
     NpcAvailabilityCounter.assign(ProFile::NUM_QUEST_RECORD, 0);
     NpcAvailability.assign(ProFile::NUM_QUEST_RECORD, 0);
     SetNpc();
@@ -298,6 +305,11 @@ void LevelHandler::TrackVolumes() {
         if (AudioSource* s = m_LevelAmbientSource.get())
             s->volume = f_SoundVolume;
     }
+}
+
+bool LevelPlayBegun() {
+    const LevelHandler* level = LevelHandler::instace.get();
+    return !level || level->en_LevelHandlerState != LEVEL_IDLE;
 }
 
 }  // namespace horde

@@ -146,4 +146,10 @@ class LevelHandler : public Component {
     StallWatch stall_;
 };
 
+// Whether the level's play has begun: the play button was pressed in the level that is loaded.
+// A scene without a level handler (a scene of its own, a test's) counts as playing. The pieces
+// of a level that move, spawn or play by themselves wait for it, so a level left on its menu
+// stays as it loaded.
+bool LevelPlayBegun();
+
 }  // namespace horde

@@ -40,6 +40,11 @@ class GameParameter : public Component {
     bool bTaskComplite = false;
     int iScores = 0;       // the level's distance score
     int iCurentCoins = 0;  // coins earned in the level being played
+    // The save indices of the coin bags the level being played took: marked in the profile's
+    // iQuestState with the coins they paid, when the results bank them, and forgotten when the
+    // attempt is given up or failed, so no bag is ever gone without having paid.
+    std::vector<int32_t> iLootTaken;
+    bool bResultsAnswered = false;  // the results on show have moved the game on (once only)
     enumMainMenuState en_MainMenuState = GAME_START;
     int iVideoRewardsStart = 3;           // reload value of the interstitial countdown
     int iVideoRewardsCounter = 3;         // the countdown; an interstitial shows below 0

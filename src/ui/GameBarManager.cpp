@@ -138,7 +138,9 @@ void GameBarManager::SetGameStartPanel() {
 }
 
 void GameBarManager::SetResultsPanel() {
-    const GameParameter* gp = GameParameter::instace.get();
+    GameParameter* gp = GameParameter::instace.get();
+    if (gp)
+        gp->bResultsAnswered = false;
     structPlayerData& p = ProFile::str_PlayerData;
     if (gp && p.iTopScores < gp->iScores)
         p.iTopScores = gp->iScores;

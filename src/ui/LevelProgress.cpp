@@ -14,6 +14,10 @@ namespace horde {
 
 void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>& panel,
                      bool toMainMenu) {
+    // Two ways on tapped in one frame (a failed video answers at once) move the game on once.
+    if (gp.bResultsAnswered)
+        return;
+    gp.bResultsAnswered = true;
     structPlayerData& p = ProFile::str_PlayerData;
     const GameBarManager* bar = GameBarManager::instance.get();
     const Ref<Object> completePanel = bar ? bar->m_CampaignComplete : Ref<Object>();
@@ -21,6 +25,7 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
     if (gp.bTaskFail) {
         gp.iScores = 0;
         gp.iCurentCoins = 0;
+        gp.iLootTaken.clear();
     } else {
         p.i_TotalLevelCount += 1;
         p.i_CurentSubLevel += 1;
@@ -38,6 +43,11 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
         p.iCoins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.iCoins} + banked, 0,
                                                             std::numeric_limits<int32_t>::max()));
         gp.iCurentCoins = 0;
+        // The bags that paid those coins are gone for good, stored with them.
+        for (const int32_t index : gp.iLootTaken)
+            if (index >= 0 && index < ProFile::NUM_QUEST_RECORD)
+                ProFile::iQuestState[static_cast<size_t>(index)] = 1;
+        gp.iLootTaken.clear();
         // Marked before the save, so the panel shows once even if the game ends on it.
         campaignComplete = campaignComplete && completePanel.get();
         if (campaignComplete)

@@ -62,9 +62,10 @@ void BonusLoot::OnTriggerEnter(Collider& col) {
 }
 
 void BonusLoot::SetDestroy() {
-    // The mark lasts once the profile is next saved; a bag outside the entries leaves none.
-    if (IsSaveIndex(i_SaveCounter))
-        ProFile::iQuestState[i_SaveCounter] = 1;
+    // The mark waits for the coins: the results that bank them mark the bag taken for good. A
+    // bag outside the entries leaves none.
+    if (GameParameter* gp = GameParameter::instace.get(); gp && IsSaveIndex(i_SaveCounter))
+        gp->iLootTaken.push_back(i_SaveCounter);
     const int amount = LootAmount(en_LootType);
     PlayCoinSound();
     AddCoins(amount);

@@ -41,9 +41,9 @@ static_assert(InValueOrder(kJackPodTypeMembers));
 // The coins of a jackpot; 0 outside the enumeration.
 int JackPodAmount(enumJackPodType type);
 
-// A coin bag that a defender's body (tag "Player") takes. Taking it marks its save index in
-// the profile's iQuestState, so once the profile is saved the bag is gone from every later
-// play of the level.
+// A coin bag that a defender's body (tag "Player") takes. The results that bank its coins mark
+// its save index in the profile's iQuestState (GameParameter::iLootTaken until then), so the
+// bag is gone from every later play of the level once it has paid.
 class BonusLoot : public Component {
   public:
     // The first index a bag may use: 0 to 8 hold the horde counts, and a mark there would

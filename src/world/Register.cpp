@@ -85,12 +85,16 @@ void RegisterWorldTypes() {
         .Field("en_LootType", &BL::en_LootType)
         .Field("i_SaveCounter", &BL::i_SaveCounter)
         .Validate([](const BL& l, const CompileContext& ctx) {
-            // A mark below the first index would be read as a horde size.
-            if (l.i_SaveCounter < BL::kFirstSaveIndex)
+            // A mark below the first index would be read as a horde size; past the last entry
+            // there is none, and the bag would pay at every play.
+            if (l.i_SaveCounter < BL::kFirstSaveIndex ||
+                l.i_SaveCounter >= ProFile::NUM_QUEST_RECORD)
                 ctx.At("i_SaveCounter")
-                    .Error(fmt::format("must be {} or more: entries 0 to {} of the profile's "
-                                       "iQuestState hold the horde counts",
-                                       BL::kFirstSaveIndex, BL::kFirstSaveIndex - 1));
+                    .Error(fmt::format("must be {} to {}: entries 0 to {} of the profile's "
+                                       "iQuestState hold the horde counts, and it has no entry "
+                                       "past {}",
+                                       BL::kFirstSaveIndex, ProFile::NUM_QUEST_RECORD - 1,
+                                       BL::kFirstSaveIndex - 1, ProFile::NUM_QUEST_RECORD - 1));
         });
 
     using J = BonusJackPod;

@@ -1,5 +1,6 @@
 #include "WallTrigers.h"
 
+#include "level/LevelHandler.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
 #include "ui/Tips.h"
@@ -7,8 +8,9 @@
 namespace horde {
 
 void WallTrigers::Update() {
-    // Before and after the collapse alike: the wall's root carries on, whatever fell off it.
-    if (b_Movable)
+    // From the start of play (a level left on its menu stays as it loaded), before and after
+    // the collapse alike: the wall's root carries on, whatever fell off it.
+    if (b_Movable && LevelPlayBegun())
         transform().Translate(v_MovableDirect * Time::deltaTime);
 }
 

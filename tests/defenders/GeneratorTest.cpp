@@ -270,11 +270,12 @@ TEST_F(GeneratorTest, GeneratedCharactersStayOutOfTheHordesTotals) {
     Npc_Enemy_Generator& g = Generator(1, 0, 3);
     g.b_AutoStart = true;
     RunFrames(2);
+    EXPECT_EQ(Generated(), 0u) << "a level's generator starts with its play";
+    level.en_LevelHandlerState = LEVEL_START;
+    RunFrames(2);
     ASSERT_EQ(Generated(), 3u);
     EXPECT_EQ(gp->iTotalEnemy, 5);  // the profile's five drinkers
     EXPECT_EQ(level.m_NpcList.size(), 5u);
-    level.en_LevelHandlerState = LEVEL_START;
-    RunFrames(2);
     Spawned().front()->GetComponent<Npc_AI>()->GetDamage(1000, false);
     Frame();
     EXPECT_EQ(gp->iDeathEnemyCounter, 0);

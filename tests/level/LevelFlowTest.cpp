@@ -97,6 +97,20 @@ TEST_F(LevelFlowTest, CoinsFromTheLevelAddUpWithTheDistance) {
     EXPECT_EQ(gp->iCurentCoins, 38);
 }
 
+// An attempt given up (the pause panel's main menu leaves the level with its coins and the
+// bags it took unbanked) leaves nothing to the next: its results show and pay only their own.
+TEST_F(LevelFlowTest, AnAttemptStartsWithNoCoinsAndNoBagsTaken) {
+    gp = &Params();
+    gp->iCurentCoins = 195;
+    gp->iLootTaken = {12};
+    gp->bResultsAnswered = true;
+    Level({MemberTemplate("drinker")});
+    Frame();
+    EXPECT_EQ(gp->iCurentCoins, 0);
+    EXPECT_TRUE(gp->iLootTaken.empty());
+    EXPECT_FALSE(gp->bResultsAnswered);
+}
+
 // Nobody ahead of z = 0: the first member counts as the furthest, wherever it stands.
 TEST_F(LevelFlowTest, WithNobodyAheadOfTheStartTheFirstMemberScores) {
     LevelHandler& l = Playing();

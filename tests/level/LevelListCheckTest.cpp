@@ -38,16 +38,16 @@ struct Case {
 TEST(LevelListCheck, EachListedSceneIsALevelTheHordeCanPlay) {
     RegisterAllTypes();
     const Case cases[] = {
-        // Its bag on 9 is remembered; the one on 25 is not (past the profile's entries).
+        // Its bags on 9 and 10.
         {"Sound",
          Scene({kHandler, kTarget, kRig, kGround,
                 R"({"name": "Bag", "components": [{"type": "BonusLoot", "i_SaveCounter": 9}]})",
-                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 25}}})"}),
+                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 10}}})"}),
          nullptr, nullptr},
         // One entry of the profile remembers one bag in the whole list (a bag shown later too).
         {"SameBag",
          Scene({kHandler, kTarget, kRig, kGround,
-                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 25}}})",
+                R"({"prefab": "bag", "override": {"BonusLoot": {"i_SaveCounter": 11}}})",
                 R"({"prefab": "bag", "active": false,
                     "override": {"BonusLoot": {"i_SaveCounter": 9}}})"}),
          "/objects/5/override/BonusLoot/i_SaveCounter",

@@ -99,7 +99,7 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
 TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
         {"Level_01", {102, 734}},
-        {"Level_02", {142, 1249}},
+        {"Level_02", {142, 1309}},
         {"Level_03", {182, 1839}},
     };
     Random::InitState(SceneRunOptions{}.seed);

@@ -256,6 +256,7 @@ TEST_F(PanelButtonsTest, TheEndOfTheListShowsTheCampaignCompletePanelOnce) {
     const auto finish = [&](int at, bool failed) {
         ProFile::str_PlayerData.i_CurentLevel = at;
         gp->bTaskFail = failed;
+        bar->SetResultsPanel();  // each level's results, as the level opens them
         UI_NextLevel& next = Make("Results", nullptr, true).AddComponent<UI_NextLevel>();
         next.OnClick();
         Frame();
@@ -327,3 +328,46 @@ TEST_F(PanelButtonsTest, QuitAsksTheApplicationToEnd) {
 }
 
 }  // namespace
+
+// The coins of the results move the game on once, and the bags that paid them are marked with
+// them: two ways on tapped in one frame (the next-level button and a rewarded button whose
+// video failed at once) bank and advance once; a bag taken in a failed attempt is not marked.
+TEST_F(PanelButtonsTest, TheResultsMoveTheGameOnOnceAndMarkTheBagsWithTheirCoins) {
+    struct Case {
+        const char* name;
+        bool fail;
+        int taps;
+        int levels;   // levels counted afterwards
+        int banked;   // coins
+        bool marked;  // the bag's entry, 14
+    };
+    const Case cases[] = {
+        {"one tap", false, 1, 1, 1500, true},
+        {"two taps in one frame", false, 2, 1, 1500, true},
+        {"a failed attempt", true, 2, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshProcess();
+        Params();
+        Bar();
+        Levels({"L0", "L1", "L2"});
+        Frame();
+        ProFile::str_PlayerData.iCoins = 0;
+        const int before = ProFile::str_PlayerData.i_TotalLevelCount;
+        gp->iCurentCoins = 1500;
+        gp->iLootTaken = {14};
+        gp->bTaskFail = c.fail;
+        bar->SetResultsPanel();
+        for (int t = 0; t < c.taps; ++t)
+            Make("Next", nullptr, true).AddComponent<UI_NextLevel>().OnClick();
+        EXPECT_EQ(ProFile::str_PlayerData.i_TotalLevelCount, before + c.levels);
+        EXPECT_EQ(ProFile::str_PlayerData.iCoins, c.banked);
+        EXPECT_EQ(ProFile::iQuestState[14], c.marked ? 1 : 0);
+        EXPECT_TRUE(gp->iLootTaken.empty());
+        FreshProcess();
+        EXPECT_EQ(ProFile::iQuestState[14], c.marked ? 1 : 0) << "stored with the coins";
+        ProFile::ResetProFile();
+        ProFile::SaveProFile();
+    }
+}

@@ -36,7 +36,7 @@ class LootTest : public WorldTest {
     }
 };
 
-TEST_F(LootTest, ABagTakenByAPlayerPaysRefreshesMarksItsIndexAndGoes) {
+TEST_F(LootTest, ABagTakenByAPlayerPaysRefreshesNotesItsIndexAndGoes) {
     struct Case {
         enumLootType type;
         int32_t index;
@@ -64,7 +64,10 @@ TEST_F(LootTest, ABagTakenByAPlayerPaysRefreshesMarksItsIndexAndGoes) {
         l.OnTriggerEnter(Toucher("Player"));  // in the same frame, before it is gone
         EXPECT_EQ(gp->iCurentCoins, 10 + c.coins);
         EXPECT_EQ(gp->iUpdateHut, 1);
-        EXPECT_EQ(ProFile::iQuestState[c.index], 1);
+        // Marked in the profile when the results bank its coins, not before.
+        EXPECT_EQ(ProFile::iQuestState[c.index], 0);
+        EXPECT_EQ(gp->iLootTaken, std::vector<int32_t>{c.index});
+        gp->iLootTaken.clear();
         EXPECT_EQ(Heard(), LOOT_COIN);
         EXPECT_EQ(Pulses(HapticPattern::Selection), selections + 1);
         Frame();
@@ -76,10 +79,11 @@ TEST_F(LootTest, ABagTakenByAPlayerPaysRefreshesMarksItsIndexAndGoes) {
         EXPECT_EQ(ProFile::iQuestState[i], 0) << i;
 }
 
-// Taken and saved, the bag is gone from the next start of the game on; taken but not saved
-// (the game quit before the profile was next written), it is back.
-TEST_F(LootTest, ATakenBagIsGoneAfterTheProfileWasSavedAndReloaded) {
-    for (const bool saved : {false, true}) {  // the saved mark would stay for the next
+// A bag taken is back at the next start of the game until the results bank its coins, even
+// when the profile was saved in between (a card bought, the options closed): it never goes
+// without having paid.
+TEST_F(LootTest, ATakenBagIsBackUntilItsCoinsAreBanked) {
+    for (const bool saved : {false, true}) {
         SCOPED_TRACE(saved ? "saved" : "not saved");
         FreshProcess();
         Params();
@@ -91,13 +95,13 @@ TEST_F(LootTest, ATakenBagIsGoneAfterTheProfileWasSavedAndReloaded) {
             ProFile::SaveProFile();
 
         FreshProcess();
-        EXPECT_EQ(ProFile::iQuestState[11], saved ? 1 : 0);
+        EXPECT_EQ(ProFile::iQuestState[11], 0);
         EXPECT_EQ(ProFile::iQuestState[0], 5);
         Scene replay;
         const Ref<Object> again(&Loot(replay, 11).gameObject());
         const Ref<Object> other(&Loot(replay, 12).gameObject());
         replay.Frame(1 / 60.0f);
-        EXPECT_EQ(bool(again), !saved);
+        EXPECT_TRUE(again);
         EXPECT_TRUE(other);
     }
 }
@@ -128,20 +132,22 @@ TEST_F(LootTest, ABagOutsideTheEntriesPaysEveryTimeAndLeavesNoMark) {
             l.OnTriggerEnter(Toucher("Player"));
             EXPECT_EQ(gp->iCurentCoins, 1500);
             EXPECT_EQ(ProFile::iQuestState, before);
+            EXPECT_TRUE(gp->iLootTaken.empty());
         }
     }
 }
 
-// Content refuses a bag whose mark would land on the horde counts, with the file and the
-// JSON pointer of the field; from index 9 on, the profile's extra entries and past them,
-// it loads.
-TEST(LootContentTest, ContentRefusesABagBelowSaveIndexNine) {
+// Content refuses a bag whose mark would land on the horde counts or past the profile's
+// entries (such a bag would pay at every play), with the file and the JSON pointer of the
+// field; from 9 to 19, the profile's extra entries, it loads.
+TEST(LootContentTest, ContentRefusesABagOutsideSaveIndicesNineToNineteen) {
     RegisterAllTypes();
     TempDir dir;
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "prefabs");
-    const std::pair<int, bool> cases[] = {{-1, false}, {0, false}, {8, false}, {-2147483647, false},
-                                          {9, true},   {19, true}, {20, true}};
+    const std::pair<int, bool> cases[] = {{-1, false},          {0, false}, {8, false},
+                                          {-2147483647, false}, {9, true},  {19, true},
+                                          {20, false},          {25, false}};
     int n = 0;
     for (const auto& [index, loads] : cases) {
         SCOPED_TRACE(index);
@@ -163,7 +169,8 @@ TEST(LootContentTest, ContentRefusesABagBelowSaveIndexNine) {
         EXPECT_NE(errors[0].file.find("scenes/" + name + ".json"), std::string::npos)
             << errors[0].file;
         EXPECT_EQ(errors[0].pointer, "/objects/1/components/1/i_SaveCounter");
-        EXPECT_NE(errors[0].message.find("horde counts"), std::string::npos) << errors[0].message;
+        EXPECT_NE(errors[0].message.find("must be 9 to 19"), std::string::npos)
+            << errors[0].message;
     }
     // A template that leaves the index at its default is refused too, and so is an instance
     // that overrides a good one with a bad one.
