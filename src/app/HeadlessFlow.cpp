@@ -12,7 +12,7 @@ namespace horde {
 namespace {
 
 // What the player taps, first match wins: the results' next button, the help's button, the
-// campaign-complete panel's, the main menu board, the "tap to go" of a level entered from the
+// campaign-complete panel's, the main menu board, the "tap to play" of a level entered from the
 // last one.
 constexpr const char* kResultsNext = "/Interface/ResultsWin/Card/Next";
 constexpr const char* kTaps[] = {"/Interface/Help/Card/Ok", "/Interface/Complete/Card/Ok",
