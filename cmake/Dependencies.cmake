@@ -1,5 +1,10 @@
 # Every dependency comes from the Debian packages that scripts/install-deps.sh installs. Each is
-# asked for only where a target of this build links it.
+# asked for only where a target of this build links it. The browser build takes the same
+# libraries compiled with emcc (scripts/build-web.sh) from a prefix of its own.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -57,7 +57,11 @@ bool EventPump::Pump(Scene& scene, Window& window, StandIn& standIn) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        // The game waits on its pause panel for the player to come back.
+#ifdef __EMSCRIPTEN__
+                    case SDL_WINDOWEVENT_HIDDEN:  // the page's tab left the screen
+#endif
+                                                  // The game waits on its pause panel for the
+                                                  // player to come back.
                         Input::ReleaseAll();
                         if (!PauseFromWindow(scene))
                             standIn.Pause(scene);

@@ -2,11 +2,25 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 namespace horde {
+
+std::string GlslEs300(const char* source) {
+    constexpr std::string_view kDesktop = "#version 330 core\n";
+    std::string_view body(source);
+    if (body.starts_with(kDesktop))
+        body.remove_prefix(kDesktop.size());
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + std::string(body);
+}
 
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint s = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    const std::string es = GlslEs300(source);
+    source = es.c_str();
+#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -12,6 +12,7 @@
 #include "Screenshot.h"
 #include "StandIn.h"
 #include "UiRenderer.h"
+#include "WebPage.h"
 #include "Window.h"
 #include "app/GameSession.h"
 #include "app/Paths.h"
@@ -132,9 +133,10 @@ int RunPlay(const PlayOptions& o) {
         double frameSeconds = 0;
         int frames = 0;
         const bool untilShots = o.frames < 0 && !o.screenshots.empty();
-        for (;;) {
+        // One frame of the run; false when the run is over.
+        auto frame = [&]() -> bool {
             if (!events.Pump(scene, window, standIn))
-                break;
+                return false;
             const auto now = std::chrono::steady_clock::now();
             // A long stall (a dragged window, a debugger) counts as a tenth of a second, so
             // the physics steps due never pile up.
@@ -164,12 +166,19 @@ int RunPlay(const PlayOptions& o) {
             ++frames;
             if (frames > 1)
                 frameSeconds += dt;
+            WebPage::Report(scene, frames);
             if (Application::quitRequested())
-                break;
+                return false;
             if (o.frames >= 0 && frames >= o.frames)
-                break;
+                return false;
             if (untilShots && nextShot == o.screenshots.size())
-                break;
+                return false;
+            return true;
+        };
+        // The browser calls each frame from its own loop: this never returns there, and what
+        // this function holds stays alive for the page's life.
+        WebPage::RunFrames(frame);
+        while (frame()) {
         }
         if (nextShot < o.screenshots.size() && code == 0) {
             std::cerr << "horde play: the run ended before the screenshot "

@@ -36,9 +36,16 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
         error = std::string("no display (only SDL's ") + driver + " video driver is available)";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -56,12 +63,14 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
         error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
         return false;
     }
+#ifndef __EMSCRIPTEN__  // a WebGL 2 context is all the browser build asks for
     if (epoxy_gl_version() < 33) {
         error = "no OpenGL 3.3 core context (the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ")";
         return false;
     }
+#endif
     if (const auto* r = glGetString(GL_RENDERER))
         renderer_ = reinterpret_cast<const char*>(r);
     SDL_GL_SetSwapInterval(1);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/core/FloatText.h"
+
 namespace horde {
 namespace {
 
@@ -45,9 +47,7 @@ std::vector<std::string_view> Tokenize(std::string_view line) {
 
 std::optional<float> ParseNumber(std::string_view s) {
     float v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v))
+    if (!ParseWholeFloat(s, v))
         return std::nullopt;
     return v;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Input.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 
 namespace horde {
@@ -92,10 +93,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-    s = Trim(s);
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    return ParseWholeFloat(Trim(s), out);
 }
 
 bool ParsePixel(std::string_view s, Vec2& out) {

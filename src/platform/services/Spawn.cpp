@@ -17,6 +17,10 @@ pid_t SpawnProcess(const std::vector<std::string>& argv, std::string& error) {
         error = "no program to start";
         return -1;
     }
+#ifdef __EMSCRIPTEN__
+    error = "a browser page starts no programs";
+    return -1;
+#endif
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));

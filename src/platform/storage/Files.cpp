@@ -4,6 +4,9 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -116,8 +119,14 @@ int CreateTemporary(const std::string& folder, std::string& temp) {
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[kTemporaryLetters];
+#ifdef __EMSCRIPTEN__
+        // The browser build's C library has getentropy but no getrandom.
+        if (::getentropy(random, sizeof random) != 0)
+            return -1;
+#else
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
             return -1;
+#endif
         temp = (folder == "/" ? "" : folder) + "/" + std::string(kTemporaryMark);
         for (unsigned char r : random)
             temp += kLetters[r % (sizeof kLetters - 1)];
@@ -159,7 +168,18 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::s
     Fd dir{::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0 || ::fsync(dir.fd) != 0)
         return error = Reason("replaced, but cannot flush the folder of", path), false;
+    PersistStorage();
     return true;
+}
+
+void PersistStorage() {
+#ifdef __EMSCRIPTEN__
+    // The page's script mounts the folder and keeps one copy in flight at a time.
+    EM_ASM({
+        if (Module["hordePersist"])
+            Module["hordePersist"]();
+    });
+#endif
 }
 
 }  // namespace horde

@@ -24,6 +24,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 // content, which a power cut may still undo.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
+// In the browser the files live in memory and this copies what changed to the page's lasting
+// storage (IndexedDB), in the background; elsewhere it does nothing, as the writes are durable
+// by themselves. ReplaceFile and KeyValueStore::Save call it after each write.
+void PersistStorage();
+
 // Removes the temporaries that ReplaceFile leaves in the folder of `path` when its process
 // dies mid-write (".~horde-save-" and six letters or digits, or path + that, as older saves
 // named them), and nothing else. Call it while no other process writes in that folder.

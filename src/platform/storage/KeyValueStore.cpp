@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "AppData.h"
+#include "Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 
@@ -330,6 +331,7 @@ bool KeyValueStore::Save() {
     for (auto& [key, e] : entries_)
         e.dirty = false;
     pending_ = 0;
+    PersistStorage();
     return true;
 }
 
