@@ -300,13 +300,13 @@ TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
 }
 
 // A new player's whole first level in the window: into play by taps, the view following the
-// horde, the HUD over the 3D view, and the results panel once the horde is gone (the level
-// ends about 35 s into the run).
+// horde, the HUD over the 3D view, and the results panel once the gate has fallen (the level
+// ends about 46 s into the run).
 TEST_F(WindowTest, ANewPlayerPlaysTheFirstLevelToItsResults) {
     const int code =
         Play(kIntoPlay, "--screenshot " + Quote((dir_ / "before.png").string()) +
                             "@3.3 --screenshot " + Quote((dir_ / "after.png").string()) +
-                            "@8 --screenshot " + Quote((dir_ / "results.png").string()) + "@42");
+                            "@8 --screenshot " + Quote((dir_ / "results.png").string()) + "@55");
     ASSERT_EQ(code, 0) << out_ << err_;
     const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png"),
                 results = Load(dir_ / "results.png");
