@@ -55,6 +55,9 @@ class SceneRunTest : public ::testing::Test {
                            {"name": "Clock", "position": [0, 0, 4], "components": [{"type": "Ticker"}]},
                            {"name": "Dial", "components": [{"type": "Gauge"}]}]}]})");
         o.content = content.dir();
+        // A folder of the test's own: the default one is the player's, and a run holds its
+        // lock, so tests running side by side on it would refuse each other.
+        o.dataDir = (content.dir() / "data").string();
         o.scene = "Tiny";
     }
     horde::testing::TempContent content;
