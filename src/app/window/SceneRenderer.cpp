@@ -7,6 +7,17 @@
 namespace horde {
 
 namespace {
+// The state solid geometry is drawn in, for the scene and for the cards' model pictures alike.
+void SetSolidState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // The world is left-handed: a triangle counter-clockwise from outside shows clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+}
 
 // Instanced surfaces: the instance's rows of its world matrix, then its colour.
 constexpr const char* kMeshVertex = R"(#version 330 core
@@ -245,14 +256,7 @@ void SceneRenderer::Draw(const DrawLists& lists, const ViewSetup& view, int widt
     glBindVertexArray(quadVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls_;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    // The world is left-handed: a triangle counter-clockwise from outside shows clockwise.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
+    SetSolidState();
 
     // Without surroundings of its own, fog from a fixed distance to most of the far plane:
     // the corridor fades into the sky.
@@ -365,13 +369,7 @@ void SceneRenderer::DrawPicture(const DrawLists& lists, const ViewSetup& view, i
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
+    SetSolidState();
     UploadInstances(lists);
     const bool sun = lists.sunColor != Vec3{0, 0, 0};
     const Mat4 viewProj = view.projection * view.view;
