@@ -19,7 +19,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
   exit 2
 fi
 shift
-all_targets=(content recipe profile_binary profile_kv)
+all_targets=(content recipe profile_binary profile_kv interface languages ads_config)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 for t in "${targets[@]}"; do
@@ -35,8 +35,10 @@ done
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 6
 
-declare -A max_len=([content]=16384 [recipe]=4096 [profile_binary]=1024 [profile_kv]=4096)
-declare -A dict=([content]=fuzz/dict/content.dict [recipe]=fuzz/dict/recipe.dict)
+declare -A max_len=([content]=16384 [recipe]=4096 [profile_binary]=1024 [profile_kv]=4096
+                   [interface]=16384 [languages]=8192 [ads_config]=4096)
+declare -A dict=([content]=fuzz/dict/content.dict [recipe]=fuzz/dict/recipe.dict
+                [interface]=fuzz/dict/content.dict [ads_config]=fuzz/dict/content.dict)
 
 # Each target writes its scratch files in a temporary folder of its own; a memory-backed one
 # keeps SQLite's flushes from setting the pace.

@@ -8,6 +8,9 @@ std::span<const Target> Targets() {
         {"recipe", FuzzRecipe},
         {"profile_binary", FuzzProfileBinary},
         {"profile_kv", FuzzProfileKeyValue},
+        {"interface", FuzzInterface},
+        {"languages", FuzzLanguages},
+        {"ads_config", FuzzAdsConfig},
     };
     return kTargets;
 }

@@ -27,6 +27,18 @@ int FuzzProfileBinary(const uint8_t* data, size_t size);
 // store's SQLite database, then the profile is loaded from it, saved and loaded again.
 int FuzzProfileKeyValue(const uint8_t* data, size_t size);
 
+// An interface panel (ui/Fuzz.json: widgets, bindings, tweens, tips) placed in a scene of its
+// own; when the check passes it plays a few frames with taps over the canvas and an Escape.
+int FuzzInterface(const uint8_t* data, size_t size);
+
+// English and one translation (locale/EN.json, then locale/DE.json after a line holding only
+// "----"), loaded as the game loads them and checked as `horde check` checks them.
+int FuzzLanguages(const uint8_t* data, size_t size);
+
+// The fields of an AdsConfig component, in a scene of its own: checked, loaded, and the
+// service run with its timings, showing what becomes ready, under three policies.
+int FuzzAdsConfig(const uint8_t* data, size_t size);
+
 struct Target {
     std::string_view name;  // the folder of its corpus and regressions
     int (*run)(const uint8_t*, size_t);

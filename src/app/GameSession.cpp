@@ -4,6 +4,7 @@
 #include "Types.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/Ads.h"
+#include "platform/storage/AppData.h"
 #include "platform/ui/Ui.h"
 
 namespace horde {
@@ -22,11 +23,18 @@ const std::filesystem::path& Prepare(const SessionSetup& s) {
 }  // namespace
 
 GameSession::GameSession(const SessionSetup& setup) : library_(Prepare(setup)) {
+    // Before anything reads the player's data: another process on the folder would write back
+    // its own copy over this one's.
+    AppData::Lock(dataFolderError_);
     ContentErrors textErrors;  // a broken language file is horde check's to report
     Localization::Load(library_, textErrors);
 }
 
 bool GameSession::Load(const std::string& name, std::vector<std::string>& errors) {
+    if (!dataFolderError_.empty()) {
+        errors.push_back(dataFolderError_);
+        return false;
+    }
     if (!scene_) {
         scene_.emplace();
         scene_->SetSceneSource(library_.SceneSource());

@@ -27,8 +27,13 @@ class GameSession {
     // Starts like a fresh process: no run-wide object or static survives a previous run.
     explicit GameSession(const SessionSetup& setup);
 
+    // Why the data folder is not this session's (another process holds it), or empty. The
+    // session takes the folder as it starts; Load refuses to start on a folder it lacks.
+    const std::string& dataFolderError() const { return dataFolderError_; }
+
     // Loads the first scene; later loads are the scripts' own and are followed by Step. False
-    // with the loader's messages (or one saying so) when it does not load.
+    // with the loader's messages (or one saying so) when it does not load, or with
+    // dataFolderError().
     bool Load(const std::string& scene, std::vector<std::string>& errors);
     // Loads the first scene of a run played by taps, its interface laid out as the first tap
     // finds it; empty when it loaded, else its first error.
@@ -58,6 +63,7 @@ class GameSession {
     void WatchLevel();
 
     ContentLibrary library_;
+    std::string dataFolderError_;
     std::optional<Scene> scene_;
     double seconds_ = 0;
     Ref<LevelHandler> seen_;

@@ -83,6 +83,12 @@ FlowResult PlayFlow(const FlowOptions& o) {
         }
         session.Step(o.frameTime);
         ++result.frames;
+        if (const auto& failed = scene.failedLoadErrors(); !failed.empty()) {
+            result.exitCode = 1;
+            result.error =
+                "the scene " + scene.failedLoadName() + " does not load: " + failed.front();
+            return result;
+        }
     }
     return result;
 }

@@ -14,7 +14,8 @@ struct ScreenshotRequest {
 struct PlayOptions {
     std::string dataDir;
     std::string content;  // empty: the default content folder
-    int width = 1280, height = 720;
+    // 0 x 0: a portrait window (9:16, the interface's shape) as tall as the display allows.
+    int width = 0, height = 0;
     bool fullScreen = false;
     bool windowGiven = false;  // --window was given (else the stored options decide)
     uint32_t seed = 1;

@@ -39,6 +39,11 @@ int RunProfileCommand(const ProfileCommandOptions& options, std::ostream& out, s
     });
     if (!options.dataDir.empty())
         AppData::SetFolder(options.dataDir);
+    if (std::string error; !AppData::Lock(error)) {
+        err << error << "\n";
+        Log::RemoveSink(sink);
+        return 1;
+    }
     ProFile::SelectBackend(options.backend == "binary" ? 0 : 1);
     ProFile::Initialise();
     if (options.action == "reset") {

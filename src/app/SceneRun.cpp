@@ -179,6 +179,41 @@ std::string ClickWidget(Scene& scene, const std::string& path) {
 
 namespace {
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The texts of the
+// arguments end up in the dumped JSON, which holds nothing else.
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        uint32_t cp = 0, min = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, cp = c & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size())
+                return false;
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
 // A run's arguments, parsed before anything loads so that a typo costs nothing.
 struct SetValue {
     FieldPath path;
@@ -206,6 +241,14 @@ bool ParseRun(const SceneRunOptions& o, ParsedRun& run, std::string& message) {
         message = std::move(m);
         return false;
     };
+    const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+        {"--set", &o.sets}, {"--click", &o.clicks}, {"--dump", &o.dumps}};
+    for (const auto& [name, list] : lists)
+        for (const std::string& a : *list)
+            if (!IsUtf8(a))
+                return refuse(std::string(name) + " " + TextExcerpt(a) + ": not UTF-8 text");
+    if (!IsUtf8(o.until))
+        return refuse("--until " + TextExcerpt(o.until) + ": not UTF-8 text");
     for (const std::string& s : o.sets) {
         const size_t eq = s.find('=');
         SetValue set;
@@ -277,6 +320,14 @@ bool ParseRun(const SceneRunOptions& o, ParsedRun& run, std::string& message) {
     }
     if (o.frames >= 0)
         run.frames = o.frames;
+    // A click is made before a frame, at the time that frame starts: the last is at the
+    // start of the last frame.
+    const double last = (run.frames - 1) * double{o.frameTime} + 1e-6;
+    for (const ClickAt& c : run.clicks)
+        if (c.time > last)
+            return refuse(
+                fmt::format("{}: due after the run's end ({} frames, the last at {:.3f} s)",
+                            c.given, run.frames, std::max(0.0, last - 1e-6)));
     return true;
 }
 
@@ -332,16 +383,33 @@ bool SetUp(Scene& scene, const ContentLibrary& lib, const SceneRunOptions& o, co
             message = "--dump " + o.dumps[i] + ": unknown component type " + run.dumps[i].component;
             return false;
         }
-    if (!run.untilPath.component.empty() &&
-        !ComponentRegistry::Get().Find(run.untilPath.component)) {
-        message = "--until: unknown component type " + run.untilPath.component;
-        return false;
+    if (!run.untilPath.component.empty()) {
+        const ComponentType* type = ComponentRegistry::Get().Find(run.untilPath.component);
+        if (!type) {
+            message = "--until: unknown component type " + run.untilPath.component;
+            return false;
+        }
+        // A value the field cannot hold can never be met: refused as --set refuses it.
+        const FieldInfo* field = type->FindField(run.untilPath.field);
+        if (!field) {
+            message = "--until: unknown field " + run.untilPath.field + " of " + type->name;
+            return false;
+        }
+        Json value = run.untilValue;
+        if (field->isReference && value.is_string())
+            value = Json{{"ref", value}};
+        ContentErrors errs;
+        if (!field->compile(value, CompileContext{&lib, "--until", "", &errs}) || !errs.empty()) {
+            message = "--until " + run.untilPath.object + ":" + type->name + "." + field->name +
+                      ": " + (errs.empty() ? "cannot hold this value" : errs.front().message);
+            return false;
+        }
     }
     return true;
 }
 
 // The frames, with the clicks due before each and the stop condition after; false with the
-// message for exit code 2.
+// message for exit code 2, or for 1 (in result.exitCode) when a scene the run loads fails.
 bool Loop(GameSession& session, const SceneRunOptions& o, ParsedRun& run, SceneRunResult& result,
           std::string& message) {
     bool untilLocated = false;
@@ -367,6 +435,14 @@ bool Loop(GameSession& session, const SceneRunOptions& o, ParsedRun& run, SceneR
         }
         session.Step(o.frameTime);
         ++result.framesRun;
+        // A load the scripts asked for that fails leaves the run where it was: no run at all.
+        if (const auto& failed = session.scene().failedLoadErrors(); !failed.empty()) {
+            message = "the scene " + session.scene().failedLoadName() + " does not load:";
+            for (const std::string& e : failed)
+                message += "\n" + e;
+            result.exitCode = 1;
+            return false;
+        }
         if (!o.until.empty()) {
             Located l;
             if (Locate(scene, run.untilPath, l, untilError)) {
@@ -382,6 +458,10 @@ bool Loop(GameSession& session, const SceneRunOptions& o, ParsedRun& run, SceneR
         message = "--until: " + untilError;
         return false;
     }
+    for (const ClickAt& c : run.clicks)
+        if (!c.done)
+            result.notes.push_back(
+                fmt::format("{}: not made, --until held at {:.3f} s", c.given, Time::unscaledTime));
     return true;
 }
 
@@ -427,7 +507,7 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
     if (!SetUp(session.scene(), session.library(), o, run, message) ||
         !Loop(session, o, run, result, message) ||
         !DumpState(session.scene(), o, run, result, message))
-        return fail(2, message);
+        return fail(result.exitCode ? result.exitCode : 2, message);
     return result;
 }
 

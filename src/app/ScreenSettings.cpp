@@ -1,5 +1,6 @@
 #include "ScreenSettings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,16 @@ std::optional<ScreenSettings> LoadScreenSettings(std::string& error) {
     }
     error = path + ": " + where;
     return std::nullopt;
+}
+
+Resolution PortraitWindow(Resolution usable, int decoration) {
+    int height = std::max(usable.height - decoration, kMinSide * 16 / 9);
+    int width = height * 9 / 16;
+    if (usable.width > 0 && width > usable.width) {
+        width = std::max(usable.width, kMinSide);
+        height = width * 16 / 9;
+    }
+    return Resolution{width, height};
 }
 
 bool SaveScreenSettings(const ScreenSettings& s, std::string& error) {

@@ -22,6 +22,10 @@ std::string ScreenSettingsPath();
 // damaged: then `error` names the file and the JSON pointer of what is wrong.
 std::optional<ScreenSettings> LoadScreenSettings(std::string& error);
 
+// The window a first run opens: portrait 9:16 (the interface's canvas), as tall as the
+// display's usable area less `decoration` pixels for a title bar, and narrower than the area.
+Resolution PortraitWindow(Resolution usable, int decoration = 48);
+
 // Replaces the file atomically; false with the reason when it cannot be written.
 bool SaveScreenSettings(const ScreenSettings& s, std::string& error);
 

@@ -264,6 +264,12 @@ SimResult RunSim(const SimOptions& o) {
             return result;
         }
         session.Step(o.frameTime);
+        if (const auto& failed = scene.failedLoadErrors(); !failed.empty()) {
+            result.exitCode = 1;
+            result.error =
+                "the scene " + scene.failedLoadName() + " does not load: " + failed.front();
+            return result;
+        }
     }
     result.simulatedSeconds = session.seconds();
     return result;

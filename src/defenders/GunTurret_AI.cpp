@@ -258,6 +258,8 @@ float GunTurret_AI::GetDemage(float fDemage) {
     if (bDead)
         return 0;
     fLifePoints -= fDemage;
+    if (fDemage > 0 && hitFxPacer_.Due(0.12f))
+        SpawnEffect(scene(), m_HitFx, transform().position() + Vec3(0, 1.2f, 0));
     if (fLifePoints < 0) {
         bDead = true;
         en_GunTurretState = GUN_TURRET_DEATH;

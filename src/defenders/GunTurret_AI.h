@@ -17,6 +17,7 @@
 
 #include "horde/HordeEnums.h"
 #include "platform/core/Core.h"
+#include "platform/render/Effects.h"
 
 #include "platform/core/EnumTable.h"
 
@@ -102,6 +103,7 @@ class GunTurret_AI : public Component {
 
     // ---- kept for the designer; no behaviour reads them
     float fStartLifePoints = 100;  // life points; a copy of fLifePoints taken at spawn
+    TemplateRef m_HitFx;           // cosmetic: the sparks of a strike
     bool bDemolitionDead = false;
     Ref<Object> m_CoreExplosion;
     Ref<Object> m_DemolitionObject;
@@ -146,6 +148,9 @@ class GunTurret_AI : public Component {
     bool VolleyOver() const;
     void HeadForWaypoint();
     void AnimState(enum_NpcAiState state, bool playSound);
+
+  private:
+    EffectPacer hitFxPacer_;
 };
 
 }  // namespace horde

@@ -16,6 +16,7 @@ void RegisterDefendersTypes() {
 
     using G = GunTurret_AI;
     r.Register<G>("GunTurret_AI")
+        .Field("m_HitFx", &G::m_HitFx)
         .Field("en_GunTurretState", &G::en_GunTurretState)
         .Field("m_EnemyManager", &G::m_EnemyManager)
         .Field("m_NavMeshAgent", &G::m_NavMeshAgent)

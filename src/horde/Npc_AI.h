@@ -60,6 +60,7 @@ class Npc_AI : public Component {
     Ref<Waypoint_Union> m_Waypoint_Union;
     bool bLoopWayPoint = false;
     int iFirstWaypoint = 0;    // the node walked to first
+    TemplateRef m_DeathFx;     // cosmetic: the puff where the member falls
     TemplateRef m_DigOut_Sfx;  // effect cloned where the member lies when it starts digging out
     // When set the member starts buried (NPC_AI_TOMB_TRIGGER, agent off) and digs out once a
     // defender has entered this trigger.

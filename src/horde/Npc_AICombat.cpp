@@ -226,6 +226,8 @@ void Npc_AI::CountDeath() {
 void Npc_AI::SetDeath() {
     bDead = true;
     en_NpcAiState = NPC_AI_DEATH;
+    if (m_DeathFx)
+        scene().Instantiate(*m_DeathFx, transform().position(), Identity());
     SetNavMeshSpeed(NPC_AI_DEATH);
     AnimState(NPC_AI_DEATH);
 }

@@ -115,6 +115,7 @@ void RegisterNpcAI(ComponentRegistry& r) {
         .Field("iFirstWaypoint", &T::iFirstWaypoint)
         .Field("fDigOutDistance", &T::fDigOutDistance)
         .Field("m_DigOut_Sfx", &T::m_DigOut_Sfx)
+        .Field("m_DeathFx", &T::m_DeathFx)
         .Field("m_DigOutTrigger", &T::m_DigOutTrigger)
         .Field("bUseFarAttack", &T::bUseFarAttack)
         .Field("bSelectAttackPermission", &T::bSelectAttackPermission)

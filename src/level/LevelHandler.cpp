@@ -1,5 +1,6 @@
 #include "LevelHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Formation.h"
@@ -11,6 +12,7 @@
 #include "profile/ProFile.h"
 #include "sfx/SoundManager.h"
 #include "ui/GameBarManager.h"
+#include "world/ObstacleHandler.h"
 
 namespace horde {
 
@@ -287,11 +289,23 @@ void LevelHandler::StepWin() {
     en_LevelHandlerState = LEVEL_FINISH;
 }
 
+void LevelHandler::NoteOutcome(GameParameter& gp) const {
+    const Object* goal = m_Goal.get();
+    if (!goal)
+        goal = scene().FindByPath("/Obstacles/Gate");
+    const ObstacleHandler* obstacle = goal ? goal->GetComponent<ObstacleHandler>() : nullptr;
+    gp.bGoalBroken = obstacle && obstacle->bDead;
+    gp.iMetresShort =
+        goal ? std::max(0, static_cast<int>(goal->transform().position().z) - i_Distance) : -1;
+}
+
 void LevelHandler::StepFinish() {
     if (!b_ShowResults && f_FinishDelayTime < Time::time) {
         b_ShowResults = true;
-        if (GameParameter* gp = GameParameter::instace.get())
+        if (GameParameter* gp = GameParameter::instace.get()) {
             gp->bTaskFail = false;
+            NoteOutcome(*gp);
+        }
         if (GameBarManager* bar = GameBarManager::instance.get())
             bar->SetResultsPanel();
     }

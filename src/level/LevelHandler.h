@@ -20,6 +20,7 @@
 namespace horde {
 
 class AudioSource;
+class GameParameter;
 class GunTurret_AI;
 class Npc_AI;
 
@@ -60,6 +61,7 @@ class LevelHandler : public Component {
     float f_FinishDelayTime = 0;  // game time at which the results open, s
     int i_Distance = 0;           // the score: the furthest member's z, in whole m
     Ref<Object> m_RecordLine;     // optional marker at the record distance
+    Ref<Object> m_Goal;  // what the results say was broken or not; /Obstacles/Gate when unset
     bool b_NewRecord = false;
     TemplateRef m_RecordSfx;  // optional effect where the furthest member stands on a record
 
@@ -113,6 +115,8 @@ class LevelHandler : public Component {
     void StepPlay();
     void StepWin();
     void StepFinish();
+    // Notes for the results whether the goal was broken, or how far short the horde fell.
+    void NoteOutcome(GameParameter& gp) const;
     void TrackVolumes();
     void Score();
     // Whether the horde has stood still too long to ever end the level (StallWatch.h).

@@ -122,6 +122,7 @@ void RegisterLevelTypes() {
         .Field("f_FinishDelayTime", &L::f_FinishDelayTime)
         .Field("i_Distance", &L::i_Distance)
         .Field("m_RecordLine", &L::m_RecordLine)
+        .Field("m_Goal", &L::m_Goal)
         .Field("b_NewRecord", &L::b_NewRecord)
         .Field("a_LevelMusic", &L::a_LevelMusic)
         .Field("a_LevelAmbient", &L::a_LevelAmbient)

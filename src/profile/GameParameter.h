@@ -45,6 +45,11 @@ class GameParameter : public Component {
     // attempt is given up or failed, so no bag is ever gone without having paid.
     std::vector<int32_t> iLootTaken;
     bool bResultsAnswered = false;  // the results on show have moved the game on (once only)
+    // How the level ended, for the results' title and line: its goal (the gate, or the
+    // setting's big structure) broken, else the metres between the furthest member and the
+    // goal (-1: the level has no goal).
+    bool bGoalBroken = false;
+    int iMetresShort = -1;
     enumMainMenuState en_MainMenuState = GAME_START;
     int iVideoRewardsStart = 3;           // reload value of the interstitial countdown
     int iVideoRewardsCounter = 3;         // the countdown; an interstitial shows below 0

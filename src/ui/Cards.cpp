@@ -1,13 +1,16 @@
 #include "Cards.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <limits>
 
 #include "Tweens.h"
 #include "ads/AdsHandler.h"
+#include "horde/Npc_AI.h"
 #include "level/Formation.h"
 #include "level/LevelHandler.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModelView.h"
 #include "platform/ui/Tween.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
@@ -107,6 +110,7 @@ void UI_RewardCard::ResetCard() {
     }
     if (Label* l = l_CoinsCost.get())
         l->SetNumber(i_CardCost);
+    ShowKind();
     const bool affordable = Sellable();
     b_Reward = !affordable;
     if (Label* l = l_Buy.get())
@@ -116,6 +120,30 @@ void UI_RewardCard::ResetCard() {
     if (Label* l = l_CoinsCost.get())
         l->color = Color{0, 0, 0, affordable ? 1.0f : 0.4f};
     b_ResetTwiner = affordable;
+}
+
+void UI_RewardCard::ShowKind() {
+    const int kind = static_cast<int>(en_CardType);
+    if (Label* l = l_Owned.get())
+        l->SetText("x" + std::to_string(ProFile::iQuestState[kind]));
+    const LevelHandler* lh = LevelHandler::instace.get();
+    const TemplateRef t = lh && kind < static_cast<int>(lh->m_NpcPrefabsList.size())
+                              ? lh->m_NpcPrefabsList[static_cast<size_t>(kind)]
+                              : nullptr;
+    if (ModelView* picture = m_Picture.get())
+        picture->model = t;
+    Label* stats = l_Stats.get();
+    if (!t || !stats || t.get() == statsOf_)
+        return;
+    // The template's own designer values: built aside, without running a hook, and gone
+    // again before anything else runs.
+    statsOf_ = t.get();
+    Scene aside;
+    const std::vector<Object*> roots = t->Build(aside, nullptr);
+    const Npc_AI* npc = roots.empty() ? nullptr : roots.front()->GetComponent<Npc_AI>();
+    stats->SetText(
+        npc ? fmt::format("\u2665 {:.0f}   \u2694 {:.0f}", npc->fLifePoints, npc->fDemagePoints)
+            : std::string());
 }
 
 void UI_RewardCard::SetResetTwiner(float f_Delay, bool b_Enable) {
@@ -149,6 +177,15 @@ void UI_RewardCard::Buy() {
     int32_t& coins = ProFile::str_PlayerData.iCoins;
     coins = static_cast<int32_t>(std::max<int64_t>(0, int64_t{coins} - i_CardCost));
     SaveProgress();
+    if (Object* plus = m_PlusOne.get()) {
+        plus->SetActive(true);
+        std::vector<Tween*> tweens;
+        plus->GetComponents(tweens);
+        for (Tween* t : tweens) {
+            t->Rewind();
+            t->SetEnabled(true);
+        }
+    }
     if (UI_CardsPanel* p = m_CardsPanel.get())
         p->UpdateCards();
     if (LevelHandler* lh = LevelHandler::instace.get())

@@ -18,6 +18,7 @@
 namespace horde {
 
 class Label;
+class ModelView;
 class TweenScale;
 class UI_CardsPanel;
 
@@ -50,6 +51,12 @@ class UI_RewardCard : public Component, public AdsListener {
     Ref<Label> l_CardName;
     Ref<Label> l_CoinsCost;
     Ref<Label> l_Buy;  // drawn only while the card can be bought
+    // What the card sells, shown from the level's member template of its kind: the model, its
+    // life and damage, and how many the horde has; "+1" floats up at each purchase.
+    Ref<ModelView> m_Picture;
+    Ref<Label> l_Stats;
+    Ref<Label> l_Owned;
+    Ref<Object> m_PlusOne;
 
     // ---- state
     bool b_Reward = false;       // does not sell for coins (set in the scene on the video card)
@@ -82,7 +89,9 @@ class UI_RewardCard : public Component, public AdsListener {
   private:
     void Buy();
     void RequestVideo();
+    void ShowKind();
     bool videoRequested_ = false;
+    const Template* statsOf_ = nullptr;  // the template l_Stats was read from
 };
 
 class UI_CardsPanel : public Component {

@@ -11,6 +11,12 @@
 #include "profile/QuestHandler.h"
 
 namespace horde {
+namespace {
+// The counters come from storage, where anything may be written: one more stays a count.
+int32_t OneMore(int32_t n) {
+    return n < std::numeric_limits<int32_t>::max() ? n + 1 : n;
+}
+}  // namespace
 
 void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>& panel,
                      bool toMainMenu) {
@@ -27,11 +33,12 @@ void GoOnFromResults(GameParameter& gp, int times, int wrapTo, const Ref<Object>
         gp.iCurentCoins = 0;
         gp.iLootTaken.clear();
     } else {
-        p.i_TotalLevelCount += 1;
-        p.i_CurentSubLevel += 1;
+        p.i_TotalLevelCount = OneMore(p.i_TotalLevelCount);
+        p.i_CurentSubLevel = OneMore(p.i_CurentSubLevel);
         if (p.i_CurentSubLevel > 0) {
             p.i_CurentSubLevel = 0;
-            p.i_CurentLevel += 1;
+            // A stored index below the list starts it again; past it, the list wraps below.
+            p.i_CurentLevel = std::max(0, OneMore(p.i_CurentLevel));
             const QuestHandler* quests = QuestHandler::instance.get();
             const int count = quests ? static_cast<int>(quests->m_QuestList.size()) : 0;
             if (p.i_CurentLevel > count - 1) {

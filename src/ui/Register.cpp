@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/RecordCodec.h"
 #include "platform/content/Registry.h"
+#include "platform/ui/ModelView.h"
 #include "platform/ui/Ui.h"
 
 namespace horde {
@@ -107,6 +108,10 @@ void RegisterInterfaceTypes() {
         .Field("l_CardName", &C::l_CardName)
         .Field("l_CoinsCost", &C::l_CoinsCost)
         .Field("l_Buy", &C::l_Buy)
+        .Field("m_Picture", &C::m_Picture)
+        .Field("l_Stats", &C::l_Stats)
+        .Field("l_Owned", &C::l_Owned)
+        .Field("m_PlusOne", &C::m_PlusOne)
         .Field("b_Reward", &C::b_Reward)
         .Field("b_ResetTwiner", &C::b_ResetTwiner)
         .Validate([](const C& c, const CompileContext& ctx) {
@@ -180,6 +185,7 @@ void RegisterInterfaceTypes() {
     BindableMethods<UI_Helpful>().Method("SetHelpful", &UI_Helpful::ShowHelpful);
     r.Register<UI_Market>("UI_Market").Field("m_CarUnitList", &UI_Market::m_CarUnitList);
     BindableMethods<UI_Market>().Method("SetCarUnitList", &UI_Market::SetCarUnitList);
+    r.Register<UI_SelectedMark>("UI_SelectedMark").Field("i_UnitId", &UI_SelectedMark::i_UnitId);
     r.Register<UI_CarBuySelect>("UI_CarBuySelect")
         .Field("i_CurUnitId", &UI_CarBuySelect::i_CurUnitId)
         .Field("b_Buy", &UI_CarBuySelect::b_Buy)
@@ -220,6 +226,8 @@ void RegisterInterfaceTypes() {
         .Field("sX3_CurentCoins", &H::sX3_CurentCoins)
         .Field("sCurentScores", &H::sCurentScores)
         .Field("sTopRecords", &H::sTopRecords)
+        .Field("sResultsTitle", &H::sResultsTitle)
+        .Field("sResultsLine", &H::sResultsLine)
         .Field("b_UseRewardButton", &H::b_UseRewardButton)
         .Field("m_RewardButton", &H::m_RewardButton);
     BindableMethods<H>()

@@ -6,6 +6,7 @@
 #include "ads/AdsHandler.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Localization.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 
@@ -36,6 +37,27 @@ bool RewardedVideoReady() {
 
 // ---------------------------------------------------------------- results panel
 
+void UI_HudResultsPanel::SayWhatHappened(const GameParameter* gp) {
+    // A level without a goal keeps the panel's own title and says nothing more.
+    if (!gp || gp->iMetresShort < 0) {
+        if (Label* line = sResultsLine.get())
+            line->SetText("");
+        return;
+    }
+    if (Label* title = sResultsTitle.get())
+        title->SetKey(gp->bGoalBroken ? "results.gate_broken" : "results.fell");
+    if (Label* line = sResultsLine.get()) {
+        if (gp->bGoalBroken) {
+            line->SetKey("results.broken_line");
+        } else {
+            std::string text = Localization::Get("results.fell_gate");
+            if (const size_t at = text.find("{0}"); at != std::string::npos)
+                text.replace(at, 3, std::to_string(gp->iMetresShort));
+            line->SetText(text);
+        }
+    }
+}
+
 void UI_HudResultsPanel::ResetResultPanel() {
     b_Hiden = true;
     if (Object* o = m_HidenButtonLabel.get()) {
@@ -56,6 +78,7 @@ void UI_HudResultsPanel::ResetResultPanel() {
     Number(sCurentScores, gp ? gp->iScores : 0);
     Number(sTopRecords, ProFile::str_PlayerData.iTopScores);
     Number(sTotalLevel, ProFile::str_PlayerData.i_TotalLevelCount);
+    SayWhatHappened(gp);
     if (b_UseRewardButton) {
         if (RewardedVideoReady()) {
             Show(m_RewardButton, true);

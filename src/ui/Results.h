@@ -11,6 +11,7 @@ namespace horde {
 
 class Label;
 class ProgressBar;
+class GameParameter;
 
 // One on each results panel.
 class UI_HudResultsPanel : public Component {
@@ -25,12 +26,16 @@ class UI_HudResultsPanel : public Component {
     Ref<Label> sX3_CurentCoins;
     Ref<Label> sCurentScores;
     Ref<Label> sTopRecords;
+    Ref<Label> sResultsTitle;  // what happened: the goal broken, or the horde fell (optional)
+    Ref<Label> sResultsLine;   // the same in one line, with the metres short (optional)
     bool b_UseRewardButton = false;
     Ref<Object> m_RewardButton;
 
     // Fills the labels and arms the hidden button (0.1 s, or 0.2 s when the panel has a
     // reward button and no video is ready).
     void ResetResultPanel();
+    // Titles the panel by how the level ended (GameParameter's goal notes).
+    void SayWhatHappened(const GameParameter* gp);
     void UpdateAllCoins();
     void Update() override;
 };

@@ -144,6 +144,11 @@ void UI_CarBuySelect::OnClick() {
     ProFile::SaveProFile();
 }
 
+void UI_SelectedMark::Update() {
+    if (Widget* w = gameObject().GetComponent<Widget>())
+        w->SetEnabled(ProFile::str_PlayerData.i_SelectCar == i_UnitId);
+}
+
 // ---------------------------------------------------------------- small ones
 
 void UI_AvtoVersion::Start() {

@@ -109,6 +109,15 @@ class UI_CarBuySelect : public Component {
     void OnClick() override;
 };
 
+// The mark on the market's selected unit: its widget is drawn while the player's selected unit
+// is `i_UnitId`, so the market shows which one is chosen (a choice it keeps, and nothing in
+// play reads).
+class UI_SelectedMark : public Component {
+  public:
+    int i_UnitId = 0;
+    void Update() override;
+};
+
 // The label shows the program's version.
 class UI_AvtoVersion : public Component {
   public:

@@ -3,6 +3,7 @@
 #include "Pieces.h"
 #include "horde/Npc_AI.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
 #include "ui/Tips.h"
@@ -30,6 +31,8 @@ void ObstacleHandler::OnTriggerEnter(Collider& col) {
 float ObstacleHandler::GetDemage(float f_GetDemage) {
     const bool wasDead = bDead;
     fLifePoints -= f_GetDemage;
+    if (!wasDead && f_GetDemage > 0 && hitFxPacer_.Due(0.12f))
+        SpawnEffect(scene(), m_HitFx, transform().position() + Vec3(0, 1, 0));
     // 0 counts as alive; strikes on the wreck change nothing but the life points.
     if (!wasDead && fLifePoints < 0)
         Break();
@@ -53,6 +56,9 @@ void ObstacleHandler::Break() {
         CoinsReward();
     b_EnterTriger = true;
     PlayCrashSound(en_CrashSound);
+    SpawnEffect(scene(), m_BreakFx, transform().position());
+    if (fBreakShake > 0)
+        scene().GetSystem<RenderWorld>().Shake(fBreakShake, 0.8f);
     ReachTip(HELPFUL_05);
 }
 

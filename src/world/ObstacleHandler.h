@@ -11,6 +11,7 @@
 #include "CoinsReward.h"
 #include "CrashSound.h"
 #include "platform/core/Core.h"
+#include "platform/render/Effects.h"
 
 namespace horde {
 
@@ -39,6 +40,12 @@ class ObstacleHandler : public Component {
     Ref<Object> m_Destroyfx;
     float fStartLifePoints = 100;  // life points
 
+    // The look of a strike and of the break (cosmetic: particles only), and how hard the
+    // view shakes when it comes down (metres; 0 for none): the big structures.
+    TemplateRef m_HitFx;
+    TemplateRef m_BreakFx;
+    float fBreakShake = 0;
+
     // Invites a zombie that touches the trigger volume to attack (or breaks at once when
     // self-destructing).
     void OnTriggerEnter(Collider& col) override;
@@ -50,6 +57,9 @@ class ObstacleHandler : public Component {
 
   private:
     void Break();
+
+  private:
+    EffectPacer hitFxPacer_;
 };
 
 }  // namespace horde

@@ -1,8 +1,10 @@
+#include "LifeBar.h"
 #include "LootCheck.h"
 #include "World.h"
 #include "platform/content/Binding.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "profile/ProFile.h"
 
@@ -32,7 +34,15 @@ void RegisterWorldTypes() {
         .Field("bDead", &O::bDead)
         .Field("b_MissionGoal", &O::b_MissionGoal)
         .Field("c_BoundCollider", &O::c_BoundCollider)
-        .Field("c_TriggerCollider", &O::c_TriggerCollider);
+        .Field("c_TriggerCollider", &O::c_TriggerCollider)
+        .Field("m_HitFx", &O::m_HitFx)
+        .Field("m_BreakFx", &O::m_BreakFx)
+        .Field("fBreakShake", &O::fBreakShake);
+
+    r.Register<LifeBar>("LifeBar")
+        .Field("m_Obstacle", &LifeBar::m_Obstacle)
+        .Field("m_Back", &LifeBar::m_Back)
+        .Field("m_Fill", &LifeBar::m_Fill);
 
     using W = WallTrigers;
     r.Register<W>("WallTrigers")
@@ -43,6 +53,7 @@ void RegisterWorldTypes() {
         .Field("fExplosionPower", &W::fExplosionPower)
         .Field("fExplosionRadius", &W::fExplosionRadius)
         .Field("m_HiSfx", &W::m_HiSfx)
+        .Field("m_BreakFx", &W::m_BreakFx)
         .Field("en_CrashSound", &W::en_CrashSound)
         .Field("b_ComplexObject", &W::b_ComplexObject)
         .Field("m_ComplexObject", &W::m_ComplexObject)

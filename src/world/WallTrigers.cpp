@@ -2,6 +2,7 @@
 
 #include "level/LevelHandler.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Effects.h"
 #include "platform/services/Haptics.h"
 #include "ui/Tips.h"
 
@@ -39,6 +40,7 @@ void WallTrigers::Collapse() {
         CoinsReward();
     b_EnterTriger = true;
     PlayCrashSound(en_CrashSound);
+    SpawnEffect(scene(), m_BreakFx, transform().position() + Vec3(0, 1, 0));
     ReachTip(HELPFUL_03);
     // A fallen wall ignores every later touch: its volume goes too, so a horde streaming
     // through the gap costs the physics nothing.

@@ -33,6 +33,7 @@ class WallTrigers : public Component {
     float fExplosionPower = 1;
     float fExplosionRadius = 1;  // m
     Ref<Object> m_HiSfx;
+    TemplateRef m_BreakFx;  // cosmetic: the dust and splinters of the collapse
     float f_AddImpusl = 1.2f;
 
     void Update() override;

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <streambuf>
@@ -91,6 +94,33 @@ TEST_F(CommandLine, EveryArgumentErrorExitsTwoAndHelpExitsZero) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Horde(c.args), c.exit) << Joined(c.args);
+}
+
+// Two processes on one folder each wrote back their own copy of the profile: one's purchase
+// and the other's payment were lost. A second one is now refused, with the holder named.
+TEST_F(CommandLine, ADataFolderInUseByAnotherProcessIsRefused) {
+    const std::string dir = content.dir().string(), folder = data / "shared";
+    std::filesystem::create_directories(folder);
+    const int other = ::open((folder + "/horde.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const std::vector<std::string> commands[] = {
+        {"scene", "Tiny", "--content", dir, "--data-dir", folder},
+        {"profile", "show", "--data-dir", folder},
+        {"profile", "reset", "--backend", "binary", "--data-dir", folder},
+    };
+    for (const auto& args : commands) {
+        ::testing::internal::CaptureStderr();
+        const int code = Horde(args);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << Joined(args);
+        EXPECT_NE(err.find("the data folder " + folder + " is in use by another horde process"),
+                  std::string::npos)
+            << Joined(args) << ": " << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/prefs.sqlite3")) << "nothing read or written";
+    ::close(other);
+    EXPECT_EQ(Horde(commands[0]), 0) << "free again";
 }
 
 TEST_F(CommandLine, TheAdsPolicyOfTheSceneCommandReachesTheService) {

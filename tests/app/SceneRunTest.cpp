@@ -14,6 +14,7 @@ struct Ticker : Component {
     int ticks = 0;
     int limit = 1000000;
     bool done = false;
+    std::string note;
     void Update() override {
         if (ticks < limit)
             ++ticks;
@@ -36,6 +37,7 @@ class SceneRunTest : public ::testing::Test {
             .Field("ticks", &Ticker::ticks)
             .Field("limit", &Ticker::limit)
             .Field("done", &Ticker::done)
+            .Field("note", &Ticker::note)
             .Validate([](const Ticker& t, const CompileContext& ctx) {
                 if (t.limit < 0)
                     ctx.At("limit").Error("must not be negative");
@@ -53,6 +55,9 @@ class SceneRunTest : public ::testing::Test {
                            {"name": "Clock", "position": [0, 0, 4], "components": [{"type": "Ticker"}]},
                            {"name": "Dial", "components": [{"type": "Gauge"}]}]}]})");
         o.content = content.dir();
+        // A folder of the test's own: the default one is the player's, and a run holds its
+        // lock, so tests running side by side on it would refuse each other.
+        o.dataDir = (content.dir() / "data").string();
         o.scene = "Tiny";
     }
     horde::testing::TempContent content;
@@ -134,6 +139,14 @@ TEST_F(SceneRunTest, ValuesContentCannotHoldExitTwo) {
         {{"/Level/Clock:Ticker.limit=" + deep}, "", "values nest deeper than"},
         {{}, "/Level/Clock:Ticker.done==" + deep, "values nest deeper than"},
         {{"/Level/Clock:Ticker.limit=4294967296"}, "", "integer out of range"},
+        // A stop condition that can never hold ran to the end and exited 0.
+        {{}, "/Level/Clock:Ticker.done==ture", "--until /Level/Clock:Ticker.done: expected"},
+        {{}, "/Level/Clock:Ticker.ticks==[1]", "--until /Level/Clock:Ticker.ticks: expected"},
+        {{}, "/Level/Clock:Ticker.nope==1", "--until: unknown field nope of Ticker"},
+        // Text that is not UTF-8 was taken, and the dump of it threw at the end.
+        {{"/Level/Clock:Ticker.note=caf\xe9"}, "", "not UTF-8 text"},
+        {{"/Level/Clock:Ticker.note=\xed\xa0\x80"}, "", "not UTF-8 text"},
+        {{}, "/Level/Clock:Ticker.note==\xc0\xaf", "not UTF-8 text"},
     };
     for (auto& c : cases) {
         o.sets = c.sets;
@@ -222,6 +235,24 @@ TEST_F(SceneClickTest, AClickReachesTheWidgetAtItsCentreOrSaysWhyNot) {
         else
             EXPECT_TRUE(r.notes.empty()) << r.notes.front();
     }
+    // Due after the last frame: dropped without a word, even for a path naming nothing.
+    for (const auto& [clicks, pointers] :
+         {std::pair<std::vector<std::string>, std::vector<std::string>>{{"/A@0.5"}, {}},
+          {{"/Nobody@2"}, {}},
+          {{}, {"360,640@1"}}}) {
+        o.clicks = clicks;
+        o.pointers = pointers;
+        const SceneRunResult r = RunScene(o);
+        EXPECT_EQ(r.exitCode, 2) << r.error;
+        EXPECT_NE(r.error.find("due after the run's end (1 frames, the last at 0.000 s)"),
+                  std::string::npos)
+            << r.error;
+    }
+    o.frames = 31;  // the last frame starts at 0.5 s
+    o.clicks = {"/A@0.5"};
+    o.pointers = {};
+    EXPECT_EQ(RunScene(o).exitCode, 0);
+    o.frames = -1;
     for (const char* bad : {"360,@0", "a,b@1", "360,640", "360 640@1"}) {
         o.clicks = {};
         o.pointers = {bad};
@@ -253,6 +284,19 @@ TEST_F(SceneClickTest, TheRunFollowsTheScenesItLoads) {
     r = RunScene(o);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.error.find("no object at /A (in Tiny)"), std::string::npos) << r.error;
+}
+
+// A load the scene's scripts ask for that fails left the run in the scene it was in, exit 0.
+TEST_F(SceneClickTest, ASceneThatFailsToLoadDuringTheRunIsAnError) {
+    content.Write("scenes/Broken.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+    o.sets = {"/Go:SplashScreen.s_Screen=Broken"};
+    o.clicks = {"/Go@0"};
+    o.frames = 3;
+    const SceneRunResult r = RunScene(o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.error.rfind("the scene Broken does not load:\n", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("Broken.json"), std::string::npos) << r.error;
+    EXPECT_EQ(r.framesRun, 1);
 }
 
 }  // namespace

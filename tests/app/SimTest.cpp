@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "PlaySim.h"
 #include "app/Paths.h"
 #include "app/Sim.h"
 #include "app/SimRowChecks.h"
@@ -25,15 +26,7 @@ void PrintTo(SimBot bot, std::ostream* os) {
 namespace {
 
 SimResult Sim(SimBot bot, int levels, uint32_t seed = 1, AdsPolicy ads = AdsPolicy::Finish) {
-    test::TempDir dir;
-    SimOptions o;
-    o.content = DefaultContentDir();
-    o.dataDir = dir.path();
-    o.levels = levels;
-    o.seed = seed;
-    o.bot = bot;
-    o.ads = ads;
-    return RunSim(o);
+    return test::PlaySim(bot, levels, seed, ads);
 }
 
 std::vector<std::tuple<std::string, int, int, int, int, int, bool, int>> Rows(const SimResult& r) {
@@ -51,8 +44,8 @@ TEST(Sim, TheSameSeedPlaysTheSameRowsAndTheNextBotGrowsItsHorde) {
     EXPECT_EQ(Rows(a), Rows(Sim(SimBot::Next, 2)));
     EXPECT_EQ(a.levels[0].scene, "Level_01");
     EXPECT_EQ(a.levels[0].horde, 5);
-    EXPECT_EQ(a.levels[0].distance, 76) << "the first level as a new player plays it";
-    EXPECT_EQ(a.levels[0].levelCoins, 357);
+    EXPECT_EQ(a.levels[0].distance, 102) << "the first level as a new player plays it";
+    EXPECT_EQ(a.levels[0].levelCoins, 734);
     EXPECT_GT(a.levels[1].cardsBought, 0);
     EXPECT_EQ(a.levels[1].horde, 5 + a.levels[1].cardsBought) << "every card is one more member";
     EXPECT_EQ(a.levels[1].totalCoins - a.levels[1].levelCoins,
@@ -78,7 +71,7 @@ TEST(Sim, TheSaverNeverBuysAndTheGreedyBotWatchesTheVideos) {
     ASSERT_EQ(greedy.exitCode, 0) << greedy.error;
     const SimLevel& first = greedy.levels[0];
     const SimLevel& second = greedy.levels[1];
-    EXPECT_EQ(first.levelCoins, 357);
+    EXPECT_EQ(first.levelCoins, 734);
     // Four times the first level's coins went in, less the cards bought with them.
     EXPECT_LT(second.totalCoins - second.levelCoins, 4 * first.levelCoins);
     EXPECT_GT(second.cardsBought, 0);

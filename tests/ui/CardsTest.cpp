@@ -1,8 +1,16 @@
 // The horde cards: affordability against the coins held, the purchase and what it writes, the
 // opening pop of the usable cards, and the limits a purchase never passes.
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "InterfaceFixture.h"
 #include "ads/AdsHandler.h"
+#include "level/LevelHandler.h"
+#include "platform/content/Library.h"
 #include "platform/services/Ads.h"
+#include "platform/ui/ModelView.h"
 #include "ui/Cards.h"
 
 using namespace horde;
@@ -187,3 +195,58 @@ TEST_F(CardsTest, TheTitleIsTheTextOfItsKey) {
 }
 
 }  // namespace
+
+// A zombie card shows what it sells from the level's member template of its kind: the model
+// for its picture, the template's life and damage, and how many the horde has; a purchase
+// counts one more and floats "+1".
+TEST_F(CardsTest, ACardShowsItsKindAndItsCountAndFloatsPlusOneAtAPurchase) {
+    const std::filesystem::path content = std::filesystem::path(HORDE_SOURCE_DIR) / "content";
+    ContentLibrary lib(content);
+    ContentErrors errors;
+    const TemplateRef medic = lib.Template("zombie_medic", errors);
+    ASSERT_TRUE(medic);
+    const Json file = Json::parse(std::ifstream(content / "prefabs" / "zombie_medic.json"));
+    Json npc;
+    for (const Json& c : file["components"])
+        if (c["type"] == "Npc_AI")
+            npc = c;
+    ASSERT_TRUE(npc.contains("fLifePoints") && npc.contains("fDemagePoints"));
+
+    LevelHandler& level = Make("Level", nullptr).AddComponent<LevelHandler>();
+    level.m_NpcPrefabsList.assign(9, nullptr);
+    level.m_NpcPrefabsList[UI_RewardCard::ZOMBIE_MEDIC] = medic;
+    UI_RewardCard& c = Card(UI_RewardCard::ZOMBIE_MEDIC, 50);
+    Object& picture = Make("Picture", &c.gameObject());
+    c.m_Picture = Ref<ModelView>(&picture.AddComponent<ModelView>());
+    c.l_Stats = Ref<Label>(&Text("Stats", &c.gameObject()));
+    c.l_Owned = Ref<Label>(&Text("Owned", &c.gameObject()));
+    Object& plus = Make("PlusOne", &c.gameObject(), false);
+    TweenColor& fade = Tween<TweenColor>(plus, 1);
+    fade.SetEnabled(false);
+    c.m_PlusOne = Ref<Object>(&plus);
+
+    ProFile::iQuestState[UI_RewardCard::ZOMBIE_MEDIC] = 3;
+    ProFile::str_PlayerData.iCoins = 500;
+    c.ResetCard();
+    EXPECT_EQ(c.m_Picture.get()->model, medic);
+    const std::string stats = c.l_Stats.get()->text;
+    EXPECT_NE(stats.find(fmt::format("{:.0f}", npc["fLifePoints"].get<float>())), std::string::npos)
+        << stats;
+    EXPECT_NE(stats.find(fmt::format("{:.0f}", npc["fDemagePoints"].get<float>())),
+              std::string::npos)
+        << stats;
+    EXPECT_EQ(c.l_Owned.get()->text, "x3");
+    EXPECT_FALSE(plus.activeSelf());
+
+    // Without a level (the menu scene) there is no template to show, and the purchase still
+    // counts and floats its "+1".
+    level.gameObject().SetActive(false);
+    LevelHandler::instace = {};
+    c.OnClick();
+    EXPECT_EQ(ProFile::iQuestState[UI_RewardCard::ZOMBIE_MEDIC], 4);
+    c.ResetCard();
+    EXPECT_EQ(c.l_Owned.get()->text, "x4");
+    EXPECT_EQ(c.m_Picture.get()->model, nullptr);
+    EXPECT_TRUE(plus.activeSelf());
+    EXPECT_TRUE(fade.enabled());
+}

@@ -244,6 +244,24 @@ TEST_F(PanelButtonsTest, BankingNearTheTopOfTheCoinsHoldsThere) {
     EXPECT_EQ(ProFile::str_PlayerData.iCoins, std::numeric_limits<int32_t>::max());
 }
 
+// Counters stored at the top of their range: the next-level step overflowed them (signed
+// overflow, which the sanitizers stop at).
+TEST_F(PanelButtonsTest, CountersStoredAtTheTopOfTheirRangeStayInIt) {
+    Levels({"L0", "L1"});
+    Frame();
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    ProFile::str_PlayerData.i_TotalLevelCount = kTop;
+    ProFile::str_PlayerData.i_CurentSubLevel = kTop;
+    ProFile::str_PlayerData.i_CurentLevel = kTop;
+    UI_NextLevel& next = Make("Results", nullptr, true).AddComponent<UI_NextLevel>();
+    next.OnClick();
+    Frame();
+    EXPECT_EQ(ProFile::str_PlayerData.i_TotalLevelCount, kTop);
+    EXPECT_EQ(ProFile::str_PlayerData.i_CurentSubLevel, 0);
+    EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, 1) << "past the list: its second entry";
+    EXPECT_EQ(scene->activeSceneName(), "L1");
+}
+
 // Finishing the last level the first time opens the campaign-complete panel instead of the next
 // level, and stores that it was shown; its button loads the level. The next pass goes straight on.
 TEST_F(PanelButtonsTest, TheEndOfTheListShowsTheCampaignCompletePanelOnce) {

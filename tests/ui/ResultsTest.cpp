@@ -1,5 +1,7 @@
 // The results panel, the record pop-up, the pool of floating numbers and the boost bar.
 #include "InterfaceFixture.h"
+#include "platform/content/Library.h"
+#include "platform/ui/Localization.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -161,6 +163,50 @@ TEST_F(ResultsTest, TheLevelBarStartsEmptyWhenShown) {
     EXPECT_EQ(p.value, 0);
     l.LevelBarUpdate(0.4f);
     EXPECT_EQ(p.value, 0.4f);
+}
+
+// The results say how the level ended: its gate (or the setting's big structure) broken, or
+// how far short of it the horde fell; a level without a goal keeps the panel's
+// own title and says nothing more.
+TEST_F(ResultsTest, TheTitleAndOneLineSayWhatHappened) {
+    const ContentLibrary library(HORDE_SOURCE_DIR "/content");
+    ContentErrors errors;
+    ASSERT_TRUE(Localization::Load(library, errors));
+    ASSERT_TRUE(Localization::SetLanguage("EN"));
+    Label& title = Text("Title", &win->gameObject());
+    title.SetKey("results.win");
+    Label& line = Text("Line", &win->gameObject());
+    win->sResultsTitle = Ref<Label>(&title);
+    win->sResultsLine = Ref<Label>(&line);
+    struct Case {
+        const char* name;
+        bool broken;
+        int metresShort;
+        const char* titleKey;
+        std::string line;  // shown; a key's text where lineKey is set
+        const char* lineKey;
+    };
+    const Case cases[] = {
+        {"gate broken", true, 0, "results.gate_broken", "", "results.broken_line"},
+        {"fell before the gate", false, 124, "results.fell",
+         "The horde fell 124 m before the gate.", nullptr},
+        {"at the gate", false, 0, "results.fell", "The horde fell 0 m before the gate.", nullptr},
+        {"no goal", false, -1, "results.win", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        title.SetKey("results.win");
+        line.SetText("left over");
+        gp->bGoalBroken = c.broken;
+        gp->iMetresShort = c.metresShort;
+        win->gameObject().SetActive(true);
+        win->ResetResultPanel();
+        EXPECT_EQ(title.key, c.titleKey);
+        if (c.lineKey)
+            EXPECT_EQ(line.key, c.lineKey);
+        else
+            EXPECT_EQ(line.text, c.line);
+    }
 }
 
 }  // namespace

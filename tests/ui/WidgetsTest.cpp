@@ -133,6 +133,25 @@ TEST_F(WidgetsTest, TheMarketSellsBelowTheCoinsHeldAndUnlocksOneButtonPerUnit) {
     }
 }
 
+// The market marks the selected unit, and the mark follows a new selection.
+TEST_F(WidgetsTest, TheMarketMarksTheSelectedUnitOnly) {
+    std::vector<Sprite*> marks;
+    for (int id = 0; id < 3; ++id) {
+        Object& o = scene->CreateObject("Mark" + std::to_string(id));
+        marks.push_back(&o.AddComponent<Sprite>());
+        o.AddComponent<UI_SelectedMark>().i_UnitId = id;
+    }
+    UI_CarBuySelect& select = Make("Select").AddComponent<UI_CarBuySelect>();
+    for (int chosen : {0, 2}) {
+        select.i_CurUnitId = chosen;
+        select.OnClick();
+        Frame();
+        for (int id = 0; id < 3; ++id)
+            EXPECT_EQ(marks[static_cast<size_t>(id)]->enabled(), id == chosen)
+                << "unit " << id << " with " << chosen << " selected";
+    }
+}
+
 TEST_F(WidgetsTest, ASelectionIsStoredAndTheVersionAndAddressGoThroughThePlatform) {
     UI_CarBuySelect& select = Make("Select").AddComponent<UI_CarBuySelect>();
     select.i_CurUnitId = 2;

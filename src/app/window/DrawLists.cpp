@@ -186,14 +186,31 @@ void DrawListBuilder::Build(Scene& scene, const ViewSetup& view, DrawLists& out)
         visible_.push_back(v);
     }
 
+    // The surroundings' ground: one slab under the view out to the far plane, below the
+    // road's floor, so what stands beside the road stands on something.
+    if (const Environment* env = world.environment()) {
+        const float reach = std::max(view.farClip, 50.0f);
+        Visible v;
+        v.batch = BatchOf(PrimitiveMesh::Cube, nullptr, out);
+        const float thick = 1;
+        v.record.row0 = {2 * reach, 0, 0, view.position.x};
+        v.record.row1 = {0, thick, 0, env->groundHeight - thick / 2};
+        v.record.row2 = {0, 0, 2 * reach, view.position.z};
+        v.record.color = env->groundColor;
+        visible_.push_back(v);
+    }
+
     // Solid batches first, then the glowing ones (drawn after, over the solid scene).
     std::vector<DrawBatch>& batches = out.batches;
-    std::vector<uint32_t> order(batches.size());
+    std::vector<uint32_t>& order = order_;
+    order.resize(batches.size());
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_partition(order.begin(), order.end(), [&](uint32_t b) { return !batches[b].glow; });
-    std::vector<uint32_t> newIndex(batches.size());
-    std::vector<DrawBatch> sorted(batches.size());
+    std::vector<uint32_t>& newIndex = newIndex_;
+    newIndex.resize(batches.size());
+    std::vector<DrawBatch>& sorted = sorted_;
+    sorted.resize(batches.size());
     for (uint32_t i = 0; i < order.size(); ++i) {
         newIndex[order[i]] = i;
         sorted[i] = batches[order[i]];

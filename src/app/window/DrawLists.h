@@ -26,6 +26,10 @@ struct ViewSetup {
     Vec3 position{0, 0, 0};
     Color background{0.55f, 0.7f, 0.85f, 1};
     float farClip = 400;
+    // What the distance fades into, from fogStart to fogEnd metres from the eye; with no
+    // fogEnd given, the sky's colour over most of the far plane.
+    Color fogColor{0.55f, 0.7f, 0.85f, 1};
+    float fogStart = 0, fogEnd = 0;
 };
 
 // One drawn renderer: the rows of its world matrix's upper 3 x 4 part (the last row of an
@@ -96,6 +100,8 @@ class DrawListBuilder {
 
     std::vector<Visible> visible_;
     std::vector<uint32_t> counts_;
+    std::vector<uint32_t> order_, newIndex_;  // the batches' sort, kept from frame to frame
+    std::vector<DrawBatch> sorted_;
     // Open addressing on (mesh, material): a level has a few hundred distinct batches.
     struct Slot {
         const Material* material = nullptr;

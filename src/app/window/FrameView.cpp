@@ -10,6 +10,33 @@
 namespace horde {
 
 ViewSetup FrameView::Update(Scene& scene, float dt, int width, int height) {
+    ViewSetup v = Frame(scene, dt, width, height);
+    v.fogColor = v.background;
+    const RenderWorld& world = scene.GetSystem<RenderWorld>();
+    // A big structure coming down shakes the view: the eye jitters by up to the shake's
+    // strength, from a generator of the window's own (never the game's seeded one).
+    if (const float s = world.shake(); s > 0) {
+        const Vec3 jitter{Unit() * 2 - 1, Unit() * 2 - 1, 0};
+        v.view = glm::translate(Mat4(1), jitter * s) * v.view;
+    }
+    if (const Environment* env = world.environment()) {
+        v.background = env->skyColor;
+        v.fogColor = env->fogColor;
+        v.fogStart = env->fogStart;
+        v.fogEnd = env->fogEnd;
+    }
+    return v;
+}
+
+float FrameView::Unit() {
+    uint32_t z = (shakeState_ += 0x9E3779B9u);
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    z ^= z >> 16;
+    return static_cast<float>(z >> 8) * (1.0f / 16777216.0f);
+}
+
+ViewSetup FrameView::Frame(Scene& scene, float dt, int width, int height) {
     ViewSetup v;
     const RenderWorld& world = scene.GetSystem<RenderWorld>();
     if (const Camera* cam = world.mainCamera()) {

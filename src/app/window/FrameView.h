@@ -1,6 +1,8 @@
 #pragma once
 // Where the 3D view looks from: the level's main camera, or, for a level without one, a
 // camera of our own behind and above the front of the horde that glides along with it.
+#include <cstdint>
+
 #include "DrawLists.h"
 
 namespace horde {
@@ -26,6 +28,11 @@ class FrameView {
     bool usingDefault() const { return usingDefault_; }
 
   private:
+    ViewSetup Frame(Scene& scene, float dt, int width, int height);
+    float Unit();  // [0, 1), for the shake
+
+    uint32_t shakeState_ = 0x5EED;
+
     float frontZ_ = 0;
     bool placed_ = false;
     bool usingDefault_ = false;

@@ -8,6 +8,7 @@
 #include "DrawLists.h"
 #include "EventPump.h"
 #include "FrameView.h"
+#include "ModelPictures.h"
 #include "SceneRenderer.h"
 #include "Screenshot.h"
 #include "StandIn.h"
@@ -57,6 +58,10 @@ int RunPlay(const PlayOptions& o) {
     GameSession session({o.content.empty() ? DefaultContentDir() : std::filesystem::path(o.content),
                          o.dataDir, o.seed, std::nullopt});
     const ContentLibrary& lib = session.library();
+    if (!session.dataFolderError().empty()) {
+        std::cerr << "horde play: " << session.dataFolderError() << "\n";
+        return 1;
+    }
     // The stored sound volume reaches the toolkit's clicks from the splash on (the game's own
     // sources take theirs from GameParameter).
     ProFile::Initialise();
@@ -87,8 +92,8 @@ int RunPlay(const PlayOptions& o) {
             size = kept->windowed;
             fullScreen = kept->fullScreen;
         } else if (!error.empty()) {
-            Log::Writef("horde play: {}; opening at {}", error, size.ToString());
-            std::cerr << "horde play: " << error << "; opening at " << size.ToString() << "\n";
+            Log::Writef("horde play: {}; opening the default window", error);
+            std::cerr << "horde play: " << error << "; opening the default window\n";
         }
     }
     Window window;
@@ -113,11 +118,19 @@ int RunPlay(const PlayOptions& o) {
             AudioOutput::Use(nullptr);
             return 3;
         }
+        // The interface's model pictures are built in a scene of their own that never plays;
+        // it is made before the game's scene, so the game's is the current one, and outlives
+        // it (the session ends below, inside this block).
+        Scene aside;
+        ModelPictures pictures(aside);
+        uiRenderer.SetModelPainter(
+            [&](const UiRenderer::ModelSlot& slot) { pictures.Paint(slot, sceneRenderer); });
         std::vector<std::string> errors;
         if (!session.Load(first, errors)) {
             for (const std::string& e : errors)
                 std::cerr << e << "\n";
             AudioOutput::Use(nullptr);
+            session.End();
             return 1;
         }
         Scene& scene = session.scene();

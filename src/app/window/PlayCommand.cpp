@@ -16,7 +16,9 @@ void AddPlayCommand(CLI::App& app) {
                     "Application-data folder (default: $HORDE_DATA_DIR or ~/.local/share/horde)")
         ->check(NotEmpty());
     cmd->add_option("--content", o->content, "Content folder (default: the game's own)");
-    cmd->add_option("--window", *window, "Window size WIDTHxHEIGHT (default 1280x720)");
+    cmd->add_option(
+        "--window", *window,
+        "Window size WIDTHxHEIGHT (default: portrait 9:16, as tall as the display allows)");
     cmd->add_flag("--fullscreen", o->fullScreen, "Start full screen");
     cmd->add_option("--seed", o->seed, "Random seed (default 1)");
     cmd->add_option("--frames", o->frames, "Frames to draw, then quit")

@@ -7,6 +7,17 @@
 namespace horde {
 
 namespace {
+// The state solid geometry is drawn in, for the scene and for the cards' model pictures alike.
+void SetSolidState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // The world is left-handed: a triangle counter-clockwise from outside shows clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+}
 
 // Instanced surfaces: the instance's rows of its world matrix, then its colour.
 constexpr const char* kMeshVertex = R"(#version 330 core
@@ -121,6 +132,31 @@ void main() {
 }
 )";
 
+// The sky behind everything: the horizon's fog colour low down, the sky's colour higher up,
+// by the height of each pixel's direction from the eye.
+constexpr const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+out vec2 vNdc;
+void main() {
+    vNdc = aCorner;
+    gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    outColor = vec4(mix(uHorizon, uSky, smoothstep(0.0, 0.35, dir.y)), 1.0);
+}
+)";
+
 void Uniform(const GlProgram& p, const char* name, Vec3 v) {
     glUniform3f(p.Uniform(name), v.x, v.y, v.z);
 }
@@ -131,7 +167,8 @@ bool SceneRenderer::Init(std::string& error) {
     lit_ = GlProgram(kMeshVertex, kLitFragment, error);
     glow_ = GlProgram(kMeshVertex, kGlowFragment, error);
     sprite_ = GlProgram(kSpriteVertex, kSpriteFragment, error);
-    if (!lit_.id() || !glow_.id() || !sprite_.id())
+    sky_ = GlProgram(kSkyVertex, kSkyFragment, error);
+    if (!lit_.id() || !glow_.id() || !sprite_.id() || !sky_.id())
         return false;
 
     glGenBuffers(1, &instanceVbo_);
@@ -206,46 +243,29 @@ void SceneRenderer::Draw(const DrawLists& lists, const ViewSetup& view, int widt
     const Color& sky = view.background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    // The world is left-handed: a triangle counter-clockwise from outside shows clockwise.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-
     const Mat4 viewProj = view.projection * view.view;
-    const Vec3 fogColor{sky.r, sky.g, sky.b};
-    // Fog from a fixed distance to most of the far plane: the corridor fades into the sky.
-    const float fogEnd = std::clamp(view.farClip * 0.75f, 60.0f, 170.0f), fogStart = fogEnd * 0.3f;
+    const Vec3 fogColor{view.fogColor.r, view.fogColor.g, view.fogColor.b};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    const Mat4 inverse = glm::inverse(viewProj);
+    glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    Uniform(sky_, "uEye", view.position);
+    Uniform(sky_, "uSky", Vec3{sky.r, sky.g, sky.b});
+    Uniform(sky_, "uHorizon", fogColor);
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls_;
+    SetSolidState();
 
-    // All instances in one upload; each batch points the instance attributes at its run.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const size_t bytes = lists.instances.size() * sizeof(InstanceRecord);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    if (bytes)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lists.instances.data());
+    // Without surroundings of its own, fog from a fixed distance to most of the far plane:
+    // the corridor fades into the sky.
+    const bool ownFog = view.fogEnd > view.fogStart;
+    const float fogEnd = ownFog ? view.fogEnd : std::clamp(view.farClip * 0.75f, 60.0f, 170.0f);
+    const float fogStart = ownFog ? view.fogStart : fogEnd * 0.3f;
 
-    auto drawBatch = [&](const DrawBatch& b) {
-        const Mesh& m = meshes_[static_cast<int>(b.mesh)];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t base = b.first * sizeof(InstanceRecord);
-        for (GLuint a = 0; a < 4; ++a)
-            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceRecord),
-                                  reinterpret_cast<void*>(base + a * sizeof(Vec4)));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
-        ++drawCalls_;
-    };
+    UploadInstances(lists);
+    auto drawBatch = [&](const DrawBatch& b) { DrawOne(b); };
 
     glUseProgram(lit_.id());
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -313,6 +333,60 @@ void SceneRenderer::Draw(const DrawLists& lists, const ViewSetup& view, int widt
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// All instances in one upload; each batch points the instance attributes at its run.
+void SceneRenderer::UploadInstances(const DrawLists& lists) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = lists.instances.size() * sizeof(InstanceRecord);
+    if (bytes > instanceCapacity_)
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lists.instances.data());
+}
+
+void SceneRenderer::DrawOne(const DrawBatch& b) {
+    const Mesh& m = meshes_[static_cast<int>(b.mesh)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = b.first * sizeof(InstanceRecord);
+    for (GLuint a = 0; a < 4; ++a)
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceRecord),
+                              reinterpret_cast<void*>(base + a * sizeof(Vec4)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(b.count));
+    ++drawCalls_;
+}
+
+void SceneRenderer::DrawPicture(const DrawLists& lists, const ViewSetup& view, int x, int y, int w,
+                                int h) {
+    if (w <= 0 || h <= 0 || lists.solidBatches == 0)
+        return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    SetSolidState();
+    UploadInstances(lists);
+    const bool sun = lists.sunColor != Vec3{0, 0, 0};
+    const Mat4 viewProj = view.projection * view.view;
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    Uniform(lit_, "uSunDir", sun ? lists.sunDirection : glm::normalize(Vec3{0.5f, -0.7f, -0.5f}));
+    Uniform(lit_, "uSunColor", sun ? lists.sunColor : Vec3{1, 1, 1});
+    Uniform(lit_, "uEye", view.position);
+    Uniform(lit_, "uFogColor", Vec3{0, 0, 0});
+    glUniform2f(lit_.Uniform("uFog"), 1e5f, 2e5f);
+    glUniform1i(lit_.Uniform("uPointCount"), 0);
+    for (uint32_t i = 0; i < lists.solidBatches; ++i)
+        if (lists.batches[i].count)
+            DrawOne(lists.batches[i]);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

@@ -19,6 +19,11 @@ class SceneRenderer {
     // Clears to the view's sky and draws the lists into a viewport of `width` x `height`.
     void Draw(const DrawLists& lists, const ViewSetup& view, int width, int height);
 
+    // Draws the lists' solid batches into the window rectangle at (x, y), `w` x `h` pixels
+    // from the bottom left, over what is there (a picture inside the interface), lit by the
+    // lists' sun or, without one, a light from the upper left.
+    void DrawPicture(const DrawLists& lists, const ViewSetup& view, int x, int y, int w, int h);
+
     // Draw calls made by the last Draw (one per batch, plus shadows and particle passes).
     int drawCalls() const { return drawCalls_; }
 
@@ -28,8 +33,10 @@ class SceneRenderer {
         GLsizei indexCount = 0;
     };
     void DrawSprites(const std::vector<SpriteRecord>& sprites, bool additive);
+    void UploadInstances(const DrawLists& lists);
+    void DrawOne(const DrawBatch& b);
 
-    GlProgram lit_, glow_, shadow_, sprite_;
+    GlProgram lit_, glow_, shadow_, sprite_, sky_;
     Mesh meshes_[kPrimitiveCount];
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, pointVbo_ = 0;

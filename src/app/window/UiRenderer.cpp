@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Core.h"
+#include "platform/ui/ModelView.h"
 #include "platform/ui/Ui.h"
 
 namespace horde {
@@ -155,8 +156,9 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::Push(const Vertex (&q)[4], GLuint texture) {
-    if (runs_.empty() || runs_.back().texture != texture)
+    if (runs_.empty() || runs_.back().texture != texture || cut_)
         runs_.push_back({texture, vertices_.size(), 0});
+    cut_ = false;
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.push_back(q[i]);
     runs_.back().count += 6;
@@ -260,9 +262,22 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
                 Shape(r, s->rotation, c, static_cast<float>(s->shape), s->filled,
                       s->cornerRadius * px, s->lineWidth * px);
             }
+        } else if (const auto* m = dynamic_cast<const ModelView*>(w)) {
+            if (m->model && alpha > 0.5f && painter_) {
+                models_.push_back({runs_.size(), {r, m->model, m->yaw}});
+                cut_ = true;
+            }
         } else if (const auto* l = dynamic_cast<const Label*>(w)) {
-            Text(l->text, r, l->fontSize * w->worldScale().y * box_.scale,
-                 static_cast<int>(l->align), c);
+            const float size = l->fontSize * w->worldScale().y * box_.scale;
+            if (l->outline.a > 0) {
+                const Color rim = WithAlpha(l->outline, l->outline.a * c.a);
+                const float d = std::max(1.5f, size * 0.05f);
+                for (const Vec2 o : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}, Vec2{-d, -d},
+                                     Vec2{d, d}, Vec2{-d, d}, Vec2{d, -d}})
+                    Text(l->text, Rect{r.x + o.x, r.y + o.y, r.w, r.h}, size,
+                         static_cast<int>(l->align), rim);
+            }
+            Text(l->text, r, size, static_cast<int>(l->align), c);
         }
         if (const auto* p = o.GetComponent<PopupList>(); p && p->isOpen()) {
             open = p;
@@ -287,32 +302,52 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
 
 void UiRenderer::Flush(int width, int height) {
     drawCalls_ = 0;
-    if (vertices_.empty())
+    if (vertices_.empty() && models_.empty())
         return;
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
-    glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program_.Uniform("uAtlas"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto state = [&] {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program_.id());
+        glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
+        glUniform1i(program_.Uniform("uAtlas"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    };
+    state();
     const size_t bytes = vertices_.size() * sizeof(Vertex);
     capacity_ = std::max(capacity_, bytes);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    for (const Run& run : runs_) {
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    size_t model = 0;
+    // The pictures due before run `i` (all that are left, at the end).
+    const auto paint = [&](size_t i) {
+        bool painted = false;
+        for (; model < models_.size() && models_[model].run <= i; ++model) {
+            painter_(models_[model].slot);
+            painted = true;
+        }
+        if (painted)
+            state();
+    };
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        paint(i);
+        const Run& run = runs_[i];
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++drawCalls_;
     }
+    paint(runs_.size());
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     vertices_.clear();
     runs_.clear();
+    models_.clear();
 }
 
 }  // namespace horde

@@ -5,10 +5,12 @@
 // its colour times the alpha the toolkit computed. The canvas is letterboxed into the window.
 #include "Gl.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "TextAtlas.h"
+#include "platform/core/Template.h"
 #include "platform/ui/Canvas.h"
 
 namespace horde {
@@ -33,6 +35,16 @@ class UiRenderer {
 
     int drawCalls() const { return drawCalls_; }
 
+    // A model picture (a ModelView widget) in the drawing order: the painter draws it into
+    // `pixels` (from the bottom left) between the widgets under it and those over it.
+    struct ModelSlot {
+        Rect pixels;
+        TemplateRef model;
+        float yaw = 0;
+    };
+    using ModelPainter = std::function<void(const ModelSlot&)>;
+    void SetModelPainter(ModelPainter painter) { painter_ = std::move(painter); }
+
   private:
     struct Vertex {
         Vec2 pos;    // pixels, y up
@@ -55,6 +67,13 @@ class UiRenderer {
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    struct PlacedModel {
+        size_t run;  // drawn before this run
+        ModelSlot slot;
+    };
+    std::vector<PlacedModel> models_;
+    ModelPainter painter_;
+    bool cut_ = false;  // the next quad starts a run of its own (a model lies under it)
     std::vector<GlyphQuad> glyphs_;
     size_t capacity_ = 0;
     Letterbox box_;

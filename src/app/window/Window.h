@@ -13,7 +13,8 @@ class Window {
   public:
     ~Window();
 
-    // False, with the reason, when there is no display or no GL 3.3 context.
+    // False, with the reason, when there is no display or no GL 3.3 context. A size of 0 x 0
+    // opens the portrait window of PortraitWindow on the first display.
     bool Open(const std::string& title, int width, int height, bool fullScreen, std::string& error);
 
     // Size in pixels of what is drawn (the drawable), kept in Screen too.

@@ -374,7 +374,17 @@ void Scene::Frame(float dt) {
     inFrame_ = false;
     if (hasPendingLoad_) {
         hasPendingLoad_ = false;
-        LoadNow(pendingLoad_);
+        std::vector<std::string> errors;
+        if (LoadNow(pendingLoad_, &errors)) {
+            failedLoadErrors_.clear();
+            failedLoadName_.clear();
+        } else {
+            failedLoadName_ = pendingLoad_;
+            failedLoadErrors_ =
+                errors.empty()
+                    ? std::vector<std::string>{"the scene " + pendingLoad_ + " does not load"}
+                    : std::move(errors);
+        }
     }
     EachSystem([](SceneSystem& s) { s.EndFrame(); });
 }

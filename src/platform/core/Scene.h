@@ -97,6 +97,10 @@ class Scene {
     // has errors is not started; the current objects stay. Returns false with the errors.
     bool LoadNow(std::string_view name, std::vector<std::string>* errors = nullptr);
     const std::string& activeSceneName() const { return sceneName_; }
+    // The errors of the last load asked for with RequestLoad that failed (the current objects
+    // stayed), and its name; empty until one fails. The next successful load clears them.
+    const std::vector<std::string>& failedLoadErrors() const { return failedLoadErrors_; }
+    const std::string& failedLoadName() const { return failedLoadName_; }
     static bool IsSceneName(std::string_view name);
 
     // ---- systems
@@ -174,6 +178,8 @@ class Scene {
     std::string sceneName_;
     std::string pendingLoad_;
     bool hasPendingLoad_ = false;
+    std::vector<std::string> failedLoadErrors_;
+    std::string failedLoadName_;
     bool inFrame_ = false;
     bool starting_now_ = false;  // StartPending is running
     double gameTime_ = 0, realTime_ = 0;

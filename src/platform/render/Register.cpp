@@ -1,6 +1,7 @@
 #include "RenderContent.h"
 
 #include "Camera.h"
+#include "Environment.h"
 #include "Light.h"
 #include "MeshRenderer.h"
 
@@ -42,6 +43,19 @@ void RegisterRenderTypes() {
                 ctx.At("nearClipPlane").Error("must be above 0");
             if (!(c.farClipPlane > c.nearClipPlane))
                 ctx.At("farClipPlane").Error("must be beyond nearClipPlane");
+        });
+
+    r.Register<Environment>("Environment")
+        .Field("skyColor", &Environment::skyColor)
+        .Field("fogColor", &Environment::fogColor)
+        .Field("fogStart", &Environment::fogStart)
+        .Field("fogEnd", &Environment::fogEnd)
+        .Field("groundColor", &Environment::groundColor)
+        .Field("groundHeight", &Environment::groundHeight)
+        .Validate([](const Environment& e, const CompileContext& ctx) {
+            NotNegative(e.fogStart, "fogStart", ctx);
+            if (!(e.fogEnd > e.fogStart))
+                ctx.At("fogEnd").Error("must be beyond fogStart");
         });
 
     r.Register<ParticleSystem>("ParticleSystem")

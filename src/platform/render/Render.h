@@ -1,6 +1,7 @@
 #pragma once
 // Everything a script needs to read and change how the scene looks, in one include.
 #include "Camera.h"
+#include "Environment.h"
 #include "Light.h"
 #include "Material.h"
 #include "MeshRenderer.h"

@@ -1,6 +1,9 @@
 #include "RenderWorld.h"
 
+#include <algorithm>
+
 #include "Camera.h"
+#include "Environment.h"
 #include "Light.h"
 #include "MeshRenderer.h"
 #include "ParticleSystem.h"
@@ -15,6 +18,14 @@ Camera* RenderWorld::mainCamera() const {
             (!best || c->gameObject().id() < best->gameObject().id()))
             best = c;
     return best;
+}
+
+Environment* RenderWorld::environment() const {
+    Environment* first = nullptr;
+    for (Environment* e : environments_)
+        if (!first || e->gameObject().id() < first->gameObject().id())
+            first = e;
+    return first;
 }
 
 void RenderWorld::Add(MeshRenderer& r) {
@@ -42,7 +53,22 @@ void RenderWorld::Remove(ParticleSystem& p) {
     Erase(particleSystems_, p);
 }
 
+void RenderWorld::Add(Environment& e) {
+    Insert(environments_, e);
+}
+void RenderWorld::Remove(Environment& e) {
+    Erase(environments_, e);
+}
+
+void RenderWorld::Shake(float metres, float seconds) {
+    if (metres <= 0 || seconds <= 0 || metres < shake())
+        return;
+    shakeMetres_ = metres;
+    shakeSeconds_ = shakeLeft_ = seconds;
+}
+
 void RenderWorld::Update(float dt) {
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
     for (ParticleSystem* p : particleSystems_)
         p->Simulate(dt);
 }

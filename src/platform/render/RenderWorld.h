@@ -13,6 +13,7 @@
 namespace horde {
 
 class Camera;
+class Environment;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -26,8 +27,19 @@ class RenderWorld : public SceneSystem {
 
     // See Camera::main.
     Camera* mainCamera() const;
+    // The surroundings to draw: the first enabled Environment (in creation order); null when
+    // the scene has none.
+    Environment* environment() const;
 
     void Update(float dt) override;
+
+    // A cosmetic shake of the drawn view (a big structure coming down): `metres` at its
+    // start, fading to nothing over `seconds` of game time. A stronger shake takes over a
+    // weaker one. The window jitters the eye by shake(); nothing in play reads it.
+    void Shake(float metres, float seconds);
+    float shake() const {
+        return shakeSeconds_ > 0 ? shakeMetres_ * shakeLeft_ / shakeSeconds_ : 0;
+    }
 
     // Called by the components as they become active and enabled, and stop being so.
     void Add(MeshRenderer& r);
@@ -38,6 +50,8 @@ class RenderWorld : public SceneSystem {
     void Remove(Camera& c);
     void Add(ParticleSystem& p);
     void Remove(ParticleSystem& p);
+    void Add(Environment& e);
+    void Remove(Environment& e);
 
   private:
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
@@ -64,6 +78,8 @@ class RenderWorld : public SceneSystem {
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Environment*> environments_;
+    float shakeMetres_ = 0, shakeSeconds_ = 0, shakeLeft_ = 0;
 };
 
 }  // namespace horde

@@ -20,6 +20,9 @@ class Label : public Widget {
     std::string key;      // localisation key; empty: `text` is shown as it is
     float fontSize = 32;  // canvas units, the height of a line
     TextAlign align = TextAlign::Center;
+    // A rim around the letters (alpha 0: none), so a text over the 3D view reads on any
+    // background; it fades with the label.
+    Color outline{0, 0, 0, 0};
 
     // Shows `s` as it is and forgets the key.
     void SetText(std::string s);

@@ -1,3 +1,4 @@
+#include "ModelView.h"
 #include "Ui.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Registry.h"
@@ -69,6 +70,9 @@ void RegisterUiTypes() {
     r.RegisterEnum("TweenCurve", kTweenCurveMembers);
 
     RegisterWidget<Widget>("Widget");
+    RegisterWidget<ModelView>("ModelView")
+        .Field("model", &ModelView::model)
+        .Field("yaw", &ModelView::yaw);
     RegisterWidget<Sprite>("Sprite")
         .Field("shape", &Sprite::shape)
         .Field("filled", &Sprite::filled)
@@ -84,6 +88,7 @@ void RegisterUiTypes() {
         .Field("key", &Label::key)
         .Field("fontSize", &Label::fontSize)
         .Field("align", &Label::align)
+        .Field("outline", &Label::outline)
         .Validate([](const Label& l, const CompileContext& ctx) {
             if (l.fontSize <= 0)
                 ctx.At("fontSize").Error("must be above 0");

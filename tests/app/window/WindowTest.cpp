@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -85,7 +86,9 @@ struct Census {
     double skinRow = 0;  // mean row of the skin pixels (0 = top)
 };
 
-Census Count(const Image& img) {
+// Skin is counted only inside [x0, x1) x [y0, y1) (the whole picture by default): the farm's
+// fields and trees beside the road and on the horizon hold greens close to the zombies' skin.
+Census Count(const Image& img, int x0 = 0, int y0 = 0, int x1 = 1 << 30, int y1 = 1 << 30) {
     Census c;
     std::vector<bool> seen(4096);
     double rows = 0;
@@ -97,7 +100,7 @@ Census Count(const Image& img) {
                 seen[static_cast<size_t>(key)] = true;
                 ++c.distinct;
             }
-            if (ZombieSkin(p)) {
+            if (x >= x0 && x < x1 && y >= y0 && y < y1 && ZombieSkin(p)) {
                 ++c.skin;
                 rows += y;
             }
@@ -144,16 +147,19 @@ long CountNear(const Image& img, Box box, std::array<int, 3> rgb, int tolerance)
     return n;
 }
 
-// Mean of red + green + blue over `box`.
-double MeanBrightness(const Image& img, Box box) {
-    double sum = 0;
-    long n = 0;
+// Median of red + green + blue over `box`: what most of it is, whatever small bright marks
+// (an icon, digits) stand on it.
+double MedianBrightness(const Image& img, Box box) {
+    std::vector<int> v;
     for (int y = std::max(box.y0, 0); y < std::min(box.y1, img.height); ++y)
-        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); ++x, ++n) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); ++x) {
             const unsigned char* p = img.at(x, y);
-            sum += p[0] + p[1] + p[2];
+            v.push_back(p[0] + p[1] + p[2]);
         }
-    return n ? sum / static_cast<double>(n) : 0;
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 const Box kWholeWindow{0, 0, 1280, 720};
@@ -196,7 +202,8 @@ class WindowTest : public ::testing::Test {
     }
 
     // `horde play ARGS` under Xvfb, clicked as `clicks` says (see drive-window.sh).
-    int Play(const std::string& clicks, const std::string& args) {
+    int Play(const std::string& clicks, const std::string& args,
+             const std::string& window = "--window 1280x720") {
         // xvfb-run -a takes the first free display from its start number, and two test runs on
         // one machine starting together can both take it, leaving one without a server: start
         // each process's search elsewhere, and try once more when the server still went away.
@@ -204,8 +211,8 @@ class WindowTest : public ::testing::Test {
         const std::string cmd = std::string(kEnv) + "xvfb-run -a -n " + server +
                                 " -s '-screen 0 1280x1024x24' " + Quote(kDriver) + " " +
                                 Quote(kHorde) + " " + Quote(dir_.string()) + " " + Quote(clicks) +
-                                " --data-dir " + Quote((dir_ / "data").string()) +
-                                " --window 1280x720 " + args;
+                                " --data-dir " + Quote((dir_ / "data").string()) + " " + window +
+                                " " + args;
         int code = 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
             code = ExitCode(std::system(cmd.c_str()));
@@ -263,7 +270,8 @@ TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
     ASSERT_EQ(before.width, 1280);
     ASSERT_EQ(before.height, 720);
     ASSERT_EQ(after.width, 1280);
-    const Census b = Count(before), a = Count(after);
+    // The road below the horizon and above the banner, where the fixed camera sees the horde.
+    const Census b = Count(before, 470, 140, 810, 660), a = Count(after, 470, 140, 810, 660);
     EXPECT_GT(b.distinct, 40) << "the picture before play is (nearly) one colour";
     EXPECT_GT(a.distinct, 40) << "the picture after play is (nearly) one colour";
     EXPECT_GT(b.skin, 300) << "no horde colours before play";
@@ -292,13 +300,13 @@ TEST_F(WindowTest, PlayingMovesTheHordeDownTheCorridor) {
 }
 
 // A new player's whole first level in the window: into play by taps, the view following the
-// horde, the HUD over the 3D view, and the results panel once the horde is gone (the level
-// ends about 35 s into the run).
+// horde, the HUD over the 3D view, and the results panel once the gate has fallen (the level
+// ends about 46 s into the run).
 TEST_F(WindowTest, ANewPlayerPlaysTheFirstLevelToItsResults) {
     const int code =
         Play(kIntoPlay, "--screenshot " + Quote((dir_ / "before.png").string()) +
                             "@3.3 --screenshot " + Quote((dir_ / "after.png").string()) +
-                            "@8 --screenshot " + Quote((dir_ / "results.png").string()) + "@42");
+                            "@8 --screenshot " + Quote((dir_ / "results.png").string()) + "@55");
     ASSERT_EQ(code, 0) << out_ << err_;
     const Image before = Load(dir_ / "before.png"), after = Load(dir_ / "after.png"),
                 results = Load(dir_ / "results.png");
@@ -315,13 +323,16 @@ TEST_F(WindowTest, ANewPlayerPlaysTheFirstLevelToItsResults) {
     EXPECT_GT(changed, before.width * before.height / 10) << changed << " pixels changed";
 
     // In play the coin counter is the HUD's dark pill with a gold coin and white digits, not
-    // the sky or the corridor behind it.
+    // the sky or the world behind it: the pill (0.05, 0.06, 0.1 at 0.7) leaves at most 0.3 of
+    // what is behind it, so most of it is darker than 0.3 of white plus its own tone (about
+    // 270 of 765) whatever the world is, and darker than the view just under it.
     EXPECT_GT(CountNear(after, kCoinPill, kGold, 24), 200) << "no coin icon";
     EXPECT_GT(CountNear(after, kCoinPill, kWhite, 40), 30) << "no digits";
     EXPECT_EQ(CountNear(after, kUnderCoinPill, kGold, 24), 0);
-    const double pill = MeanBrightness(after, kCoinPill),
-                 view = MeanBrightness(after, kUnderCoinPill);
-    EXPECT_LT(pill, view - 100) << "the pill " << pill << ", the view under it " << view;
+    const double pill = MedianBrightness(after, kCoinPill),
+                 view = MedianBrightness(after, kUnderCoinPill);
+    EXPECT_LT(pill, 270) << "the pill " << pill;
+    EXPECT_LT(pill, view) << "the pill " << pill << ", the view under it " << view;
 
     // The results: the card over most of the canvas, its gold title and numbers, its green
     // next-level button; none of which the picture of play has.
@@ -359,6 +370,18 @@ TEST_F(WindowTest, FrameTimesOfTheSoftwareRenderer) {
               << thousand << " ms with 1000 members\n";
     RecordProperty("frame_ms_default_horde", std::to_string(five));
     RecordProperty("frame_ms_1000_members", std::to_string(thousand));
+}
+
+// A first run without a size opens the interface's own shape: portrait 9:16, as tall as the
+// display (Xvfb's 1280 x 1024) less room for a title bar, and the interface fills it.
+TEST_F(WindowTest, TheDefaultWindowIsPortraitAndAsTallAsFits) {
+    ASSERT_EQ(Play("", "--screenshot " + Quote((dir_ / "first.png").string()) + "@1.5", ""), 0)
+        << out_ << err_;
+    const Image first = Load(dir_ / "first.png");
+    ASSERT_GT(first.width, 0);
+    EXPECT_GT(first.height, 1024 * 9 / 10) << first.width << "x" << first.height;
+    EXPECT_LE(first.height, 1024);
+    EXPECT_NEAR(first.width * 16.0 / 9.0, first.height, 2.0) << first.width << "x" << first.height;
 }
 
 // Before any window: a screenshot folder that does not exist is an argument error (2), and
