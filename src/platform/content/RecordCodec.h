@@ -131,10 +131,9 @@ struct RecordCodec {
             out[f.name] = f.write(r);
         return out;
     }
-    // A record of plain values (`kPlainValues`) has none: it is applied with the values, and
-    // checks that read a template's values before its references see it.
-    static void Refs(const Json& j,
-                     std::vector<RefTarget>& out) requires(!requires { Codec<R>::kPlainValues; }) {
+    // Not asked of a record of plain values (`kPlainValues`, see HasRefs): that one is applied
+    // with the values, so checks that read a template's values before its references see it.
+    static void Refs(const Json& j, std::vector<RefTarget>& out) {
         if (!j.is_object())
             return;
         for (auto it = j.begin(); it != j.end(); ++it)
