@@ -53,7 +53,9 @@ struct SimOptions {
     SimBot bot = SimBot::Next;
     AdsPolicy ads = AdsPolicy::Finish;
     float frameTime = 1 / 60.0f;
-    float secondsPerLevel = 600;  // a level that shows no results by then ends the run
+    // Game seconds a level has from its first load to its results, and again from its results
+    // to the next level's load; past either the run ends as an error. The rows' own rule.
+    float secondsPerLevel = 180;
     std::function<void(const SimLevel&)> onLevel;
 };
 
