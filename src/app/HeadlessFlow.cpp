@@ -26,9 +26,10 @@ bool Shown(Scene& scene, const char* path) {
 
 }  // namespace
 
-FlowResult PlayFlow(const FlowOptions& o) {
+namespace {
+
+FlowResult Play(GameSession& session, const FlowOptions& o) {
     FlowResult result;
-    GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
     std::vector<std::string> errors;
     if (!session.Load("Splash", errors)) {
         result.exitCode = 1;
@@ -93,6 +94,15 @@ FlowResult PlayFlow(const FlowOptions& o) {
             return result;
         }
     }
+    return result;
+}
+
+}  // namespace
+
+FlowResult PlayFlow(const FlowOptions& o) {
+    GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
+    FlowResult result = Play(session, o);
+    result.saveFailure = session.saveFailure();
     return result;
 }
 

@@ -150,9 +150,10 @@ const char* ToString(SimBot bot) {
     return "?";
 }
 
-SimResult RunSim(const SimOptions& o) {
+namespace {
+
+SimResult Play(GameSession& session, const SimOptions& o) {
     SimResult result;
-    GameSession session({o.content, o.dataDir, o.seed, o.ads});
     ContentErrors templateErrors;
     const std::array<double, 9> value = KindValues(session.library(), templateErrors);
     if (!templateErrors.empty()) {
@@ -294,6 +295,15 @@ SimResult RunSim(const SimOptions& o) {
         }
     }
     result.simulatedSeconds = session.seconds();
+    return result;
+}
+
+}  // namespace
+
+SimResult RunSim(const SimOptions& o) {
+    GameSession session({o.content, o.dataDir, o.seed, o.ads});
+    SimResult result = Play(session, o);
+    result.saveFailure = session.saveFailure();
     return result;
 }
 

@@ -65,6 +65,7 @@ struct SimResult {
     std::vector<SimLevel> levels;
     double simulatedSeconds = 0;  // every frame, menus and videos included
     int clicks = 0;
+    std::string saveFailure;  // why the player's data was not saved, however the run went
 };
 
 SimResult RunSim(const SimOptions& options);
