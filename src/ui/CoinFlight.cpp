@@ -28,8 +28,7 @@ void UI_CoinFlight::Launch() {
         i_NextCoin = 0;
     if (Object* coin = m_Coins[static_cast<size_t>(i_NextCoin)].get()) {
         coin->SetActive(true);
-        for (Tween* t : TweensOf(*coin))
-            RestartTween(t);
+        RestartTweensIn(*coin);
     }
     i_NextCoin = (i_NextCoin + 1) % static_cast<int>(m_Coins.size());
 }
@@ -55,8 +54,7 @@ void UI_CoinFlight::Update() {
             continue;
         coin->SetActive(false);
         if (const Object* counter = m_Counter.get())
-            for (Tween* t : TweensOf(*counter))
-                RestartTween(t);
+            RestartTweensIn(*counter);
     }
 }
 

@@ -199,11 +199,7 @@ void GameBarManager::SetVideoBonus(int i_Coins) {
         return;
     ShowPanel(m_VideoBonus, true);
     popup->SetPopupNumber(i_Coins);
-    // Its caption and its fade too, not only the number's own tweens.
-    std::vector<Tween*> tweens;
-    o->GetComponentsInChildren(tweens, true);
-    for (Tween* t : tweens)
-        RestartTween(t);
+    RestartTweensIn(*o);  // its caption and its fade too, not only the number's own tweens
 }
 
 void GameBarManager::SetHelp() {

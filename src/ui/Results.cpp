@@ -84,12 +84,8 @@ void UI_HudResultsPanel::ResetResultPanel() {
         const LevelHandler* level = LevelHandler::instace.get();
         const bool record = level && level->b_NewRecord;
         mark->SetActive(record);
-        if (record) {
-            std::vector<Tween*> tweens;
-            mark->GetComponentsInChildren(tweens, true);
-            for (Tween* t : tweens)
-                RestartTween(t);
-        }
+        if (record)
+            RestartTweensIn(*mark);
     }
     if (b_UseRewardButton) {
         if (RewardedVideoReady()) {
