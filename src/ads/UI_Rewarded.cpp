@@ -43,10 +43,14 @@ void UI_Rewarded::OnAdsFinished(const std::string& placement, AdsResult result) 
     GameParameter* gp = GameParameter::instace.get();
     if (b_CoinsReward && gp) {
         int32_t& coins = ProFile::str_PlayerData.iCoins;
+        const int32_t before = coins;
         coins =
             static_cast<int32_t>(std::clamp<int64_t>(int64_t{coins} + int64_t{gp->iCurentCoins} * 3,
                                                      0, std::numeric_limits<int32_t>::max()));
+        const int32_t bonus = coins - before;
         SetNextGameStep();
+        if (GameBarManager* bar = GameBarManager::instance.get(); bar && bonus > 0)
+            bar->SetVideoBonus(bonus);
     }
     if (b_RecoveryReward) {
         ShowPanel(ClosePanel_1, false);

@@ -1,8 +1,10 @@
 #include "GameBarManager.h"
 
+#include "CoinFlight.h"
 #include "Results.h"
 #include "ScreenFader.h"
 #include "Tips.h"
+#include "Tweens.h"
 #include "ads/AdsHandler.h"
 #include "level/LevelHandler.h"
 #include "platform/ui/Label.h"
@@ -149,6 +151,9 @@ void GameBarManager::SetResultsPanel() {
     ShowPanel(m_HudDataRegular, false);
     ShowPanel(m_PopUpNumber, false);
     ShowPanel(m_NewRecords, false);
+    if (const Object* o = m_CoinFlight.get())
+        if (auto* flight = o->GetComponent<UI_CoinFlight>())
+            flight->Clear();
     const bool failed = gp && gp->bTaskFail;
     const Ref<Object>& panel =
         !failed ? m_HudResultsWin : (b_UseRecovery ? m_HudResultsRestart : m_HudResultsRecovery);
@@ -172,12 +177,29 @@ void GameBarManager::SetPopUpNumber(int i_Num) {
     if (auto* numbers = Script<UI_RewardNumber>(m_PopUpNumber, "UI_RewardNumber pop-up numbers"))
         numbers->SeRewardNum(i_Num);
     ShowPanel(m_PopUpNumber, true);
+    if (const Object* o = m_CoinFlight.get(); o && i_Num > 0)
+        if (auto* flight = o->GetComponent<UI_CoinFlight>())
+            flight->Launch();
 }
 
 void GameBarManager::SetNewRecords(int i_Num) {
     if (auto* popup = Script<UI_PopupNumber>(m_NewRecords, "UI_PopupNumber record pop-up"))
         popup->SetPopupNumber(i_Num);
     ShowPanel(m_NewRecords, true);
+}
+
+void GameBarManager::SetVideoBonus(int i_Coins) {
+    // Over the next level's start, where the HUD's counter counts the bonus in; not over the
+    // campaign's end, whose card takes the middle of the screen.
+    if (const Object* complete = m_CampaignComplete.get(); complete && complete->activeSelf())
+        return;
+    Object* o = m_VideoBonus.get();
+    auto* popup = o ? o->GetComponent<UI_PopupNumber>() : nullptr;
+    if (!popup)
+        return;
+    ShowPanel(m_VideoBonus, true);
+    popup->SetPopupNumber(i_Coins);
+    RestartTweensIn(*o);  // its caption and its fade too, not only the number's own tweens
 }
 
 void GameBarManager::SetHelp() {

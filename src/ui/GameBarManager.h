@@ -38,6 +38,10 @@ class GameBarManager : public Component {
     Ref<Object> m_NewRecords;          // the new-record pop-up (UI_PopupNumber)
     // Shown once per profile when the last level of the list is finished (iGameWiner marks it).
     Ref<Object> m_CampaignComplete;
+    // Optional: the coins of each payout flying to the HUD's counter (UI_CoinFlight), and the
+    // pop-up of a rewarded video's coin bonus once it is paid (UI_PopupNumber).
+    Ref<Object> m_CoinFlight;
+    Ref<Object> m_VideoBonus;
 
     // ---- labels and what each shows (plain decimal digits)
     Ref<Label> sCurentCoins;   // profile coins + the coins of the level in progress
@@ -73,6 +77,8 @@ class GameBarManager : public Component {
     void SetPopUpNumber(int i_Num);
     // The new-record pop-up with "+i_Num".
     void SetNewRecords(int i_Num);
+    // "+i_Coins" on the video bonus pop-up: a rewarded video has just paid them.
+    void SetVideoBonus(int i_Coins);
     void SetHelp();
     void SetBoost();
     void HideNitro();

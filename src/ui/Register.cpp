@@ -1,4 +1,5 @@
 #include "Cards.h"
+#include "CoinFlight.h"
 #include "Interface.h"
 #include "InterfaceCheck.h"
 #include "Options.h"
@@ -49,6 +50,8 @@ void RegisterInterfaceTypes() {
         .Field("m_PopUpNumber", &G::m_PopUpNumber)
         .Field("m_NewRecords", &G::m_NewRecords)
         .Field("m_CampaignComplete", &G::m_CampaignComplete)
+        .Field("m_CoinFlight", &G::m_CoinFlight)
+        .Field("m_VideoBonus", &G::m_VideoBonus)
         .Field("sCurentCoins", &G::sCurentCoins)
         .Field("sTotalNpc", &G::sTotalNpc)
         .Field("sCurentNpc", &G::sCurentNpc)
@@ -229,7 +232,8 @@ void RegisterInterfaceTypes() {
         .Field("sResultsTitle", &H::sResultsTitle)
         .Field("sResultsLine", &H::sResultsLine)
         .Field("b_UseRewardButton", &H::b_UseRewardButton)
-        .Field("m_RewardButton", &H::m_RewardButton);
+        .Field("m_RewardButton", &H::m_RewardButton)
+        .Field("m_NewRecordMark", &H::m_NewRecordMark);
     BindableMethods<H>()
         .Method("ResetResultPanel", &H::ResetResultPanel)
         .Method("UpdateAllCoins", &H::UpdateAllCoins);
@@ -242,6 +246,10 @@ void RegisterInterfaceTypes() {
         .Field("m_RewardNum", &UI_RewardNumber::m_RewardNum)
         .Field("i_RewardNum", &UI_RewardNumber::i_RewardNum)
         .Field("i_CurentRewardNum", &UI_RewardNumber::i_CurentRewardNum);
+    r.Register<UI_CoinFlight>("UI_CoinFlight")
+        .Field("m_Coins", &UI_CoinFlight::m_Coins)
+        .Field("m_Counter", &UI_CoinFlight::m_Counter)
+        .Field("i_NextCoin", &UI_CoinFlight::i_NextCoin);
     r.Register<UI_TimeBar>("UI_TimeBar")
         .Field("m_UIProgressBar", &UI_TimeBar::m_UIProgressBar)
         .Field("en_TimeBarState", &UI_TimeBar::en_TimeBarState)

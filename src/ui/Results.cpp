@@ -4,6 +4,7 @@
 
 #include "Tweens.h"
 #include "ads/AdsHandler.h"
+#include "level/LevelHandler.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
@@ -79,6 +80,13 @@ void UI_HudResultsPanel::ResetResultPanel() {
     Number(sTopRecords, ProFile::str_PlayerData.iTopScores);
     Number(sTotalLevel, ProFile::str_PlayerData.i_TotalLevelCount);
     SayWhatHappened(gp);
+    if (Object* mark = m_NewRecordMark.get()) {
+        const LevelHandler* level = LevelHandler::instace.get();
+        const bool record = level && level->b_NewRecord;
+        mark->SetActive(record);
+        if (record)
+            RestartTweensIn(*mark);
+    }
     if (b_UseRewardButton) {
         if (RewardedVideoReady()) {
             Show(m_RewardButton, true);

@@ -30,6 +30,9 @@ class UI_HudResultsPanel : public Component {
     Ref<Label> sResultsLine;   // the same in one line, with the metres short (optional)
     bool b_UseRewardButton = false;
     Ref<Object> m_RewardButton;
+    // Optional: shown, its tweens restarted, only when the level set a new best distance (the
+    // level handler's b_NewRecord), so the record is celebrated on the card itself.
+    Ref<Object> m_NewRecordMark;
 
     // Fills the labels and arms the hidden button (0.1 s, or 0.2 s when the panel has a
     // reward button and no video is ready).

@@ -1,6 +1,8 @@
 #pragma once
 // Restarting a tween, as the interface scripts do it: back to its beginning, then enabled, so
 // it plays once more from the start.
+#include <vector>
+
 #include "platform/ui/Tween.h"
 
 namespace horde {
@@ -12,6 +14,14 @@ inline bool RestartTween(Tween* t) {
     t->Rewind();
     t->SetEnabled(true);
     return true;
+}
+
+// Every tween on `o` and below it (inactive ones too) played again from its start.
+inline void RestartTweensIn(const Object& o) {
+    std::vector<Tween*> tweens;
+    o.GetComponentsInChildren(tweens, true);
+    for (Tween* t : tweens)
+        RestartTween(t);
 }
 
 }  // namespace horde

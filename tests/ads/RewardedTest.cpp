@@ -70,6 +70,11 @@ TEST_F(RewardedTest, TheCoinsButtonBanksFourTimesOnAFinishedVideoAndOnceOtherwis
         EXPECT_EQ(ProFile::str_PlayerData.iCoins, 10 + k.gained);
         EXPECT_EQ(Loaded(), "Level_02");
         EXPECT_EQ(gp->iVideoRewardsCounter, k.policy == AdsPolicy::Finish ? 3 : 0);
+        // The bonus is shown only when it is paid, and as what was paid.
+        EXPECT_EQ(Shown(bar->m_VideoBonus), k.policy == AdsPolicy::Finish);
+        if (k.policy == AdsPolicy::Finish) {
+            EXPECT_EQ(videoBonus->m_ResultsNum.get()->GetComponent<Label>()->text, "+150");
+        }
         FreshProcess();
         EXPECT_EQ(ProFile::str_PlayerData.iCoins, 10 + k.gained) << "stored";
         EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, 1);

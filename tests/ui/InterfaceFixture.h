@@ -164,6 +164,13 @@ class InterfaceTest : public testing::Test {
         popup->m_ResultsNum = Ref<Object>(&number);
         b.m_NewRecords = Ref<Object>(&record);
 
+        Object& bonus = Make("VideoBonus", &root, false);
+        videoBonus = &bonus.AddComponent<UI_PopupNumber>();
+        Object& amount = scene->CreateObject("Number", &bonus);
+        amount.AddComponent<Label>();
+        videoBonus->m_ResultsNum = Ref<Object>(&amount);
+        b.m_VideoBonus = Ref<Object>(&bonus);
+
         Object& fade = scene->CreateObject("Fader", &root);
         fader = &fade.AddComponent<UI_ScreenFader>();
         for (const char* n : {"FadeOut", "FadeIn"}) {
@@ -197,6 +204,7 @@ class InterfaceTest : public testing::Test {
     UI_TimeBar* boostBar = nullptr;
     UI_RewardNumber* numbers = nullptr;
     UI_PopupNumber* popup = nullptr;
+    UI_PopupNumber* videoBonus = nullptr;  // what a finished coins video paid
     UI_ScreenFader* fader = nullptr;
 };
 

@@ -274,10 +274,10 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
                 const float d = std::max(1.5f, size * 0.05f);
                 for (const Vec2 o : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}, Vec2{-d, -d},
                                      Vec2{d, d}, Vec2{-d, d}, Vec2{d, -d}})
-                    Text(l->text, Rect{r.x + o.x, r.y + o.y, r.w, r.h}, size,
+                    Text(l->drawnText(), Rect{r.x + o.x, r.y + o.y, r.w, r.h}, size,
                          static_cast<int>(l->align), rim);
             }
-            Text(l->text, r, size, static_cast<int>(l->align), c);
+            Text(l->drawnText(), r, size, static_cast<int>(l->align), c);
         }
         if (const auto* p = o.GetComponent<PopupList>(); p && p->isOpen()) {
             open = p;

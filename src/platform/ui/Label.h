@@ -1,6 +1,7 @@
 #pragma once
 // A line of text in the widget's rectangle: either `text` as it is, or the text of a
 // localisation `key` in the current language (re-read whenever the language changes).
+#include <optional>
 #include <string>
 
 #include "Widget.h"
@@ -33,11 +34,23 @@ class Label : public Widget {
     // Re-reads the key's text (the UiSystem calls it when the language changed).
     void Refresh();
 
+    // The figure of the last SetNumber, while the text is still that number.
+    const std::optional<long long>& number() const { return number_; }
+    // What the window draws: `text`, unless a TickingNumber on the object shows a figure on
+    // its way to the true one. Scripts and checks read `text`, which is always true.
+    const std::string& drawnText() const { return drawnSet_ ? drawn_ : text; }
+    bool hasDrawnText() const { return drawnSet_; }
+    void SetDrawnText(std::string s);
+    void ClearDrawnText() { drawnSet_ = false; }
+
     void OnEnable() override;
 
   private:
     friend class UiSystem;
     uint32_t language_ = 0;  // the Localization generation the text was read at
+    std::optional<long long> number_;
+    std::string drawn_;
+    bool drawnSet_ = false;
 };
 
 }  // namespace horde

@@ -122,6 +122,16 @@ void RegisterUiTypes() {
             Within01(p.value, "value", ctx);
         });
 
+    r.Register<TickingNumber>("TickingNumber")
+        .Field("duration", &TickingNumber::duration)
+        .Field("startDelay", &TickingNumber::startDelay)
+        .Field("fromZero", &TickingNumber::fromZero)
+        .Field("ignoreTimeScale", &TickingNumber::ignoreTimeScale)
+        .Validate([](const TickingNumber& t, const CompileContext& ctx) {
+            NotNegative(t.duration, "duration", ctx);
+            NotNegative(t.startDelay, "startDelay", ctx);
+        });
+
     RegisterTween<TweenAlpha, float>("TweenAlpha");
     RegisterTween<TweenColor, Color>("TweenColor");
     RegisterTween<TweenScale, Vec2>("TweenScale");

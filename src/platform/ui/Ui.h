@@ -7,6 +7,7 @@
 //   Sprite.h        Sprite: rounded rectangle, circle or icon shape, filled or outlined
 //   Controls.h      Button, Slider, Toggle, PopupList, ProgressBar
 //   Tween.h         TweenAlpha, TweenColor, TweenScale, TweenPosition
+//   TickingNumber.h a label's figure counting its way to a new value
 //   Binding.h       bindings content wires to events, and the methods it may call
 //   UiSystem.h      the scene's layout, hit test, pointer dispatch and bot clicks
 //   Localization.h  texts by language code, with fallback to English and then the key
@@ -16,6 +17,7 @@
 #include "Label.h"
 #include "Localization.h"
 #include "Sprite.h"
+#include "TickingNumber.h"
 #include "Tween.h"
 #include "UiSound.h"
 #include "UiSystem.h"

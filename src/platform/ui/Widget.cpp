@@ -57,14 +57,27 @@ void Widget::OnDisable() {
 void Label::SetText(std::string s) {
     key.clear();
     text = std::move(s);
+    number_.reset();
+    drawnSet_ = false;
 }
 
 void Label::SetNumber(long long n) {
-    SetText(std::to_string(n));
+    // What is drawn stays until a ticking figure on the object takes the new one up, so the
+    // window never shows the new figure for one frame and then the way to it.
+    key.clear();
+    text = std::to_string(n);
+    number_ = n;
+}
+
+void Label::SetDrawnText(std::string s) {
+    drawn_ = std::move(s);
+    drawnSet_ = true;
 }
 
 void Label::SetKey(std::string k) {
     key = std::move(k);
+    number_.reset();
+    drawnSet_ = false;
     Refresh();
 }
 
