@@ -1,6 +1,6 @@
 // The campaign's balance as the bots play it from a new profile: a player who never buys wins
 // the first levels and none after the sixth; a horde grown by the cheapest cards wins most goals
-// and pays for them in members.
+// and pays for them in members; the best value per coin wins them all; nobody hoards coins.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -37,6 +37,9 @@ int CheapestCard() {
     return cheapest;
 }
 
+// No bot ends the campaign sitting on more than this: the coins are there to be spent.
+constexpr int kMostUnspent = 3000;
+
 TEST(Balance, APlayerWhoNeverBuysWinsTheFirstLevelsAndNoneAfterTheSixth) {
     const SimResult r = Sim(SimBot::Saver, 24);
     ASSERT_EQ(r.exitCode, 0) << r.error;
@@ -55,34 +58,51 @@ TEST(Balance, APlayerWhoNeverBuysWinsTheFirstLevelsAndNoneAfterTheSixth) {
     const int cheapest = CheapestCard();
     ASSERT_LT(cheapest, INT_MAX);
     EXPECT_GT(r.levels[0].totalCoins, cheapest) << "a card is within reach after the first level";
+    EXPECT_LE(r.levels.back().totalCoins, kMostUnspent) << "all it earned, never spent";
 }
 
-// The cheapest cards win most goals but not every one (at most one in six stands, as four of the
-// campaign's twenty-four), and from the seventh level on a level takes a fifth to seven tenths of
-// the horde on average: the goals strike back at every blow.
-TEST(Balance, TheCheapestCardsWinMostGoalsAndPayInMembers) {
-    const SimResult r = Sim(SimBot::Next, 8);
-    ASSERT_EQ(r.exitCode, 0) << r.error;
-    ASSERT_EQ(r.levels.size(), 8u);
-    EXPECT_EQ(SimFaults(r.levels), std::vector<std::string>{});
+// The first twelve levels, which hold both goals the cheapest cards cannot take (the barn and
+// the town hall, each behind a barrier gate). The cheapest cards win most goals but not every
+// one (at most one in six stands), and from the seventh level on a level takes a fifth to seven
+// tenths of the horde on average: the goals strike back at every blow. The best value per coin
+// with the videos wins every goal, and where the cheapest cards fall short it goes further.
+TEST(Balance, TheCheapestCardsWinMostGoalsAndTheBestValueWinsThemAll) {
+    constexpr int kLevels = 12;
+    const SimResult next = Sim(SimBot::Next, kLevels);
+    const SimResult greedy = Sim(SimBot::Greedy, kLevels);
+    ASSERT_EQ(next.exitCode, 0) << next.error;
+    ASSERT_EQ(greedy.exitCode, 0) << greedy.error;
+    ASSERT_EQ(next.levels.size(), static_cast<size_t>(kLevels));
+    ASSERT_EQ(greedy.levels.size(), static_cast<size_t>(kLevels));
+    EXPECT_EQ(SimFaults(next.levels), std::vector<std::string>{});
+    EXPECT_EQ(SimFaults(greedy.levels), std::vector<std::string>{});
     int stood = 0;
     double share = 0;  // of the horde fallen, summed from the seventh level on
     int counted = 0;
-    for (const SimLevel& l : r.levels) {
-        SCOPED_TRACE(l.scene);
-        EXPECT_EQ(l.alive + l.fallen, l.horde);
-        stood += l.goalFell ? 0 : 1;
-        if (l.level >= 7) {
-            share += static_cast<double>(l.fallen) / l.horde;
+    for (size_t i = 0; i < next.levels.size(); ++i) {
+        const SimLevel& n = next.levels[i];
+        const SimLevel& g = greedy.levels[i];
+        SCOPED_TRACE(n.scene);
+        EXPECT_EQ(n.alive + n.fallen, n.horde);
+        EXPECT_TRUE(g.goalFell) << "the best value wins every goal";
+        EXPECT_LE(n.totalCoins, kMostUnspent);
+        EXPECT_LE(g.totalCoins, kMostUnspent);
+        if (!n.goalFell) {
+            ++stood;
+            EXPECT_GT(g.distance, n.distance) << "where the cheapest cards fall short";
+        }
+        if (n.level >= 7) {
+            share += static_cast<double>(n.fallen) / n.horde;
             ++counted;
         }
     }
     EXPECT_GE(stood, 1) << "some goal stands against the cheapest cards";
-    EXPECT_LE(stood * 6, static_cast<int>(r.levels.size()));
+    EXPECT_LE(stood * 6, kLevels);
     ASSERT_GT(counted, 0);
     EXPECT_GE(share / counted, 0.2);
     EXPECT_LE(share / counted, 0.7);
-    EXPECT_GT(r.levels.back().horde, 5 * r.levels.front().horde) << "the cards grow the horde";
+    EXPECT_GT(next.levels.back().horde, 5 * next.levels.front().horde)
+        << "the cards grow the horde";
 }
 
 }  // namespace

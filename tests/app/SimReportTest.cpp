@@ -133,7 +133,7 @@ TEST(SimReport, TheCommandWritesThePageOfItsRunInPlace) {
     ASSERT_NE(row, std::string::npos) << page.str().substr(0, 2000);
     const std::string cells = page.str().substr(row, page.str().find("</tr>", row) - row);
     EXPECT_NE(cells.find("<td class=\"n\">5</td>"), std::string::npos) << cells;
-    EXPECT_NE(cells.find("<td class=\"n\">102</td><td class=\"n\">734</td>"), std::string::npos)
+    EXPECT_NE(cells.find("<td class=\"n\">102</td><td class=\"n\">359</td>"), std::string::npos)
         << cells;
     EXPECT_EQ(page.str().find("an older page"), std::string::npos);
     size_t files = 0;

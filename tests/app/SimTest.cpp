@@ -46,7 +46,7 @@ TEST(Sim, TheSameSeedPlaysTheSameRowsAndTheNextBotGrowsItsHorde) {
     EXPECT_EQ(a.levels[0].scene, "Level_01");
     EXPECT_EQ(a.levels[0].horde, 5);
     EXPECT_EQ(a.levels[0].distance, 102) << "the first level as a new player plays it";
-    EXPECT_EQ(a.levels[0].levelCoins, 734);
+    EXPECT_EQ(a.levels[0].levelCoins, 359);
     EXPECT_GT(a.levels[1].cardsBought, 0);
     EXPECT_EQ(a.levels[1].horde, 5 + a.levels[1].cardsBought) << "every card is one more member";
     EXPECT_EQ(a.levels[1].totalCoins - a.levels[1].levelCoins,
@@ -72,7 +72,7 @@ TEST(Sim, TheSaverNeverBuysAndTheGreedyBotWatchesTheVideos) {
     ASSERT_EQ(greedy.exitCode, 0) << greedy.error;
     const SimLevel& first = greedy.levels[0];
     const SimLevel& second = greedy.levels[1];
-    EXPECT_EQ(first.levelCoins, 734);
+    EXPECT_EQ(first.levelCoins, 359);
     // Four times the first level's coins went in, less the cards bought with them.
     EXPECT_LT(second.totalCoins - second.levelCoins, 4 * first.levelCoins);
     EXPECT_GT(second.cardsBought, 0);

@@ -98,9 +98,9 @@ TEST_P(ShippedLevelTest, TheDefaultHordePlaysItToTheResults) {
 // twice (a first record) and every payout of the level's pieces on top.
 TEST_P(ShippedLevelTest, ItPaysItsDistanceAndEveryPayoutAsItPrints) {
     const std::map<std::string, std::pair<int, int>> printed = {
-        {"Level_01", {102, 734}},
-        {"Level_02", {142, 1309}},
-        {"Level_03", {182, 1839}},
+        {"Level_01", {102, 359}},
+        {"Level_02", {142, 949}},
+        {"Level_03", {182, 499}},
     };
     Random::InitState(SceneRunOptions{}.seed);
     const LevelHandler* l = Play(GetParam());
