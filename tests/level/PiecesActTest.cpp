@@ -173,4 +173,42 @@ TEST_P(LaunchStage, ThrowsItsPayloadUpwards) {
 INSTANTIATE_TEST_SUITE_P(Levels, LaunchStage, testing::ValuesIn(LevelsWith("launch_stage")),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
+class SaucerBall : public PiecesAct, public testing::WithParamInterface<const char*> {};
+
+// The saucer tows its wrecking ball down the road's left lane faster than the sliding wall comes
+// at the horde, and the wall reaches across the lane: the ball knocks at least one of its
+// bricks loose before the horde breaks the wall.
+TEST_P(SaucerBall, KnocksABrickOfTheSlidingWallLoose) {
+    const LevelHandler* l = Start(GetParam());
+    ASSERT_TRUE(l);
+    std::vector<Ref<WallBrick>> bricks;
+    for (WallBrick* b : scene.FindObjectsOfType<WallBrick>())
+        bricks.emplace_back(b);
+    ASSERT_FALSE(bricks.empty());
+    Ref<WallTrigers> wall;
+    for (WallTrigers* w : scene.FindObjectsOfType<WallTrigers>())
+        if (w->gameObject().name() == "SlidingWall1")
+            wall = Ref<WallTrigers>(w);
+    ASSERT_TRUE(wall.get());
+    bool knocked = false, brokenFirst = false;
+    PlayToTheResults(*l, [&] {
+        const bool was = knocked;
+        for (const Ref<WallBrick>& r : bricks)
+            if (const WallBrick* b = r.get())
+                knocked |= b->b_EnterTriger;
+        if (const WallTrigers* w = wall.get(); w && w->b_EnterTriger && !was && !knocked)
+            brokenFirst = true;
+    });
+    EXPECT_TRUE(knocked);
+    EXPECT_FALSE(brokenFirst) << "the horde broke the wall before the ball reached it";
+}
+
+// Level_23's horde runs faster than the saucer and breaks its wall first (see level_objects.md).
+INSTANTIATE_TEST_SUITE_P(Levels, SaucerBall,
+                         testing::Values("Level_01", "Level_06", "Level_10", "Level_16", "Level_18",
+                                         "Level_21", "Level_24"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param);
+                         });
+
 }  // namespace
