@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevel.h"
 #include "app/Types.h"
 #include "defenders/Defenders.h"
 #include "horde/Npc_AI.h"
@@ -21,8 +22,6 @@ using namespace horde;
 using namespace horde::test;
 
 namespace {
-
-const std::filesystem::path kContent = std::filesystem::path(HORDE_SOURCE_DIR) / "content";
 
 // The path of an object from its scene root.
 std::string PathOf(const Object& o) {
@@ -50,12 +49,7 @@ class PiecesAct : public GameTest {
   protected:
     // Loads a shipped level and presses play before its first frame.
     LevelHandler* Start(const std::string& name) {
-        RegisterAllTypes();
-        library = std::make_unique<ContentLibrary>(kContent);
-        scene.SetSceneSource(library->SceneSource());
-        std::vector<std::string> errors;
-        EXPECT_TRUE(scene.LoadNow(name, &errors)) << (errors.empty() ? "" : errors.front());
-        LevelHandler* l = LevelHandler::instace.get();
+        LevelHandler* l = LoadShippedLevel(scene, library, name);
         if (l)
             l->en_LevelHandlerState = LEVEL_START;
         return l;
@@ -97,7 +91,7 @@ TEST_F(PiecesAct, TheGunnersShotsBurstOnTheGunTheyAreLobbedAt) {
 
 std::vector<std::string> LevelsWith(const char* prefab) {
     std::vector<std::string> levels;
-    for (const auto& e : std::filesystem::directory_iterator(kContent / "scenes")) {
+    for (const auto& e : std::filesystem::directory_iterator(kShippedContent / "scenes")) {
         std::ifstream in(e.path());
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         if (text.find("\"prefab\": \"" + std::string(prefab) + "\"") != std::string::npos)
