@@ -155,7 +155,7 @@ void GunTurret_AI::StepShoot() {
 
 void GunTurret_AI::StrikeBodyPart(Npc_AI& npc) {
     // The shot lands on one of the member's parts, each as likely: a head shot counts half as
-    // much again, a leg half, and the main body's box may burst the member.
+    // much again, a leg half, and a main-body box weighed above the member's threshold bursts it.
     std::vector<Npc_EnemyHitBoxes*> boxes;
     npc.gameObject().GetComponentsInChildren(boxes);
     if (boxes.empty())

@@ -126,6 +126,51 @@ TEST_F(TemplatesTest, EveryKindRunsAndFallsVisibly) {
     }
 }
 
+// Every part of every kind weighs what it is struck with by its factor and bursts the member
+// above its threshold: a blow of 70 bursts a living member only on the head (105 of 100); a
+// dead one (threshold 50) bursts from 60 on the body but not on a leg (30), from 40 on the head
+// (60) but not on the body.
+TEST_F(TemplatesTest, EveryPartWeighsItsBlowAndTheHeadBurstsFirst) {
+    struct Case {
+        enum_EnemyHitBoxesType part;
+        float blow;
+        bool dead, bursts;
+    };
+    const Case cases[] = {
+        {ENEMY_HEAD, 70, false, true},  {ENEMY_BOODY, 70, false, false},
+        {ENEMY_LEG, 70, false, false},  {ENEMY_BOODY, 60, true, true},
+        {ENEMY_LEG, 60, true, false},   {ENEMY_HEAD, 40, true, true},
+        {ENEMY_BOODY, 40, true, false},
+    };
+    for (int k = 0; k < kNpcTypeCount; ++k)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kTemplates[k]) + " part " + std::to_string(c.part) + " blow " +
+                         std::to_string(c.blow) + (c.dead ? " dead" : " living"));
+            Member m = Build(static_cast<Npc_Type>(k), {0, 0, 0});
+            ASSERT_TRUE(m.root && m.ai);
+            Frame();
+            ASSERT_EQ(m.ai->fCoreExplosion, 100);
+            if (c.dead) {
+                m.ai->GetDamage(1e6f, false);
+                RunForSeconds(1.5f);  // the death completes and halves the threshold
+            }
+            std::vector<Npc_EnemyHitBoxes*> boxes;
+            m.root->GetComponentsInChildren(boxes);
+            Npc_EnemyHitBoxes* box = nullptr;
+            for (Npc_EnemyHitBoxes* b : boxes)
+                if (b->en_EnemyHitBoxesType == c.part)
+                    box = b;
+            ASSERT_TRUE(box);
+            const Ref<Object> root(m.root);
+            box->GetDamage(c.blow, false);
+            Frame();
+            EXPECT_EQ(root.get() == nullptr, c.bursts);
+            if (Object* o = root.get())
+                scene.Destroy(*o);
+            Frame();
+        }
+}
+
 // The attack clips open the bite volume on the head as the blow falls, and the gunner's
 // far-attack clip flashes its gun as the shot leaves: data of the clips, no script asks.
 TEST_F(TemplatesTest, AttackClipsOpenTheBiteAndTheFarAttackFlashesTheGun) {

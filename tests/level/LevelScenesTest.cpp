@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "ShippedLevel.h"
 #include "WorldPayouts.h"
 #include "app/SceneRun.h"
 #include "app/Types.h"
@@ -44,12 +45,7 @@ class LevelScenesTest : public GameTest {
     // `watch` runs after every frame of play.
     LevelHandler* Play(const std::string& name, const std::function<void()>& loaded = {},
                        const std::function<void()>& watch = {}) {
-        RegisterAllTypes();
-        library = std::make_unique<ContentLibrary>(kContent);
-        scene.SetSceneSource(library->SceneSource());
-        std::vector<std::string> errors;
-        EXPECT_TRUE(scene.LoadNow(name, &errors)) << (errors.empty() ? "" : errors.front());
-        LevelHandler* l = LevelHandler::instace.get();
+        LevelHandler* l = LoadShippedLevel(scene, library, name);
         if (!l)
             return nullptr;
         payouts.Loaded(scene);

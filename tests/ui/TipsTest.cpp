@@ -132,9 +132,9 @@ TEST_F(TipMomentsTest, EachTipShowsAtItsMomentOnceAndNeverAgainAfterAReload) {
     ToTheMainMenu();
     PlayALevel();
     // The tips of the first level, each shown whole (5 s) before the next can: the first crate
-    // and the first wall fall while another tip is on show (the wall's while the nitro can's),
-    // so their tips wait for a later crate or wall.
-    const std::set<int> firstLevel = {HELPFUL_01, HELPFUL_04, HELPFUL_05, HELPFUL_06, HELPFUL_07};
+    // falls and the saucer's skid takes the nitro can while another tip is on show (the can's
+    // while the first shot's), so their tips wait for a later crate or can.
+    const std::set<int> firstLevel = {HELPFUL_01, HELPFUL_03, HELPFUL_04, HELPFUL_05, HELPFUL_07};
     std::set<int> shown;
     for (auto& [k, frame] : shownAt)
         shown.insert(k);
