@@ -145,8 +145,12 @@ void UI_CarBuySelect::OnClick() {
 }
 
 void UI_SelectedMark::Update() {
-    if (Widget* w = gameObject().GetComponent<Widget>())
-        w->SetEnabled(ProFile::str_PlayerData.i_SelectCar == i_UnitId);
+    // The mark's own widget and those drawn with it (its tick) come and go together.
+    const bool on = ProFile::str_PlayerData.i_SelectCar == i_UnitId;
+    std::vector<Widget*> widgets;
+    gameObject().GetComponentsInChildren(widgets, true);
+    for (Widget* w : widgets)
+        w->SetEnabled(on);
 }
 
 // ---------------------------------------------------------------- small ones

@@ -109,9 +109,9 @@ class UI_CarBuySelect : public Component {
     void OnClick() override;
 };
 
-// The mark on the market's selected unit: its widget is drawn while the player's selected unit
-// is `i_UnitId`, so the market shows which one is chosen (a choice it keeps, and nothing in
-// play reads).
+// The mark on the market's selected unit: its widgets (its own and its children's) are drawn
+// while the player's selected unit is `i_UnitId`, so the market shows which one is chosen (a
+// choice it keeps, and nothing in play reads).
 class UI_SelectedMark : public Component {
   public:
     int i_UnitId = 0;

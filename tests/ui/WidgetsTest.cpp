@@ -135,20 +135,24 @@ TEST_F(WidgetsTest, TheMarketSellsBelowTheCoinsHeldAndUnlocksOneButtonPerUnit) {
 
 // The market marks the selected unit, and the mark follows a new selection.
 TEST_F(WidgetsTest, TheMarketMarksTheSelectedUnitOnly) {
-    std::vector<Sprite*> marks;
+    // Each mark is an outline with a tick drawn over it, a widget of its own.
+    std::vector<Sprite*> marks, ticks;
     for (int id = 0; id < 3; ++id) {
         Object& o = scene->CreateObject("Mark" + std::to_string(id));
         marks.push_back(&o.AddComponent<Sprite>());
         o.AddComponent<UI_SelectedMark>().i_UnitId = id;
+        ticks.push_back(&scene->CreateObject("Tick", &o).AddComponent<Sprite>());
     }
     UI_CarBuySelect& select = Make("Select").AddComponent<UI_CarBuySelect>();
     for (int chosen : {0, 2}) {
         select.i_CurUnitId = chosen;
         select.OnClick();
         Frame();
-        for (int id = 0; id < 3; ++id)
-            EXPECT_EQ(marks[static_cast<size_t>(id)]->enabled(), id == chosen)
-                << "unit " << id << " with " << chosen << " selected";
+        for (size_t id = 0; id < 3; ++id) {
+            SCOPED_TRACE(testing::Message() << "unit " << id << " with " << chosen << " selected");
+            EXPECT_EQ(marks[id]->enabled(), static_cast<int>(id) == chosen);
+            EXPECT_EQ(ticks[id]->enabled(), static_cast<int>(id) == chosen);
+        }
     }
 }
 

@@ -6,10 +6,32 @@
 #include "level/LevelHandler.h"
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widget.h"
 
 namespace horde {
 
+float FrameView::ClearOfBanner(int width, int height) {
+    const Object* banner = Ads::bannerShown() ? Ads::banner() : nullptr;
+    const Widget* strip =
+        banner && banner->activeInHierarchy() ? banner->GetComponent<Widget>() : nullptr;
+    if (!strip || height <= 0)
+        return 0;
+    const Rect r = strip->worldRect();
+    const Letterbox box = Letterbox::For(width, height);
+    const float h = static_cast<float>(height);
+    if (r.y <= 0.5f)  // at the foot of the canvas: the picture's foot moves to the strip's top
+        return std::clamp(box.ToPixel({0, r.y + r.h}).y, 0.0f, h) / h;
+    if (r.y + r.h >= kCanvasHeight - 0.5f)  // at its head: the picture's head to its foot
+        return -std::clamp(h - box.ToPixel({0, r.y}).y, 0.0f, h) / h;
+    return 0;  // across the middle, no move of the picture clears it
+}
+
 ViewSetup FrameView::Update(Scene& scene, float dt, int width, int height) {
+    // The ads strip covers an edge of the screen, and the level cameras put the horde low in
+    // the picture: the picture moves clear of the strip, and pointer rays move with it.
+    Screen::SetViewShift(ClearOfBanner(width, height));
     ViewSetup v = Frame(scene, dt, width, height);
     v.fogColor = v.background;
     const RenderWorld& world = scene.GetSystem<RenderWorld>();
@@ -85,7 +107,7 @@ ViewSetup FrameView::Frame(Scene& scene, float dt, int width, int height) {
     const float fov = aspect < 1 ? 2 * std::atan(std::tan(glm::radians(kFieldOfView) * 0.5f) /
                                                  std::max(aspect, 0.45f) * 0.8f)
                                  : glm::radians(kFieldOfView);
-    v.projection = glm::perspectiveLH_NO(fov, aspect, 0.3f, kFarClip);
+    v.projection = ShiftOnScreen(glm::perspectiveLH_NO(fov, aspect, 0.3f, kFarClip));
     v.position = eye;
     v.farClip = kFarClip;
     return v;

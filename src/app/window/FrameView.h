@@ -27,6 +27,11 @@ class FrameView {
     // True while the view is the default camera (the level has no main camera).
     bool usingDefault() const { return usingDefault_; }
 
+    // How far up the picture moves (a fraction of the window's `height`) so that its edge
+    // meets the ads strip's, when a strip is shown at the foot (or, moving down, the head) of
+    // the canvas; 0 for none or one across the middle.
+    static float ClearOfBanner(int width, int height);
+
   private:
     ViewSetup Frame(Scene& scene, float dt, int width, int height);
     float Unit();  // [0, 1), for the shake

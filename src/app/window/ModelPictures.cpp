@@ -35,7 +35,7 @@ const ModelPictures::Model& ModelPictures::Get(const TemplateRef& t) {
     }
     if (lo.x <= hi.x) {
         m.centre = (lo + hi) * 0.5f;
-        m.size = std::max({hi.y - lo.y, hi.x - lo.x, 0.2f});
+        m.extent = hi - lo;
     } else {
         m.centre = at;
     }
@@ -48,16 +48,20 @@ void ModelPictures::Paint(const UiRenderer::ModelSlot& slot, SceneRenderer& rend
     const Model& m = Get(slot.model);
     const float aspect = slot.pixels.w / slot.pixels.h;
     const float half = glm::radians(kFieldOfView) * 0.5f;
-    // Far enough that the model's size fits the narrower side of the picture.
-    const float distance = m.size * 0.55f / (std::tan(half) * std::min(aspect, 1.0f));
     const float yaw = glm::radians(slot.yaw);
+    // Turned by the yaw, a long model shows some of its length across the picture too.
+    const float across =
+        m.extent.x * std::abs(std::cos(yaw)) + m.extent.z * std::abs(std::sin(yaw));
+    const float size = std::max({m.extent.y, across, 0.2f});
+    // Far enough that the model's size fits the narrower side of the picture.
+    const float distance = size * 0.55f / (std::tan(half) * std::min(aspect, 1.0f));
     const Vec3 eye = m.centre + Vec3{std::sin(yaw), 0.3f, std::cos(yaw)} * distance;
     ViewSetup view;
     view.view = glm::lookAtLH(eye, m.centre, kUp);
     view.projection =
-        glm::perspectiveLH_NO(glm::radians(kFieldOfView), aspect, 0.1f, distance + 3 * m.size);
+        glm::perspectiveLH_NO(glm::radians(kFieldOfView), aspect, 0.1f, distance + 3 * size);
     view.position = eye;
-    view.farClip = distance + 3 * m.size;
+    view.farClip = distance + 3 * size;
     builder_.Build(aside_, view, lists_);
     renderer.DrawPicture(lists_, view, static_cast<int>(slot.pixels.x),
                          static_cast<int>(slot.pixels.y), static_cast<int>(slot.pixels.w),

@@ -24,7 +24,7 @@ class ModelPictures {
   private:
     struct Model {
         Vec3 centre{0, 0, 0};
-        float size = 1;  // the larger of its height and width, metres
+        Vec3 extent{0, 0, 0};  // of the box around its renderers, metres
     };
     const Model& Get(const TemplateRef& t);
 

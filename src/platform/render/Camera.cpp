@@ -23,7 +23,9 @@ float Camera::aspect() const {
 }
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
-    const Vec2 ndc = viewport * 2.0f - 1.0f;
+    // The picture is drawn Screen::viewShift() of the height higher than centred: a point of
+    // the screen sees what lies that much lower in the picture.
+    const Vec2 ndc = viewport * 2.0f - 1.0f - Vec2(0, 2 * Screen::viewShift());
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     // The point on the plane one unit ahead, in the camera's own axes (+x right, +y up).
     const Vec3 ahead{ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f};
@@ -57,7 +59,15 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return ShiftOnScreen(
+        glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane));
+}
+
+Mat4 ShiftOnScreen(const Mat4& projection) {
+    const float shift = Screen::viewShift();
+    if (shift == 0)
+        return projection;
+    return glm::translate(Mat4(1), Vec3(0, 2 * shift, 0)) * projection;
 }
 
 void Camera::OnEnable() {

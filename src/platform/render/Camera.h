@@ -3,7 +3,8 @@
 // pointer position into a ray with ScreenPointToRay.
 //
 // Screen points are pixels with (0, 0) at the bottom-left corner of the screen and y up, the
-// same convention as Input::mousePosition; the screen size is Screen's.
+// same convention as Input::mousePosition; the screen size is Screen's, and the picture sits
+// Screen::viewShift() higher than centred.
 #include <cstddef>
 
 #include "platform/core/Component.h"
@@ -50,5 +51,9 @@ class Camera : public Component {
     friend class RenderWorld;
     size_t slot_ = static_cast<size_t>(-1);
 };
+
+// A projection moved up the screen by Screen::viewShift(), as every camera's is: for views the
+// window makes without a Camera.
+Mat4 ShiftOnScreen(const Mat4& projection);
 
 }  // namespace horde

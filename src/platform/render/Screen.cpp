@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
@@ -10,6 +11,7 @@ namespace {
 struct ScreenState {
     Resolution size = Screen::kDefaultSize;
     bool fullScreen = false;
+    float viewShift = 0;
     std::vector<Resolution> resolutions = Screen::DefaultResolutions();
     Screen::ResolutionHandler handler;
 };
@@ -32,6 +34,12 @@ int Screen::height() {
 }
 bool Screen::fullScreen() {
     return State().fullScreen;
+}
+float Screen::viewShift() {
+    return State().viewShift;
+}
+void Screen::SetViewShift(float fractionOfHeight) {
+    State().viewShift = std::isfinite(fractionOfHeight) ? fractionOfHeight : 0;
 }
 const std::vector<Resolution>& Screen::resolutions() {
     return State().resolutions;

@@ -40,6 +40,11 @@ class Screen {
     static void SetResolutionHandler(ResolutionHandler handler);
     // What the display shows now (sizes below 1 read as 1).
     static void SetCurrent(Resolution size, bool fullScreen);
+    // How far the 3D picture is drawn above its centred place, as a fraction of the screen's
+    // height (negative: below). The window moves it clear of a strip that covers an edge of
+    // the screen; cameras' projections, rays and screen points all follow it. 0 headless.
+    static float viewShift();
+    static void SetViewShift(float fractionOfHeight);
 
     // The size of a fresh process: the portrait canvas of the interface, windowed.
     static constexpr Resolution kDefaultSize{720, 1280};

@@ -1,12 +1,15 @@
 // What a frame draws, gathered without a window from a tiny scene: batches of one mesh and
 // one material, the instance records, culling, glowing materials, shadows, lights, particles,
-// and the default view for a level without a main camera.
+// the default view for a level without a main camera, and the picture kept clear of the ads
+// strip.
 #include <gtest/gtest.h>
 
 #include "app/window/DrawLists.h"
 #include "app/window/FrameView.h"
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Ui.h"
 
 using namespace horde;
 
@@ -259,4 +262,51 @@ TEST(FrameView, TheLevelsMainCameraOrOurOwnBehindTheHorde) {
     EXPECT_EQ(v.position, (Vec3{3, 4, 5}));
     EXPECT_EQ(v.view, c.viewMatrix());
     EXPECT_EQ(v.projection, c.projectionMatrix());
+}
+
+TEST(FrameView, ThePictureMovesClearOfTheAdsStrip) {
+    // The 640 x 100 strip of the 720 x 1280 canvas, shown at each position in windows of each
+    // shape: the picture's edge meets the strip's (a fraction of the window's height).
+    RegisterUiTypes();
+    RegisterAdsTypes();
+    Scene s;
+    FrameView view;
+    Object& cam = s.CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    const Camera& c = cam.AddComponent<Camera>();
+    AdsSettings timings;
+    timings.readySeconds = 0;
+    Ads::Configure(timings);
+    ASSERT_TRUE(Ads::Initialize("1234567", false));
+    struct Case {
+        BannerPosition position;
+        int width, height;
+        float shift;
+    } cases[] = {
+        {BannerPosition::BottomCenter, 720, 1280, 100.0f / 1280},
+        {BannerPosition::BottomLeft, 1280, 720, 56.25f / 720},    // the canvas 0.5625 high
+        {BannerPosition::BottomRight, 720, 1600, 260.0f / 1600},  // 160 px bars under, over
+        {BannerPosition::TopCenter, 1280, 720, -56.25f / 720},
+        {BannerPosition::TopRight, 720, 1600, -260.0f / 1600},
+        {BannerPosition::Center, 720, 1280, 0},
+    };
+    EXPECT_EQ(FrameView::ClearOfBanner(720, 1280), 0) << "no strip yet";
+    ASSERT_TRUE(Ads::ShowBanner("banner"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(k.position) << " in " << k.width << "x" << k.height);
+        Screen::SetCurrent({k.width, k.height}, false);
+        Ads::SetBannerPosition(k.position);
+        s.GetSystem<UiSystem>().Layout();
+        const ViewSetup v = view.Update(s, 1 / 60.0f, k.width, k.height);
+        EXPECT_NEAR(Screen::viewShift(), k.shift, 1e-5f);
+        // The camera's picture moved by as much: its middle is drawn that much higher.
+        const Vec4 ahead = v.projection * v.view *
+                           Vec4{cam.transform().position() + cam.transform().forward() * 10.0f, 1};
+        EXPECT_NEAR(ahead.y / ahead.w, 2 * k.shift, 1e-4f);
+        EXPECT_EQ(v.projection, c.projectionMatrix());
+    }
+    Ads::HideBanner();
+    view.Update(s, 1 / 60.0f, 720, 1280);
+    EXPECT_EQ(Screen::viewShift(), 0) << "a hidden strip covers nothing";
 }

@@ -18,6 +18,7 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = kEps) {
 class CameraRays : public testing::Test {
   protected:
     void SetUp() override { Screen::SetResolution(1280, 720, false); }
+    void TearDown() override { Screen::SetViewShift(0); }
     Scene scene;
     Object& object = scene.CreateObject("cam");
     Camera& cam = object.AddComponent<Camera>();
@@ -52,21 +53,30 @@ TEST_F(CameraRays, EdgesOfTheScreenSpanTheFieldOfView) {
 
 TEST_F(CameraRays, RaysAndProjectionAgree) {
     // The ray math and the matrices the window draws with must map pixels the same way, for
-    // any pose, field of view and screen shape.
+    // any pose, field of view, screen shape and move of the picture up or down the screen.
     object.transform().SetPosition({-4, 7, 12});
     object.transform().SetEulerAngles({25, 140, 10});
     cam.fieldOfView = 45;
     Screen::SetResolution(720, 1280, false);
-    for (Vec2 pixel :
-         {Vec2{0, 0}, Vec2{720, 1280}, Vec2{100, 900}, Vec2{360, 640}, Vec2{700, 20}}) {
-        SCOPED_TRACE(testing::Message() << pixel.x << "," << pixel.y);
-        const Ray r = cam.ScreenPointToRay(pixel);
-        EXPECT_NEAR(glm::length(r.direction), 1, kEps);
-        for (float d : {0.0f, 5.0f, 200.0f}) {
-            const Vec3 back = cam.WorldToScreenPoint(r.GetPoint(d));
-            EXPECT_NEAR(back.x, pixel.x, 0.05f);
-            EXPECT_NEAR(back.y, pixel.y, 0.05f);
+    for (float shift : {0.0f, 0.08f, -0.05f}) {
+        Screen::SetViewShift(shift);
+        for (Vec2 pixel :
+             {Vec2{0, 0}, Vec2{720, 1280}, Vec2{100, 900}, Vec2{360, 640}, Vec2{700, 20}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "shift " << shift << ", " << pixel.x << "," << pixel.y);
+            const Ray r = cam.ScreenPointToRay(pixel);
+            EXPECT_NEAR(glm::length(r.direction), 1, kEps);
+            for (float d : {0.0f, 5.0f, 200.0f}) {
+                const Vec3 back = cam.WorldToScreenPoint(r.GetPoint(d));
+                EXPECT_NEAR(back.x, pixel.x, 0.05f);
+                EXPECT_NEAR(back.y, pixel.y, 0.05f);
+            }
         }
+        // What lies straight ahead is drawn that much of the height above the middle.
+        const Vec3 ahead = cam.WorldToScreenPoint(object.transform().position() +
+                                                  object.transform().forward() * 10.0f);
+        EXPECT_NEAR(ahead.x, 360, 0.05f);
+        EXPECT_NEAR(ahead.y, 640 + shift * 1280, 0.05f) << "shift " << shift;
     }
     EXPECT_LT(
         cam.WorldToScreenPoint(object.transform().position() - object.transform().forward()).z, 0)
