@@ -64,6 +64,7 @@ void BM_BuildDrawLists(benchmark::State& state) {
         benchmark::DoNotOptimize(lists.instances.data());
     }
     state.counters["renderers"] = static_cast<double>(lists.renderersSeen);
+    state.counters["characters_culled"] = static_cast<double>(lists.charactersCulled);
     state.counters["drawn"] = static_cast<double>(lists.instances.size());
     state.counters["batches"] = static_cast<double>(lists.batches.size());
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/Core.h"
+#include "platform/core/Prefetch.h"
 #include "platform/render/Render.h"
 
 namespace horde {
@@ -20,6 +22,7 @@ void DrawLists::Clear() {
     solidBatches = 0;
     renderersSeen = 0;
     renderersCulled = 0;
+    charactersCulled = 0;
 }
 
 namespace {
@@ -47,6 +50,9 @@ Affine Compose(const Affine& parent, const Affine& local) {
 // World transforms of the renderers' objects. The renderers of one character come one after
 // another and share their parents, so the chain of ancestors worked out last is kept and
 // reused from the deepest ancestor the next transform shares with it.
+// Deeper than any character; a deeper chain is cut at its top (drawn relative to it).
+constexpr int kMaxDepth = 32;
+
 class WorldTransforms {
   public:
     void Reset() { path_.clear(); }
@@ -69,10 +75,104 @@ class WorldTransforms {
     }
 
   private:
-    // Deeper than any character; a deeper chain is cut at its top (drawn relative to it).
-    static constexpr int kMaxDepth = 32;
     std::vector<std::pair<const Transform*, Affine>> path_;
 };
+
+// Splits the renderers into runs under one top ancestor (a character's parts come together)
+// with a bound on where each run's renderers can be, cheap to work out, so that a character
+// out of view is dropped before any of its parts' matrices are. A part's origin lies within
+// the sum down its chain of each local offset times the largest scale above it (rotations
+// keep lengths), and its mesh reaches at most the largest primitive's radius times the
+// product of the largest scales (the renderers themselves are not read: they lie all over the
+// heap, while their transforms are packed together). The bound is read afresh from the
+// transforms every frame, so it holds however the parts moved (a rag doll's limbs, a part
+// pushed far out), and a renderer it drops is one the renderer's own test would drop too.
+void CharacterRuns(const std::vector<const Transform*>& transforms,
+                   std::vector<DrawListBuilder::CharacterRun>& runs) {
+    runs.clear();
+    const float radius = LargestPrimitiveRadius();
+    struct Node {
+        const Transform* transform;
+        float scale;  // product of the largest scales from the top down to this one
+        float reach;  // bound on this one's distance from the top's origin
+    };
+    // The chain from the top down to the last renderer. The next renderer's chain is this one
+    // down to the first ancestor they share, found by walking up from the renderer (a part's
+    // ancestors above a node of the chain are the chain's).
+    Node path[kMaxDepth];
+    int size = 0;
+    // The run being gathered, kept here rather than in `runs` while it grows.
+    DrawListBuilder::CharacterRun run;
+    bool open = false;
+    auto close = [&] {
+        if (open)
+            runs.push_back(run);
+        open = false;
+    };
+    constexpr uint32_t kAhead = 8;
+    for (uint32_t i = 0; i < transforms.size(); ++i) {
+        if (i + kAhead < transforms.size())
+            Prefetch(transforms[i + kAhead]);
+        const Transform* below[kMaxDepth];
+        int walked = 0, shared = 0;
+        // Any shared ancestor will do (the nodes below it are worked out again, to the same
+        // values), so the renderer's own transform is only compared with the last one's.
+        for (const Transform* p = transforms[i];; p = p->parent()) {
+            if (!p) {
+                shared = 0;  // a chain of its own
+                break;
+            }
+            int k = size - 1;
+            if (walked == 0) {
+                if (k >= 0 && path[k].transform != p)
+                    k = -1;
+            } else {
+                while (k >= 0 && path[k].transform != p)
+                    --k;
+            }
+            if (k >= 0) {
+                shared = k + 1;
+                break;
+            }
+            if (walked == kMaxDepth) {
+                walked = kMaxDepth + 1;  // deeper than WorldTransforms follows
+                break;
+            }
+            below[walked++] = p;
+        }
+        if (walked > kMaxDepth || shared + walked > kMaxDepth) {
+            // Left to the renderer's own test.
+            close();
+            runs.push_back({i, 1, Vec3(0), std::numeric_limits<float>::infinity()});
+            size = 0;
+            continue;
+        }
+        size = shared;
+        float scale = size ? path[size - 1].scale : 1;
+        float reach = size ? path[size - 1].reach : 0;
+        for (int k = walked - 1; k >= 0; --k) {
+            const Transform& t = *below[k];
+            const Vec3 s = glm::abs(t.localScale);
+            if (size > 0)
+                reach += scale * glm::length(t.localPosition);
+            scale *= std::max({s.x, s.y, s.z});
+            path[size++] = {&t, scale, reach};
+        }
+        if (shared == 0) {
+            close();
+            run = {i, 0, path[0].transform->localPosition, 0};
+            open = true;
+        }
+        ++run.count;
+        run.reach = std::max(run.reach, reach + scale * radius);
+    }
+    close();
+    // Rounding: the exact matrices and this bound are worked out along different ways.
+    for (DrawListBuilder::CharacterRun& run : runs) {
+        const Vec3 c = glm::abs(run.centre);
+        run.reach += 1e-4f * (run.reach + std::max({c.x, c.y, c.z})) + 1e-3f;
+    }
+}
 
 struct Frustum {
     Vec4 planes[6];
@@ -168,22 +268,37 @@ void DrawListBuilder::Build(Scene& scene, const ViewSetup& view, DrawLists& out)
 
     const auto& renderers = world.renderers();
     out.renderersSeen = static_cast<uint32_t>(renderers.size());
-    for (const MeshRenderer* r : renderers) {
-        const Affine& a = transforms.Of(r->transform());
-        if (!frustum.Sees(a.t, PrimitiveRadius(r->mesh) * MaxAxis(a.m))) {
-            ++out.renderersCulled;
+    if (cullByCharacter) {
+        CharacterRuns(world.rendererTransforms(), runs_);
+    } else {
+        runs_.clear();
+        runs_.push_back({0, static_cast<uint32_t>(renderers.size()), Vec3(0),
+                         std::numeric_limits<float>::infinity()});
+    }
+    for (const CharacterRun& run : runs_) {
+        if (!frustum.Sees(run.centre, run.reach)) {
+            out.renderersCulled += run.count;
+            ++out.charactersCulled;
             continue;
         }
-        const Material* material = r->sharedMaterial.get();
-        const uint32_t batch = BatchOf(r->mesh, material, out);
-        const glm::mat3& m = a.m;
-        Visible v;
-        v.batch = batch;
-        v.record.row0 = {m[0][0], m[1][0], m[2][0], a.t.x};
-        v.record.row1 = {m[0][1], m[1][1], m[2][1], a.t.y};
-        v.record.row2 = {m[0][2], m[1][2], m[2][2], a.t.z};
-        v.record.color = InstanceColor(material, out.batches[batch].glow);
-        visible_.push_back(v);
+        for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+            const MeshRenderer* r = renderers[i];
+            const Affine& a = transforms.Of(r->transform());
+            if (!frustum.Sees(a.t, PrimitiveRadius(r->mesh) * MaxAxis(a.m))) {
+                ++out.renderersCulled;
+                continue;
+            }
+            const Material* material = r->sharedMaterial.get();
+            const uint32_t batch = BatchOf(r->mesh, material, out);
+            const glm::mat3& m = a.m;
+            Visible v;
+            v.batch = batch;
+            v.record.row0 = {m[0][0], m[1][0], m[2][0], a.t.x};
+            v.record.row1 = {m[0][1], m[1][1], m[2][1], a.t.y};
+            v.record.row2 = {m[0][2], m[1][2], m[2][2], a.t.z};
+            v.record.color = InstanceColor(material, out.batches[batch].glow);
+            visible_.push_back(v);
+        }
     }
 
     // The surroundings' ground: one slab under the view out to the far plane, below the

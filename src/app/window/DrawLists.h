@@ -81,6 +81,7 @@ struct DrawLists {
     uint32_t solidBatches = 0;                  // batches[0 .. solidBatches) are solid
     uint32_t renderersSeen = 0;                 // before culling
     uint32_t renderersCulled = 0;
+    uint32_t charactersCulled = 0;  // runs of renderers under one top ancestor dropped whole
 
     void Clear();
 };
@@ -91,6 +92,18 @@ class DrawListBuilder {
     // Fills `out` from the scene's render world (and its characters, for the shadows).
     void Build(Scene& scene, const ViewSetup& view, DrawLists& out);
 
+    // Characters wholly out of view are dropped before their parts are visited. Off, every
+    // renderer is tested on its own: the same lists, slower (what the tests compare with).
+    bool cullByCharacter = true;
+
+    // Renderers [first, first + count) of the render world's list share a top ancestor and
+    // lie within `reach` of its position.
+    struct CharacterRun {
+        uint32_t first = 0, count = 0;
+        Vec3 centre{0, 0, 0};
+        float reach = 0;
+    };
+
   private:
     struct Visible {
         uint32_t batch;
@@ -99,6 +112,7 @@ class DrawListBuilder {
     uint32_t BatchOf(PrimitiveMesh mesh, const Material* material, DrawLists& out);
 
     std::vector<Visible> visible_;
+    std::vector<CharacterRun> runs_;
     std::vector<uint32_t> counts_;
     std::vector<uint32_t> order_, newIndex_;  // the batches' sort, kept from frame to frame
     std::vector<DrawBatch> sorted_;

@@ -167,4 +167,14 @@ float PrimitiveRadius(PrimitiveMesh mesh) {
     return 1;
 }
 
+float LargestPrimitiveRadius() {
+    static const float largest = [] {
+        float r = 0;
+        for (const auto& m : kPrimitiveMeshMembers)
+            r = std::max(r, PrimitiveRadius(m.value));
+        return r;
+    }();
+    return largest;
+}
+
 }  // namespace horde

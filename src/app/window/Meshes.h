@@ -23,6 +23,8 @@ MeshData BuildPrimitive(PrimitiveMesh mesh);
 
 // Radius of a sphere around the mesh's centre that holds all of it (unit scale), for culling.
 float PrimitiveRadius(PrimitiveMesh mesh);
+// The largest of them, for a bound that must hold whatever mesh a renderer is given.
+float LargestPrimitiveRadius();
 
 inline constexpr int kPrimitiveCount = 6;
 

@@ -174,10 +174,8 @@ float Crowd::RemainingDistance(int id) const {
     constexpr int kMaxVerts = 64;
     float verts[kMaxVerts * 3];
     unsigned char flags[kMaxVerts];
-    int n = 0;
-    mesh_.query().findStraightPath(&pos_[id].x, &a.target.x, a.path.data(),
-                                   static_cast<int>(a.path.size()), verts, flags, nullptr, &n,
-                                   kMaxVerts);
+    const int n = mesh_.StraightPath(pos_[id], a.target, a.path.data(),
+                                     static_cast<int>(a.path.size()), verts, flags, kMaxVerts);
     if (n == 0)
         return glm::distance(pos_[id], a.target);
     float length = 0;
@@ -202,10 +200,8 @@ void Crowd::FindCorners(int id) {
     const Vec3 pos = pos_[id];
     float verts[(kMaxCorners + 1) * 3];
     unsigned char flags[kMaxCorners + 1];
-    int n = 0;
-    mesh_.query().findStraightPath(&pos.x, &a.target.x, a.path.data(),
-                                   static_cast<int>(a.path.size()), verts, flags, nullptr, &n,
-                                   kMaxCorners + 1);
+    const int n = mesh_.StraightPath(pos, a.target, a.path.data(), static_cast<int>(a.path.size()),
+                                     verts, flags, kMaxCorners + 1);
     a.ncorners = 0;
     a.lastCornerIsEnd = false;
     for (int i = 0; i < n && a.ncorners < kMaxCorners; ++i) {
@@ -512,7 +508,7 @@ void Crowd::MoveOnMesh(int id) {
     // Most moves stay inside the agent's polygon, where the height look-up is all it takes
     // (it fails outside the polygon).
     float h;
-    if (dtStatusSucceed(mesh_.query().getPolyHeight(a.path[0], &to.x, &h))) {
+    if (mesh_.PolyHeight(a.path[0], to, &h)) {
         pos_[id] = Vec3(to.x, h, to.z);
         return;
     }

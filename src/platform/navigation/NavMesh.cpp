@@ -1,5 +1,6 @@
 #include "NavMesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -8,6 +9,7 @@
 namespace horde {
 namespace {
 static_assert(sizeof(dtPolyRef) == sizeof(PolyRef), "Detour must use 32-bit polygon references");
+static_assert(DT_VERTS_PER_POLYGON == 6);
 // Node pool of the main-thread query: plenty for the path searches of a level-sized mesh.
 constexpr int kQueryNodes = 4096;
 }  // namespace
@@ -26,6 +28,90 @@ NavMesh::NavMesh(dtNavMesh* mesh)
         boundsMax_ = first ? hi : glm::max(boundsMax_, hi);
         first = false;
     }
+
+    const dtNavMesh* detour = mesh_;
+    for (int i = 0; i < detour->getMaxTiles(); ++i) {
+        tileFirst_.push_back(static_cast<uint32_t>(outlines_.size()));
+        const dtMeshTile* tile = detour->getTile(i);
+        if (!tile || !tile->header)
+            continue;
+        const dtPolyRef base = detour->getPolyRefBase(tile);
+        for (int ip = 0; ip < tile->header->polyCount; ++ip) {
+            const dtPoly& poly = tile->polys[ip];
+            Outline& outline = outlines_.emplace_back();
+            if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount < 3)
+                continue;
+            outline.ref = base | static_cast<dtPolyRef>(ip);
+            outline.count = poly.vertCount;
+            const float y = tile->verts[poly.verts[0] * 3 + 1];
+            bool level = true;
+            for (int k = 0; k < poly.vertCount; ++k) {
+                const float* v = &tile->verts[poly.verts[k] * 3];
+                level = level && v[1] == y;
+                std::copy(v, v + 3, &outline.verts[k * 3]);
+            }
+            if (!tile->detailMeshes || tile->detailMeshes[ip].triCount == 0)
+                continue;
+            const dtPolyDetail& detail = tile->detailMeshes[ip];
+            for (unsigned k = 0; k < detail.vertCount; ++k)
+                level = level && tile->detailVerts[(detail.vertBase + k) * 3 + 1] == y;
+            outline.level = level;
+            outline.y = y;
+        }
+    }
+}
+
+const NavMesh::Outline* NavMesh::Find(PolyRef ref) const {
+    if (!ref)
+        return nullptr;
+    unsigned salt = 0, it = 0, ip = 0;
+    mesh_->decodePolyId(ref, salt, it, ip);
+    if (it >= tileFirst_.size())
+        return nullptr;
+    const size_t end = it + 1 < tileFirst_.size() ? tileFirst_[it + 1] : outlines_.size();
+    const size_t at = tileFirst_[it] + static_cast<size_t>(ip);
+    if (at >= end || outlines_[at].ref != ref)
+        return nullptr;
+    return &outlines_[at];
+}
+
+bool NavMesh::PolyHeight(PolyRef ref, Vec3 p, float* h) const {
+    const Outline* outline = Find(ref);
+    if (outline && outline->level) {
+        // Detour interpolates the detail triangle's heights: from a level one that is its
+        // first vertex's height plus nothing, which is what this gives.
+        if (!dtPointInPolygon(&p.x, outline->verts, outline->count))
+            return false;
+        *h = outline->y + 0.0f;
+        return true;
+    }
+    return dtStatusSucceed(query_->getPolyHeight(ref, &p.x, h));
+}
+
+bool NavMesh::Contains(PolyRef ref, Vec3 p) const {
+    const Outline* outline = Find(ref);
+    return outline && dtPointInPolygon(&p.x, outline->verts, outline->count);
+}
+
+int NavMesh::StraightPath(Vec3 start, Vec3 end, const PolyRef* path, int count, float* verts,
+                          unsigned char* flags, int max) const {
+    if (count == 1 && max >= 2 && Contains(path[0], start) && Contains(path[0], end)) {
+        // Detour clamps both ends to the polygon (inside it, by this same test, they stay as
+        // they are), and with no polygon after the first, its path is the two ends: one, flagged
+        // the end, when they are the same point to its tolerance.
+        std::copy(&start.x, &start.x + 3, verts);
+        if (dtVequal(&start.x, &end.x)) {
+            flags[0] = DT_STRAIGHTPATH_END;
+            return 1;
+        }
+        flags[0] = DT_STRAIGHTPATH_START;
+        std::copy(&end.x, &end.x + 3, verts + 3);
+        flags[1] = DT_STRAIGHTPATH_END;
+        return 2;
+    }
+    int n = 0;
+    query_->findStraightPath(&start.x, &end.x, path, count, verts, flags, nullptr, &n, max);
+    return n;
 }
 
 NavMesh::~NavMesh() {
@@ -58,7 +144,7 @@ bool NavMesh::SamplePosition(Vec3 p, float maxDistance, Vec3* out) const {
 
 float NavMesh::Height(PolyRef ref, Vec3 p) const {
     float h = p.y;
-    query_->getPolyHeight(ref, &p.x, &h);
+    PolyHeight(ref, p, &h);
     return h;
 }
 

@@ -29,10 +29,18 @@ Environment* RenderWorld::environment() const {
 }
 
 void RenderWorld::Add(MeshRenderer& r) {
+    if (r.slot_ != kNoSlot)
+        return;
     Insert(renderers_, r);
+    rendererTransforms_.push_back(&r.transform());
 }
 void RenderWorld::Remove(MeshRenderer& r) {
+    const size_t i = r.slot_;
+    if (i >= renderers_.size() || renderers_[i] != &r)
+        return;
     Erase(renderers_, r);
+    rendererTransforms_[i] = rendererTransforms_.back();
+    rendererTransforms_.pop_back();
 }
 void RenderWorld::Add(Light& l) {
     Insert(lights_, l);

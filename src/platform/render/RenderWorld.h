@@ -17,10 +17,14 @@ class Environment;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class Transform;
 
 class RenderWorld : public SceneSystem {
   public:
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    // The renderers' transforms, in the same order: what a sweep over where they stand reads
+    // without visiting each renderer's own allocation.
+    const std::vector<const Transform*>& rendererTransforms() const { return rendererTransforms_; }
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
@@ -75,6 +79,7 @@ class RenderWorld : public SceneSystem {
     }
 
     std::vector<MeshRenderer*> renderers_;
+    std::vector<const Transform*> rendererTransforms_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;

@@ -4,6 +4,9 @@
 // strip.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "app/window/DrawLists.h"
 #include "app/window/FrameView.h"
 #include "platform/core/Core.h"
@@ -160,6 +163,111 @@ TEST(DrawLists, WhatTheViewCannotSeeIsDropped) {
     }
     EXPECT_EQ(lists.renderersSeen, 6u);
     EXPECT_EQ(lists.renderersCulled, 3u);
+}
+
+// Characters out of view are dropped before their parts are visited; a part that reaches into
+// view from a character standing out of it (moved far out, turned round, scaled up on the way
+// down its chain) is still drawn.
+TEST(DrawLists, CharactersOutOfViewAreDroppedWholeButNotTheirPartsInView) {
+    struct Case {
+        const char* what;
+        Vec3 rootAt;
+        Vec3 rootTurn;  // degrees
+        float rootScale;
+        Vec3 boneAt;  // under the root
+        float boneScale;
+        Vec3 partAt;  // under the bone
+        float partScale;
+        bool drawn;
+    } cases[] = {
+        {"parts close to a root behind",
+         {0, 0, -10},
+         {0, 0, 0},
+         1,
+         {0, 1, 0},
+         1,
+         {0, 0.5f, 0},
+         1,
+         false},
+        {"a part pushed far ahead", {0, 0, -10}, {0, 0, 0}, 1, {0, 1, 0}, 1, {0, 0, 20}, 1, true},
+        {"turned round", {0, 0, -10}, {0, 180, 0}, 1, {0, 0, 0}, 1, {0, 0, -20}, 1, true},
+        {"a large root", {0, 0, -10}, {0, 0, 0}, 4, {0, 0, 1}, 1, {0, 0, 4}, 1, true},
+        {"a large bone", {0, 0, -10}, {0, 0, 0}, 1, {0, 0, 10}, 3, {0, 0, 3}, 1, true},
+        {"a vast part", {40, 0, 10}, {0, 0, 0}, 1, {0, 0, 0}, 1, {0, 0, 0}, 40, true},
+        {"a part beside the view", {40, 0, 10}, {0, 0, 0}, 1, {0, 0, 0}, 1, {0, 0, 0}, 10, false},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        Object& root = s.CreateObject("character");
+        root.transform().localPosition = c.rootAt;
+        root.transform().localRotation = FromEuler(c.rootTurn);
+        root.transform().localScale = Vec3(c.rootScale);
+        Object& bone = s.CreateObject("bone", &root);
+        bone.transform().localPosition = c.boneAt;
+        bone.transform().localScale = Vec3(c.boneScale);
+        Part(s, c.partAt, PrimitiveMesh::Cube, nullptr, &bone).transform().localScale =
+            Vec3(c.partScale);
+        DrawListBuilder builder;
+        DrawLists lists;
+        builder.Build(s, Forward(), lists);
+        EXPECT_EQ(lists.instances.size(), c.drawn ? 1u : 0u) << c.what;
+        builder.cullByCharacter = false;
+        builder.Build(s, Forward(), lists);
+        EXPECT_EQ(lists.instances.size(), c.drawn ? 1u : 0u) << c.what << ", part by part";
+    }
+}
+
+// Whatever the characters' poses, dropping them whole draws exactly what testing every part on
+// its own draws.
+TEST(DrawLists, DroppingCharactersWholeDrawsWhatTheirPartsWould) {
+    Scene s;
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto skin = std::make_shared<Material>("Skin");
+    std::vector<Object*> roots;
+    for (int c = 0; c < 300; ++c) {
+        Object& root = s.CreateObject("character");
+        root.transform().localPosition = {uniform(-80, 80), uniform(-20, 20), uniform(-60, 120)};
+        root.transform().localRotation = FromEuler({uniform(-180, 180), uniform(-180, 180), 0});
+        root.transform().localScale = {uniform(0.3f, 3), uniform(0.3f, 3), uniform(0.3f, 3)};
+        roots.push_back(&root);
+        Object* parent = &root;
+        for (int depth = 0; depth < 3; ++depth) {
+            Object& bone = s.CreateObject("bone", parent);
+            bone.transform().localPosition = {uniform(-2, 2), uniform(-2, 2), uniform(-2, 2)};
+            bone.transform().localRotation = FromEuler({uniform(-90, 90), uniform(-90, 90), 0});
+            bone.transform().localScale = Vec3(uniform(0.5f, 2));
+            for (int k = 0; k < 2; ++k)
+                Part(s, {uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)},
+                     static_cast<PrimitiveMesh>(random() % 6), k ? skin : nullptr, &bone);
+            parent = &bone;
+        }
+    }
+    // Interleaved: a part made later under an early character, in a run of its own.
+    Part(s, {0, 0, 0}, PrimitiveMesh::Sphere, skin, roots.front());
+    ViewSetup view = Forward();
+    view.view = glm::lookAtLH(Vec3{0, 2, -5}, Vec3{10, 0, 40}, kUp);
+
+    DrawListBuilder whole, apart;
+    apart.cullByCharacter = false;
+    DrawLists a, b;
+    whole.Build(s, view, a);
+    apart.Build(s, view, b);
+    EXPECT_GT(a.charactersCulled, 10u);
+    EXPECT_GT(a.instances.size(), 20u);
+    EXPECT_LT(a.instances.size(), a.renderersSeen);
+    EXPECT_EQ(a.renderersCulled, b.renderersCulled);
+    ASSERT_EQ(a.instances.size(), b.instances.size());
+    EXPECT_EQ(std::memcmp(a.instances.data(), b.instances.data(),
+                          a.instances.size() * sizeof(InstanceRecord)),
+              0);
+    ASSERT_EQ(a.batches.size(), b.batches.size());
+    for (size_t i = 0; i < a.batches.size(); ++i) {
+        EXPECT_EQ(a.batches[i].first, b.batches[i].first);
+        EXPECT_EQ(a.batches[i].count, b.batches[i].count);
+    }
 }
 
 TEST(DrawLists, TintedMaterialsGlowAfterTheSolidOnes) {

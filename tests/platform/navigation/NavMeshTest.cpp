@@ -1,5 +1,10 @@
 // Building the navmesh from a scene's ground and looking points up on it.
+#include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <random>
 
 #include "NavTestScene.h"
 #include "platform/navigation/NavMesh.h"
@@ -22,6 +27,75 @@ TEST_F(NavMeshBuild, FlatGroundComesOutAtItsOwnHeight) {
         EXPECT_NEAR(p.x, 1, 1e-4f);
         EXPECT_NEAR(p.z, 2, 1e-4f);
     }
+}
+
+// Level polygons answer the height from their own outline; everything else asks Detour. Either
+// way the answer is Detour's to the bit, inside, on and outside the outlines, on level ground at
+// several heights and on a ramp between them.
+TEST_F(NavMeshBuild, HeightsAbovePolygonsAreDetoursToTheBit) {
+    Ground(-5, 5, 0, 20);
+    Ground(-5, 5, 20, 30, 1.3f);
+    Ground(5, 15, 12, 18, -0.7f);
+    Object& ramp = Ground(-5, 5, 30, 40, 1.3f);
+    ramp.transform().localPosition = {0, 2.5f, 35};
+    ramp.transform().localRotation = FromEuler({-12, 0, 0});
+    const NavMesh* mesh = nav().EnsureNavMesh();
+    ASSERT_NE(mesh, nullptr);
+    int inside = 0, outside = 0;
+    for (float x = -6; x <= 16; x += 0.37f)
+        for (float z = -1; z <= 41; z += 0.29f) {
+            Vec3 p{x, 1, z};
+            const PolyRef ref = mesh->FindNearest(p, {1, 5, 1}, nullptr);
+            if (!ref)
+                continue;
+            for (float y : {-1.0f, 0.0f, 1.3f, 3.0f}) {
+                p.y = y;
+                float want = -99, got = -99;
+                const bool in = dtStatusSucceed(mesh->query().getPolyHeight(ref, &p.x, &want));
+                ASSERT_EQ(mesh->PolyHeight(ref, p, &got), in) << x << " " << z;
+                EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
+                    << x << " " << z << ": " << got << " against " << want;
+                ++(in ? inside : outside);
+            }
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 100);
+    float h = 7;
+    EXPECT_FALSE(mesh->PolyHeight(0, {0, 0, 5}, &h));
+    EXPECT_EQ(h, 7);
+}
+
+// Straight paths within one polygon are answered without Detour's search, and are Detour's to
+// the bit: both ends inside, one outside, ends on top of each other or a hair apart.
+TEST_F(NavMeshBuild, StraightPathsAreDetoursToTheBit) {
+    Ground(-5, 5, 0, 20);
+    Ground(-5, 5, 20, 30, 0.3f);
+    const NavMesh* mesh = nav().EnsureNavMesh();
+    ASSERT_NE(mesh, nullptr);
+    std::mt19937 random(3);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    int same = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vec3 start{uniform(-5, 5), 0, uniform(-1, 31)};
+        Vec3 end{uniform(-5.5f, 5.5f), 0.2f, uniform(-1, 31)};
+        if (i % 10 == 0)
+            end = start + Vec3(i % 20 ? 3e-5f : 0, 0, 0);
+        const PolyRef ref = mesh->FindNearest(start, {1, 2, 1}, nullptr);
+        if (!ref)
+            continue;
+        const PolyRef path[] = {ref};
+        float want[5 * 3] = {}, got[5 * 3] = {};
+        unsigned char wantFlags[5] = {}, gotFlags[5] = {};
+        int n = 0;
+        mesh->query().findStraightPath(&start.x, &end.x, path, 1, want, wantFlags, nullptr, &n, 5);
+        ASSERT_EQ(mesh->StraightPath(start, end, path, 1, got, gotFlags, 5), n) << i;
+        EXPECT_EQ(std::memcmp(got, want, sizeof(float) * 3 * n), 0) << i;
+        EXPECT_EQ(std::memcmp(gotFlags, wantFlags, n), 0) << i;
+        same += n == 1;
+    }
+    EXPECT_GT(same, 50);
 }
 
 TEST_F(NavMeshBuild, KeepsTheAgentRadiusClearOfEdges) {

@@ -26,7 +26,13 @@ TEST(RenderWorld, ListsExactlyTheActiveEnabledRenderers) {
     Object& parent = scene.CreateObject("parent");
     o[5]->transform().SetParent(&parent.transform());
     auto& world = scene.GetSystem<RenderWorld>();
-    auto listed = [&] { return Sorted(world.renderers()); };
+    // The transforms list stays in step with the renderers through every swap.
+    auto listed = [&] {
+        EXPECT_EQ(world.rendererTransforms().size(), world.renderers().size());
+        for (size_t i = 0; i < world.renderers().size(); ++i)
+            EXPECT_EQ(world.rendererTransforms()[i], &world.renderers()[i]->transform()) << i;
+        return Sorted(world.renderers());
+    };
 
     // Removals from the front, the middle and the end exercise the swap with the last slot.
     r[0]->SetEnabled(false);
