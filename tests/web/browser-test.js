@@ -121,15 +121,15 @@ const listenToSound = `(() => {
 const sound = (js) => js(`({ state: Module.SDL2.audioContext.state, rate: Module.SDL2.audioContext.sampleRate,
   tapped: navigator.userActivation.hasBeenActive, heard: window.hordeHeard })`);
 
-// A player's taps on the widget at `p` until it goes away: a real mouse press and release on
+// A player's taps on the widget at `p` until `done()` holds: a real mouse press and release on
 // the canvas, through the browser's events, whenever a tap there reaches it (a panel still
-// swelling in may not take it yet). The number of taps; 0 when it never went away.
-async function tapAway(page, js, p, seconds) {
+// swelling in may not take it yet). The number of taps; 0 when it never came to hold.
+async function tapUntil(page, js, p, done, seconds) {
   const end = Date.now() + seconds * 1000;
   let taps = 0;
   for (;;) {
+    if (taps > 0 && (await done())) return taps;
     const w = await widget(js, p);
-    if (!w.shown && taps > 0) return taps;
     if (w.shown && w.reachable) {
       const box = await js("(({ x, y, width }) => ({ x, y, width }))(Module.canvas.getBoundingClientRect())");
       const scale = box.width / (await js('Module.canvas.width'));
@@ -142,6 +142,8 @@ async function tapAway(page, js, p, seconds) {
     await page.waitForTimeout(100);
   }
 }
+const tapAway = (page, js, p, seconds) =>
+  tapUntil(page, js, p, async () => !(await widget(js, p)).shown, seconds);
 
 // What a picture holds: distinct colours (4 bits a channel) and the horde's green skin as lit
 // (the same test as the window's tests: green leads, red about three quarters of it). Counted in
@@ -303,6 +305,24 @@ async function main() {
     s = await waitStatus(page, js, (s) => s.coins > coinsAtStart, 20);
     check(s.coins > coinsAtStart, `the level banked coins (${coinsAtStart} before, ${s.coins} after)`);
     const banked = s.coins;
+
+    // An option changed before the next level starts: the menu button, the pause panel's
+    // options, the music switched off there (its toggle's knob moves over), the options closed.
+    const shownNow = (p) => async () => (await widget(js, p)).shown;
+    const optionsShown = shownNow('/Interface/Options/Card');
+    const knob = '/Interface/Options/Card/Music/Toggle/Knob';
+    taps = await tapUntil(page, js, '/Interface/Hud/MenuButton', shownNow('/Interface/Pause/Card'), 20);
+    taps = taps && (await tapUntil(page, js, '/Interface/Pause/Card/Options', optionsShown, 10));
+    check(taps > 0, `the menu button and the pause panel open the options (${taps} taps)`);
+    await page.waitForTimeout(1000);
+    const musicOn = await widget(js, knob);
+    taps = await tapUntil(page, js, '/Interface/Options/Card/Music/Toggle',
+                          async () => Math.abs((await widget(js, knob)).x - musicOn.x) > 5, 10);
+    await page.waitForTimeout(1000);
+    const musicOff = await widget(js, knob);
+    check(taps > 0, `a tap switches the music off (its knob from x ${musicOn.x} to ${musicOff.x})`);
+    taps = await tapAway(page, js, '/Interface/Options/Card/Close', 15);
+    check(taps > 0, `the options' close button takes them away (${taps} taps)`);
     // Every save has reached IndexedDB before the reload.
     for (let i = 0; i < 200 && !(await js('Module.hordePersisted > 0 && Module.hordePersistIdle()')); i++)
       await page.waitForTimeout(100);
@@ -311,6 +331,12 @@ async function main() {
     s = await waitStatus(page, js, (s) => s.scene === 'Splash' && s.frames > 5, 60);
     check(s && s.scene === 'Splash', 'after the reload the splash shows again');
     check(s && s.coins === banked && banked > 0, `after the reload the profile has the banked coins (${s && s.coins} of ${banked})`);
+    await page.mouse.click(640, 400);
+    taps = await tapUntil(page, js, '/Interface/MainMenu/OptionsButton', optionsShown, 30);
+    await page.waitForTimeout(1000);
+    const musicAfter = await widget(js, knob);
+    check(taps > 0 && musicAfter.shown && Math.abs(musicAfter.x - musicOff.x) < 2,
+          `after the reload the options have the music off (its knob at x ${musicAfter.x}, off ${musicOff.x})`);
     const landscape = await js("Module.canvas.width + 'x' + Module.canvas.height");
 
     // A phone held upright (a new player in a browser of their own): the canvas fills the page,
