@@ -50,6 +50,14 @@ bool GameSession::Load(const std::string& name, std::vector<std::string>& errors
     return true;
 }
 
+std::string GameSession::StartByTaps(const std::string& name) {
+    std::vector<std::string> errors;
+    if (!Load(name, errors))
+        return errors.front();
+    scene_->GetSystem<UiSystem>().Layout();
+    return {};
+}
+
 const std::string& GameSession::saveFailure() const {
     return ProFile::SaveFailure();
 }

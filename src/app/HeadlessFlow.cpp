@@ -25,23 +25,16 @@ bool Shown(Scene& scene, const char* path) {
     return w && w->visible();
 }
 
-}  // namespace
-
-namespace {
-
 FlowResult Play(GameSession& session, const FlowOptions& o) {
     FlowResult result;
-    std::vector<std::string> errors;
-    if (!session.Load("Splash", errors)) {
+    if (std::string error = session.StartByTaps("Splash"); !error.empty()) {
         result.exitCode = 1;
-        result.error = errors.front();
+        result.error = std::move(error);
         return result;
     }
     Scene& scene = session.scene();
-
     bool recorded = false;
     LevelWatch watch;
-    scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
         if (session.levelStarted()) {
             watch.LevelStarted(session.levelStartSeconds());
