@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "GameSession.h"
+#include "LevelWatch.h"
 #include "SceneRun.h"
 #include "level/LevelHandler.h"
 #include "platform/ui/Ui.h"
@@ -24,10 +25,6 @@ bool Shown(Scene& scene, const char* path) {
     return w && w->visible();
 }
 
-}  // namespace
-
-namespace {
-
 FlowResult Play(GameSession& session, const FlowOptions& o) {
     FlowResult result;
     if (std::string error = session.StartByTaps("Splash"); !error.empty()) {
@@ -37,9 +34,12 @@ FlowResult Play(GameSession& session, const FlowOptions& o) {
     }
     Scene& scene = session.scene();
     bool recorded = false;
+    LevelWatch watch;
     while (static_cast<int>(result.levels.size()) < o.levels) {
-        if (session.levelStarted())
+        if (session.levelStarted()) {
+            watch.LevelStarted(session.levelStartSeconds());
             recorded = false;
+        }
         const std::string& levelScene = session.levelScene();
         const float levelStart = session.levelStartGameTime();
         const LevelHandler* level = session.level();
@@ -56,6 +56,7 @@ FlowResult Play(GameSession& session, const FlowOptions& o) {
             }
             l.seconds = Time::time - levelStart;
             recorded = true;
+            watch.ResultsShown(session.seconds());
             result.levels.push_back(l);
             if (o.onLevel)
                 o.onLevel(l);
@@ -71,9 +72,11 @@ FlowResult Play(GameSession& session, const FlowOptions& o) {
         if (tap && ClickWidget(scene, tap).empty())
             result.clicks.emplace_back(tap);
 
-        if (!levelScene.empty() && !recorded && Time::time - levelStart > o.secondsPerLevel) {
+        if (std::string late = watch.Overdue(session.seconds(), o.secondsPerLevel, levelScene,
+                                             scene.activeSceneName());
+            !late.empty()) {
             result.exitCode = 1;
-            result.error = fmt::format("{}: no results after {} s", levelScene, o.secondsPerLevel);
+            result.error = std::move(late);
             return result;
         }
         if (levelScene.empty() && Time::time > o.secondsPerLevel) {

@@ -25,7 +25,9 @@ struct FlowOptions {
     uint32_t seed = 1;
     int levels = 3;  // results panels to reach
     float frameTime = 1 / 60.0f;
-    float secondsPerLevel = 600;  // a level that shows no results by then ends the run
+    // Seconds of frames a level has from its first load to its results, and again from its
+    // results to the next level's load; past either the run ends as an error.
+    float secondsPerLevel = 600;
     std::function<void(const FlowLevel&)> onLevel;  // each level as its results open
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "GameSession.h"
+#include "LevelWatch.h"
 #include "SceneRun.h"
 #include "SimLevelFacts.h"
 #include "ads/UI_Rewarded.h"
@@ -169,12 +170,7 @@ SimResult Play(GameSession& session, const SimOptions& o) {
     }
     Scene& scene = session.scene();
     bool recorded = false;
-    // The watch on a level runs from its first load to the next level's: a level that loads
-    // itself again before its results is the same level, still on the clock, and its results
-    // start a second count to the next level, so a button that does nothing is caught too.
-    bool watching = false;
-    double watchFrom = 0;
-    int reloads = 0;
+    LevelWatch watch;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
     int spent = 0;
@@ -183,13 +179,7 @@ SimResult Play(GameSession& session, const SimOptions& o) {
     SimLevel content;  // the level's content, read on its first frame
     while (static_cast<int>(result.levels.size()) < o.levels) {
         if (session.levelStarted()) {
-            if (watching && !recorded) {
-                ++reloads;
-            } else {
-                watching = true;
-                watchFrom = session.levelStartSeconds();
-                reloads = 0;
-            }
+            watch.LevelStarted(session.levelStartSeconds());
             recorded = false;
             content = SimLevel{};
             facts.Load(scene, content);
@@ -213,9 +203,9 @@ SimResult Play(GameSession& session, const SimOptions& o) {
             l.record = ProFile::str_PlayerData.iTopScores;
             l.newRecord = level->b_NewRecord;
             l.cardsBought = bought;
-            l.seconds = static_cast<float>(session.seconds() - watchFrom);
+            l.seconds = static_cast<float>(session.seconds() - watch.levelFrom());
             recorded = true;
-            watchFrom = session.seconds();
+            watch.ResultsShown(session.seconds());
             bought = 0;
             spent = 0;
             byKind = {};
@@ -266,15 +256,11 @@ SimResult Play(GameSession& session, const SimOptions& o) {
         }
 
         const double now = session.seconds();
-        if (watching && now - watchFrom > o.secondsPerLevel) {
+        if (std::string late =
+                watch.Overdue(now, o.secondsPerLevel, levelScene, scene.activeSceneName());
+            !late.empty()) {
             result.exitCode = 1;
-            if (recorded)
-                result.error = fmt::format("{}: no next level {} s after its results (in {})",
-                                           levelScene, o.secondsPerLevel, scene.activeSceneName());
-            else
-                result.error = fmt::format(
-                    "{}: no results {} s after its load{}", levelScene, o.secondsPerLevel,
-                    reloads ? fmt::format(" (loaded again {} times)", reloads) : std::string());
+            result.error = std::move(late);
             return result;
         }
         if (levelScene.empty() && now > o.secondsPerLevel) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "InterfaceEdit.h"
 #include "app/HeadlessFlow.h"
 #include "app/Paths.h"
 #include "horde/Npc_AI.h"
@@ -57,6 +58,50 @@ TEST(HeadlessFlow, AWonGateCountsOnlyTheMembersThatFell) {
     EXPECT_EQ(r.levels[0].horde, 5);
     EXPECT_LT(dead, 5) << "the gate should have fallen before the horde";
     EXPECT_EQ(r.levels[0].fell, dead);
+}
+
+// A level that never lets the run go on ends it when its watch runs out: a next-level button
+// whose script is gone, which the run taps at every frame; a fade-out that fades in again, so
+// the level loads again and again before its results and restarted the watch each time.
+TEST(HeadlessFlow, ALevelThatNeverGoesOnEndsTheRunWhenItsWatchRunsOut) {
+    const struct {
+        const char* object;  // in the interface
+        std::function<void(nlohmann::json&)> edit;
+        size_t rows;
+        const char* error;
+    } cases[] = {
+        {"Interface/ResultsWin/Card/Next",
+         [](nlohmann::json& o) {
+             auto& components = o["components"];
+             for (auto it = components.begin(); it != components.end(); ++it)
+                 if (it->value("type", "") == "UI_NextLevel") {
+                     components.erase(it);
+                     break;
+                 }
+         },
+         1, "Level_01: no next level 120 s after its results (in Level_01)"},
+        {"Interface/Fader/FadeOut",
+         [](nlohmann::json& o) {
+             for (auto& c : o["components"])
+                 if (c.value("type", "") == "TweenAlpha")
+                     c["onFinished"][0]["method"] = "SetFadeIn";
+         },
+         0, "Level_01: no results 120 s after its load (loaded again "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        test::TempDir content, data;
+        ASSERT_TRUE(test::CopyContentEditing(content.path(), c.object, c.edit));
+        FlowOptions o;
+        o.content = content.path();
+        o.dataDir = data.path();
+        o.levels = 2;
+        o.secondsPerLevel = 120;
+        const FlowResult r = PlayFlow(o);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+        EXPECT_EQ(r.levels.size(), c.rows);
+    }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
-#include <sstream>
 
+#include "InterfaceEdit.h"
 #include "PlaySim.h"
 #include "app/Paths.h"
 #include "app/Sim.h"
@@ -143,26 +143,6 @@ TEST(Sim, ATemplateThatContentRefusesIsAContentErrorWithItsPlace) {
     }
 }
 
-// The object at `path` ("Interface/Fader/FadeOut") of an interface file, or null.
-Json* FindObject(Json& root, const std::string& path) {
-    Json* at = &root;
-    std::stringstream names(path);
-    std::string name;
-    std::getline(names, name, '/');
-    if (root.value("name", "") != name)
-        return nullptr;
-    while (std::getline(names, name, '/')) {
-        Json* child = nullptr;
-        for (Json& c : (*at)["children"])
-            if (c.value("name", "") == name)
-                child = &c;
-        if (!child)
-            return nullptr;
-        at = child;
-    }
-    return at;
-}
-
 // A level that never lets the bot go on ends the run when its watch runs out, and says how: a
 // results button that calls nothing, which the greedy bot taps at every frame after the row is
 // printed; a fade-out that fades in again, so the level loads again and again before its
@@ -185,20 +165,15 @@ TEST(Sim, ALevelThatNeverGoesOnEndsTheRunWhenItsWatchRunsOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
         test::TempDir content, data;
-        std::filesystem::copy(DefaultContentDir(), content.path(),
-                              std::filesystem::copy_options::recursive);
-        const std::string file = content / "ui/Interface.json";
-        Json j = Json::parse(std::ifstream(file));
-        Json* object = FindObject(j, c.object);
-        ASSERT_TRUE(object);
         bool edited = false;
-        for (Json& component : (*object)["components"])
-            if (component.value("type", "") == c.component) {
-                component[c.field] = Json::parse(c.value);
-                edited = true;
-            }
+        ASSERT_TRUE(test::CopyContentEditing(content.path(), c.object, [&](Json& object) {
+            for (Json& component : object["components"])
+                if (component.value("type", "") == c.component) {
+                    component[c.field] = Json::parse(c.value);
+                    edited = true;
+                }
+        }));
         ASSERT_TRUE(edited);
-        std::ofstream(file) << j.dump(1);
         SimOptions o;
         o.content = content.path();
         o.dataDir = data.path();
