@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "GameBarManager.h"
 #include "Tweens.h"
 #include "ads/AdsHandler.h"
 #include "horde/Npc_AI.h"
@@ -190,6 +191,8 @@ void UI_RewardCard::Buy() {
         p->UpdateCards();
     if (LevelHandler* lh = LevelHandler::instace.get())
         lh->ResetNps();
+    if (GameBarManager* bar = GameBarManager::instance.get())
+        bar->NoteNewMember();
     RequestHudUpdate();
 }
 

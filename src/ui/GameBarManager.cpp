@@ -1,5 +1,7 @@
 #include "GameBarManager.h"
 
+#include <algorithm>
+
 #include "CoinFlight.h"
 #include "Results.h"
 #include "ScreenFader.h"
@@ -70,6 +72,24 @@ void GameBarManager::Update() {
         UpdateTopScores();
         gp->iUpdateHut = 0;
     }
+    ShowNewMembers();
+}
+
+void GameBarManager::ShowNewMembers() {
+    if (i_NewMembers <= 0)
+        return;
+    if (const Object* cards = m_CardsPanel.get(); cards && cards->activeInHierarchy())
+        return;
+    // The spawner stands the horde cell after cell, so the newest cells are the list's last.
+    const LevelHandler* level = LevelHandler::instace.get();
+    if (level && m_NewMemberFx) {
+        const size_t n = level->m_NpcList.size();
+        const size_t shown = std::min<size_t>(n, static_cast<size_t>(std::min(i_NewMembers, 30)));
+        for (size_t i = n - shown; i < n; ++i)
+            if (const Object* member = level->m_NpcList[i].get())
+                scene().Instantiate(*m_NewMemberFx, member->transform().position(), Identity());
+    }
+    i_NewMembers = 0;
 }
 
 void GameBarManager::UpdateGameBar() {

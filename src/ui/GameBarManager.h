@@ -42,6 +42,11 @@ class GameBarManager : public Component {
     // pop-up of a rewarded video's coin bonus once it is paid (UI_PopupNumber).
     Ref<Object> m_CoinFlight;
     Ref<Object> m_VideoBonus;
+    // Optional: a puff where each member bought behind the cards panel stands, once the panel
+    // is closed and the standing horde is in sight again.
+    Ref<Object> m_CardsPanel;
+    TemplateRef m_NewMemberFx;
+    int i_NewMembers = 0;  // bought since the standing horde was last in sight
 
     // ---- labels and what each shows (plain decimal digits)
     Ref<Label> sCurentCoins;   // profile coins + the coins of the level in progress
@@ -79,6 +84,8 @@ class GameBarManager : public Component {
     void SetNewRecords(int i_Num);
     // "+i_Coins" on the video bonus pop-up: a rewarded video has just paid them.
     void SetVideoBonus(int i_Coins);
+    // A card sold one more member (the standing horde was rebuilt with it).
+    void NoteNewMember() { ++i_NewMembers; }
     void SetHelp();
     void SetBoost();
     void HideNitro();
@@ -86,6 +93,9 @@ class GameBarManager : public Component {
     void ScreenFadeIn();   // covers it; the fader loads GameParameter.s_NextLevel at the end
     void SetLevelBar(float) {}
     void UpdateAllCoins() {}
+
+  private:
+    void ShowNewMembers();
 };
 
 // Shows or hides a panel with its children; nothing for an empty reference.

@@ -3,6 +3,7 @@
 // counts it in, and the results count their figures up from 0 and mark only a new record. The
 // labels' texts are the true figures all along; only what is drawn moves, and it settles.
 #include "ShippedGameFixture.h"
+#include "platform/render/ParticleSystem.h"
 #include "ui/CoinFlight.h"
 
 using namespace horde;
@@ -32,6 +33,19 @@ class MotionTest : public ShippedGameTest {
         const LevelHandler* l = LevelHandler::instace.get();
         return l && l->b_ShowResults;
     }
+    // Particle emitters standing where the horde's last spawned member stands.
+    int PuffsAtTheNewestMember() const {
+        const LevelHandler* level = LevelHandler::instace.get();
+        const Object* newest =
+            level && !level->m_NpcList.empty() ? level->m_NpcList.back().get() : nullptr;
+        EXPECT_NE(newest, nullptr);
+        if (!newest)
+            return 0;
+        int n = 0;
+        for (const ParticleSystem* p : scene->FindObjectsOfType<ParticleSystem>())
+            n += glm::distance(p->transform().position(), newest->transform().position()) < 0.01f;
+        return n;
+    }
     static Vec2 Centre(const Widget& w) {
         const Rect& r = w.worldRect();
         return {r.x + r.w / 2, r.y + r.h / 2};
@@ -57,9 +71,16 @@ TEST_F(MotionTest, APurchaseCountsTheBalancesDownToTheCoinsLeft) {
     EXPECT_EQ(Drawn(balance), 425);
     EXPECT_EQ(Drawn(hud), 425);
 
-    // The board was out of sight meanwhile: it counts down once it is shown again.
+    // Back in sight of the standing horde, a puff where its newest member stands, and none
+    // while the panel covered it.
+    EXPECT_EQ(PuffsAtTheNewestMember(), 0);
     const std::string board = "/Interface/MainMenu/Board/Coins/Value";
     ASSERT_EQ(Tap("/Interface/Cards/Card/Close"), "");
+    Frame();
+    Frame();
+    EXPECT_EQ(PuffsAtTheNewestMember(), 1);
+
+    // The board was out of sight meanwhile: it counts down once it is shown again.
     Run(0.2f);
     EXPECT_EQ(Text(board), "425");
     EXPECT_GT(Drawn(board), 425);
