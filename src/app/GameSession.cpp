@@ -6,6 +6,7 @@
 #include "platform/services/Ads.h"
 #include "platform/storage/AppData.h"
 #include "platform/ui/Ui.h"
+#include "profile/ProFile.h"
 
 namespace horde {
 
@@ -47,6 +48,18 @@ bool GameSession::Load(const std::string& name, std::vector<std::string>& errors
     }
     WatchLevel();
     return true;
+}
+
+std::string GameSession::StartByTaps(const std::string& name) {
+    std::vector<std::string> errors;
+    if (!Load(name, errors))
+        return errors.front();
+    scene_->GetSystem<UiSystem>().Layout();
+    return {};
+}
+
+const std::string& GameSession::saveFailure() const {
+    return ProFile::SaveFailure();
 }
 
 void GameSession::Step(float seconds) {

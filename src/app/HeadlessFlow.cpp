@@ -26,19 +26,17 @@ bool Shown(Scene& scene, const char* path) {
 
 }  // namespace
 
-FlowResult PlayFlow(const FlowOptions& o) {
+namespace {
+
+FlowResult Play(GameSession& session, const FlowOptions& o) {
     FlowResult result;
-    GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
-    std::vector<std::string> errors;
-    if (!session.Load("Splash", errors)) {
+    if (std::string error = session.StartByTaps("Splash"); !error.empty()) {
         result.exitCode = 1;
-        result.error = errors.front();
+        result.error = std::move(error);
         return result;
     }
     Scene& scene = session.scene();
-
     bool recorded = false;
-    scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
         if (session.levelStarted())
             recorded = false;
@@ -93,6 +91,15 @@ FlowResult PlayFlow(const FlowOptions& o) {
             return result;
         }
     }
+    return result;
+}
+
+}  // namespace
+
+FlowResult PlayFlow(const FlowOptions& o) {
+    GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
+    FlowResult result = Play(session, o);
+    result.saveFailure = session.saveFailure();
     return result;
 }
 
