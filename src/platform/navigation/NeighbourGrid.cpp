@@ -24,13 +24,24 @@ void NeighbourGrid::Build(const std::vector<int>& ids, const std::vector<Vec3>& 
         depth_ = static_cast<int>(sizeZ * invCell_) + 1;
     }
 
+    firstRow_ = depth_;
+    lastRow_ = -1;
+    for (int id : ids) {
+        const int z = CellZ(positions[id].z);
+        firstRow_ = std::min(firstRow_, z);
+        lastRow_ = std::max(lastRow_, z);
+    }
+    if (lastRow_ < firstRow_)
+        firstRow_ = 0;
+
     // Counting sort by cell: count, prefix sum, place.
-    const size_t cells = static_cast<size_t>(width_) * depth_;
+    const size_t cells =
+        static_cast<size_t>(width_) * static_cast<size_t>(lastRow_ - firstRow_ + 1);
     start_.assign(cells + 1, 0);
     cellOf_.resize(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         const Vec3 p = positions[ids[i]];
-        cellOf_[i] = static_cast<uint32_t>(CellZ(p.z) * width_ + CellX(p.x));
+        cellOf_[i] = static_cast<uint32_t>((CellZ(p.z) - firstRow_) * width_ + CellX(p.x));
         ++start_[cellOf_[i] + 1];
     }
     for (size_t c = 0; c < cells; ++c)

@@ -1,7 +1,7 @@
 #pragma once
 // A uniform grid over the ground plane, rebuilt every crowd update, that finds the agents near
-// a point without looking at the whole crowd. It covers the navmesh's bounds; the agents are
-// sorted by cell, so the cells of one row of a query are one run of memory.
+// a point without looking at the whole crowd. It is laid over the navmesh's bounds; the agents
+// are sorted by cell, so the cells of one row of a query are one run of memory.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,9 +26,10 @@ class NeighbourGrid {
     template <class F>
     void ForEachNear(Vec3 p, float range, F&& f) const {
         const int x0 = CellX(p.x - range), x1 = CellX(p.x + range);
-        const int z0 = CellZ(p.z - range), z1 = CellZ(p.z + range);
+        const int z0 = std::max(CellZ(p.z - range), firstRow_);
+        const int z1 = std::min(CellZ(p.z + range), lastRow_);
         for (int z = z0; z <= z1; ++z) {
-            const int row = z * width_;
+            const int row = (z - firstRow_) * width_;
             for (uint32_t i = start_[row + x0], e = start_[row + x1 + 1]; i < e; ++i) {
                 const Item& it = items_[i];
                 f(it.id, it.x, it.y, it.z, it.radius, it.height);
@@ -51,7 +52,11 @@ class NeighbourGrid {
     Vec3 lo_{0};
     float invCell_ = 1;
     int width_ = 1, depth_ = 1;
-    std::vector<uint32_t> start_{0, 0};  // cell c holds items_[start_[c], start_[c + 1])
+    // Only the rows from the first to the last one holding an agent are kept (a horde covers a
+    // short stretch of a long level): the same cells, so the same items in the same order.
+    int firstRow_ = 0, lastRow_ = -1;
+    std::vector<uint32_t> start_{
+        0};  // cell c of the kept rows holds items_[start_[c], start_[c + 1])
     std::vector<Item> items_;
     std::vector<uint32_t> cellOf_, next_;  // scratch of Build
 };

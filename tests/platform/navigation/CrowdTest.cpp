@@ -11,39 +11,55 @@ namespace horde::test {
 namespace {
 
 TEST(NeighbourGrid, FindsExactlyWhatABruteForceSearchFinds) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> coord(-40, 40);
-    std::vector<Vec3> positions;
-    std::vector<float> radii, heights;
-    std::vector<int> ids;
-    for (int i = 0; i < 2000; ++i) {
-        // Dense along z, like a corridor, and on two floors.
-        positions.push_back({coord(rng), i % 2 ? 0.0f : 3.0f, coord(rng) * 0.1f});
-        radii.push_back(0.001f * float(i));
-        heights.push_back(2 + 0.001f * float(i));
-        if (i % 3)
-            ids.push_back(i);  // not every slot is in use
-    }
-    const float cell = 1.5f;
-    NeighbourGrid grid;
-    // The bounds leave some points outside, as if off the mesh.
-    grid.Build(ids, positions, radii, heights, cell, {-35, 0, -3}, {35, 3, 3});
-    for (int q = 0; q < 300; ++q) {
-        const Vec3 p{coord(rng), 0, coord(rng) * 0.1f};
-        const float range = cell * float(q % 5 + 1) / 5;
-        std::vector<int> found, expected;
-        grid.ForEachNear(p, range, [&](int id, float x, float y, float z, float r, float h) {
-            EXPECT_EQ(Vec3(x, y, z), positions[id]);
-            EXPECT_EQ(r, radii[id]);
-            EXPECT_EQ(h, heights[id]);
-            if (glm::length(Vec2(x - p.x, z - p.z)) <= range)
-                found.push_back(id);
-        });
-        for (int id : ids)
-            if (glm::length(Vec2(positions[id].x - p.x, positions[id].z - p.z)) <= range)
-                expected.push_back(id);
-        std::sort(found.begin(), found.end());
-        ASSERT_EQ(found, expected) << "query " << q;  // also: nobody reported twice
+    struct Layout {
+        const char* what;
+        float boundsZ0, boundsZ1;  // the bounds leave some points outside, as if off the mesh
+        float atZ, spreadZ;        // where the points stand along z, and how far they spread
+    } layouts[] = {
+        {"across the ground", -3, 3, 0, 0.1f},
+        // Only the rows the points stand on are kept; queries come from everywhere.
+        {"on a stretch of a long road", -3, 300, 100, 0.2f},
+        {"past the end of the ground", -3, 300, 305, 0.2f},
+    };
+    for (const Layout& l : layouts) {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> coord(-40, 40);
+        std::vector<Vec3> positions;
+        std::vector<float> radii, heights;
+        std::vector<int> ids;
+        for (int i = 0; i < 2000; ++i) {
+            // Dense along z, like a corridor, and on two floors.
+            positions.push_back({coord(rng), i % 2 ? 0.0f : 3.0f, l.atZ + coord(rng) * l.spreadZ});
+            radii.push_back(0.001f * float(i));
+            heights.push_back(2 + 0.001f * float(i));
+            if (i % 3)
+                ids.push_back(i);  // not every slot is in use
+        }
+        const float cell = 1.5f;
+        NeighbourGrid grid;
+        // Built over a wider spread first: nothing of it may linger.
+        grid.Build({0, 1, 2}, {{0, 0, l.boundsZ0}, {0, 0, l.boundsZ1}, {0, 0, 0}}, {1, 1, 1},
+                   {1, 1, 1}, cell, {-35, 0, l.boundsZ0}, {35, 3, l.boundsZ1});
+        grid.Build(ids, positions, radii, heights, cell, {-35, 0, l.boundsZ0}, {35, 3, l.boundsZ1});
+        for (int q = 0; q < 300; ++q) {
+            const float z = q % 7 ? l.atZ + coord(rng) * 1.5f * l.spreadZ
+                                  : std::uniform_real_distribution<float>(-10, 310)(rng);
+            const Vec3 p{coord(rng), 0, z};
+            const float range = cell * float(q % 5 + 1) / 5;
+            std::vector<int> found, expected;
+            grid.ForEachNear(p, range, [&](int id, float x, float y, float z, float r, float h) {
+                EXPECT_EQ(Vec3(x, y, z), positions[id]);
+                EXPECT_EQ(r, radii[id]);
+                EXPECT_EQ(h, heights[id]);
+                if (glm::length(Vec2(x - p.x, z - p.z)) <= range)
+                    found.push_back(id);
+            });
+            for (int id : ids)
+                if (glm::length(Vec2(positions[id].x - p.x, positions[id].z - p.z)) <= range)
+                    expected.push_back(id);
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << l.what << ", query " << q;  // nobody twice, too
+        }
     }
 }
 
