@@ -7,6 +7,7 @@
 #include "Types.h"
 #include "level/LevelListCheck.h"
 #include "platform/content/Library.h"
+#include "platform/content/TemplateUses.h"
 #include "platform/ui/Localization.h"
 
 namespace horde {
@@ -15,7 +16,7 @@ ContentErrors CheckContent(const ContentLibrary& lib) {
     ContentErrors errors = lib.CheckAll();
     CheckLevelLists(lib, errors);
     Localization::CheckTexts(lib, errors);
-    return errors;
+    return CountTemplateUses(errors);
 }
 
 size_t TemplateCount(const ContentLibrary& lib) {

@@ -9,7 +9,8 @@ namespace horde {
 
 // Every check of a content folder: its scenes and templates (ContentLibrary::CheckAll, with the
 // interface's scene checks), the levels of its level lists (CheckLevelLists) and its texts
-// (every label key in every language).
+// (every label key in every language). A broken template's error is listed once, at its source,
+// with the number of places that use it (CountTemplateUses).
 ContentErrors CheckContent(const ContentLibrary& lib);
 // Templates of both kinds: world templates (prefabs/) and interface panels (ui/).
 size_t TemplateCount(const ContentLibrary& lib);

@@ -49,6 +49,14 @@ bool GameSession::Load(const std::string& name, std::vector<std::string>& errors
     return true;
 }
 
+std::string GameSession::StartByTaps(const std::string& name) {
+    std::vector<std::string> errors;
+    if (!Load(name, errors))
+        return errors.front();
+    scene_->GetSystem<UiSystem>().Layout();
+    return {};
+}
+
 void GameSession::Step(float seconds) {
     scene_->Frame(seconds);
     seconds_ += seconds;

@@ -35,6 +35,9 @@ class GameSession {
     // with the loader's messages (or one saying so) when it does not load, or with
     // dataFolderError().
     bool Load(const std::string& scene, std::vector<std::string>& errors);
+    // Loads the first scene of a run played by taps, its interface laid out as the first tap
+    // finds it; empty when it loaded, else its first error.
+    std::string StartByTaps(const std::string& scene);
     // One frame of `seconds`; then looks for a new level.
     void Step(float seconds);
     // Ends the scene now (its objects and voices), before what it used is taken down.

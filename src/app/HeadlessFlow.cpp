@@ -29,16 +29,13 @@ bool Shown(Scene& scene, const char* path) {
 FlowResult PlayFlow(const FlowOptions& o) {
     FlowResult result;
     GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
-    std::vector<std::string> errors;
-    if (!session.Load("Splash", errors)) {
+    if (std::string error = session.StartByTaps("Splash"); !error.empty()) {
         result.exitCode = 1;
-        result.error = errors.front();
+        result.error = std::move(error);
         return result;
     }
     Scene& scene = session.scene();
-
     bool recorded = false;
-    scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
         if (session.levelStarted())
             recorded = false;

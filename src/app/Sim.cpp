@@ -161,14 +161,12 @@ SimResult RunSim(const SimOptions& o) {
             result.error += (result.error.empty() ? "" : "\n") + e.ToString();
         return result;
     }
-    std::vector<std::string> errors;
-    if (!session.Load("Splash", errors)) {
+    if (std::string error = session.StartByTaps("Splash"); !error.empty()) {
         result.exitCode = 1;
-        result.error = errors.front();
+        result.error = std::move(error);
         return result;
     }
     Scene& scene = session.scene();
-
     bool recorded = false;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
@@ -176,7 +174,6 @@ SimResult RunSim(const SimOptions& o) {
     std::array<int, 9> byKind{};
     SimLevelFacts facts;
     SimLevel content;  // the level's content, read on its first frame
-    scene.GetSystem<UiSystem>().Layout();
     while (static_cast<int>(result.levels.size()) < o.levels) {
         if (session.levelStarted()) {
             recorded = false;

@@ -207,12 +207,8 @@ void GunTurret_AI::MoveToward(Vec3 vPosition) {
 }
 
 void GunTurret_AI::RotateTowards(const Transform& target) {
-    const Vec3 to = target.position() - transform().position();
-    if (glm::length2(to) <= 0)
-        return;
-    const Quat look = LookRotation(glm::normalize(to));
-    const float t = std::clamp(Time::deltaTime * f_AimRotSpeed, 0.0f, 1.0f);
-    transform().SetRotation(glm::slerp(transform().rotation(), look, t));
+    transform().TurnTowards(target.position() - transform().position(),
+                            Time::deltaTime * f_AimRotSpeed);
 }
 
 bool GunTurret_AI::AimСheck(float fFieldOfView, const Transform& target) const {

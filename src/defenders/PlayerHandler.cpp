@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "horde/Waypoint.h"
+#include "horde/WaypointPath.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
@@ -68,7 +69,7 @@ void PlayerHandler::StepPatrol() {
     const Waypoint_Union* path = m_Waypoint_Union.get();
     if (target && path && iTotalWayPoint > 0 &&
         glm::distance(target->position(), transform().position()) < fWayPointDistCorrect) {
-        iCurWayPoint = iCurWayPoint + 1 >= iTotalWayPoint ? 0 : iCurWayPoint + 1;
+        iCurWayPoint = NextWaypointLoop(iCurWayPoint, iTotalWayPoint);
         t_PatrolTarget = Ref<Transform>(NodeTransform(*path, iCurWayPoint));
         SetPatrol();
     }
@@ -88,12 +89,8 @@ void PlayerHandler::MoveToward(Vec3 vPosition) {
 
 void PlayerHandler::RotateTowards(const Transform& target) {
     Vec3 d = target.position() - transform().position();
-    d.y = 0;
-    if (glm::length2(d) <= 0)
-        return;
-    const Quat look = LookRotation(glm::normalize(d));
-    const float t = std::clamp(Time::deltaTime * f_StationaryTurnSpeed, 0.0f, 1.0f);
-    transform().SetRotation(glm::slerp(transform().rotation(), look, t));
+    d.y = 0;  // the guard turns about the vertical only
+    transform().TurnTowards(d, Time::deltaTime * f_StationaryTurnSpeed);
 }
 
 void PlayerHandler::UpdateFootSteps() {

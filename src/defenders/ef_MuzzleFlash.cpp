@@ -6,6 +6,11 @@
 
 namespace horde {
 
+namespace {
+// The designer's fade speed is per step of 1/60 s.
+constexpr float kFadeStepsPerSecond = 60;
+}  // namespace
+
 void ef_MuzzleFlash::Awake() {
     m_Transform = Ref<Transform>(&transform());
     if (Light* light = GetComponent<Light>()) {
@@ -49,7 +54,7 @@ void ef_MuzzleFlash::Update() {
     Light* light = m_Light.get();
     if (m_Color.a > 0) {
         // The fade is set per 1/60 s, so it lasts as long at any frame rate.
-        m_Color.a -= m_FadeSpeed * (Time::deltaTime * 60);
+        m_Color.a -= m_FadeSpeed * (Time::deltaTime * kFadeStepsPerSecond);
         if (light)
             light->intensity = m_LightIntensity * std::max(0.0f, m_Color.a * 2);
     }

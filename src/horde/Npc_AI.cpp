@@ -179,13 +179,8 @@ void Npc_AI::SetDestination(Vec3 p) {
 }
 
 void Npc_AI::RotateTowards(const Transform& target) {
-    Transform& self = transform();
-    const Vec3 to = target.position() - self.position();
-    if (glm::length2(to) < 1e-12f)
-        return;
-    const Quat look = LookRotation(glm::normalize(to));
-    const float t = std::clamp(Time::deltaTime * fCurentRotSpeed, 0.0f, 1.0f);
-    self.SetRotation(glm::slerp(self.rotation(), look, t));
+    transform().TurnTowards(target.position() - transform().position(),
+                            Time::deltaTime * fCurentRotSpeed);
 }
 
 void Npc_AI::UpdateFootSteps() {

@@ -12,6 +12,12 @@
 
 namespace horde {
 
+namespace {
+// s added to the next shot's time once a far attack has fired: far longer than any far attack
+// lasts, so each attack fires once and the next sets its own time when it starts.
+constexpr float kOneShotOnly = 100;
+}  // namespace
+
 // ---------------------------------------------------------------- the defender scan
 
 void Npc_AI::GetEnemyNearby() {
@@ -167,8 +173,8 @@ void Npc_AI::StepFarAttack() {
                         bullet->t_GunTip = Ref<Transform>(muzzle);
                         bullet->t_GunTarget = Ref<Transform>(&m_SecondTarget.get()->transform());
                     }
-        // One far attack, one shot.
-        fNextShootTime += 100;
+        // One far attack, one shot: the next is pushed past any far attack's length.
+        fNextShootTime += kOneShotOnly;
     }
     if (FreeForFarAttack()) {
         en_NpcAiState = en_PreviousNpcAiState;

@@ -4,11 +4,13 @@
 // far attacks, two hit reactions, walking deaths and a show-up entrance. Level data (a cut
 // scene, a binding) calls its operations; one completion watcher at a time runs every frame
 // and, once its clip has played fMainIdleLenghtTime_01 of its length, raises the matching free
-// flag or chains the next idle. It plays no sounds.
+// flag or chains the next idle; replacing it raises its flag, so an action cut short never
+// leaves its flag down. It plays no sounds.
 //
 // Cross-fades are fixed: 0.2 s, a hit reaction 0.1 s, a far attack 0.25 s. A set whose clip
 // the Animation lacks ends at once (its flag goes up at the next frame), so nothing waits for
 // a clip that cannot play; an idle without its clip simply stays.
+#include "ClipWatcher.h"
 #include "Npc_EnemyManager.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Core.h"
@@ -58,7 +60,7 @@ class Npc_EnemyAnimator : public Component {
     void SetRandomAttack();
     void SetRandomFarAttack();
     void SetRandomDeathWalk();
-    // Plays a set with the usual fade and removes the watcher.
+    // Plays a set with the usual fade and removes the watcher (raising its flag).
     void SetAnimation(const AnimationSet& CurAnimSet);
     void SetAnimatioHandle(AnimationHandle CurentAnimationState);
     // Snaps to the reset_show_up pose when that set is in use.
@@ -87,14 +89,18 @@ class Npc_EnemyAnimator : public Component {
     void Death_walk_01();
     void Death_walk_02();
 
+    Npc_EnemyAnimator();
+
   private:
-    void Play(const AnimationSet& set, float fade);
-    // Whether the set's clip has played past fMainIdleLenghtTime_01; `missing` is the answer
-    // for a clip the Animation lacks.
-    bool Finished(const AnimationSet& set, bool missing) const;
+    // Every transition that replaces the running watcher goes through here: the flag that
+    // watcher would have raised at the end of its clip goes up now.
+    void ReleaseWatcher();
+    void Watch(AnimationHandle self);
     // Two sets, one watcher each: installs and plays the one a coin toss picks.
     void PlayOneOf(const AnimationSet& a, AnimationHandle wa, const AnimationSet& b,
                    AnimationHandle wb, float fade);
+
+    ClipWatcher<Npc_EnemyAnimator, AnimationSet> watcher_;
 };
 
 }  // namespace horde

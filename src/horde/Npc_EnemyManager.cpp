@@ -5,6 +5,32 @@
 
 namespace horde {
 
+namespace {
+using M = Npc_EnemyManager;
+using Row = ClipWatch<M, M::AnimationSet>;
+// An idle, and an action without its clip, is over at once: nothing waits for a clip that
+// cannot play.
+constexpr Row kWatchers[] = {
+    {&M::Idle_01, &M::idle_01, {}, true, AfterClip::NextIdle},
+    {&M::Idle_02, &M::idle_02, {}, true, AfterClip::NextIdle},
+    {&M::Walk},
+    {&M::Run},
+    {&M::Attack_01, &M::attack_01, {&M::bFreeForAttack}},
+    {&M::Attack_02, &M::attack_02, {&M::bFreeForAttack}},
+    // The turret's automatic fire waits for bFreeForAttack, a gunner's far attack for
+    // bFreeForFarAttack: the end of the clip frees both.
+    {&M::Far_attack_01, &M::far_attack_01, {&M::bFreeForAttack, &M::bFreeForFarAttack}},
+    {&M::Get_demage_01, &M::get_demage_01, {&M::bFreeForGetDemage}},
+    {&M::Get_demage_02, &M::get_demage_02, {&M::bFreeForGetDemage}},
+    {&M::Die_01, &M::die_01, {&M::bFreeForDeath}, true, AfterClip::StopAnimation},
+    {&M::Die_02, &M::die_02, {&M::bFreeForDeath}, true, AfterClip::StopAnimation},
+    {&M::Dig_out, &M::dig_out, {&M::bDigOutComplite}, true, AfterClip::NextIdle},
+    {&M::Reset_dig_out},
+};
+}  // namespace
+
+Npc_EnemyManager::Npc_EnemyManager() : watcher_(kWatchers) {}
+
 void Npc_EnemyManager::Awake() {
     if (!m_EnemyAudioFX)
         m_EnemyAudioFX = Ref<Npc_EnemyAudioFX>(GetComponentInChildren<Npc_EnemyAudioFX>());
@@ -22,67 +48,21 @@ Npc_EnemyAudioFX* Npc_EnemyManager::Audio() const {
     return m_EnemyAudioFX.get();
 }
 
-void Npc_EnemyManager::Play(const AnimationSet& set, float fade) {
-    Animation* anim = m_Animation.get();
-    if (!anim)
-        return;
-    anim->CrossFade(set.s_AnimationName, fade);
-    if (AnimationState* s = anim->State(set.s_AnimationName))
-        s->speed = set.speedAnimation;
-}
-
-AnimationState* Npc_EnemyManager::StateOf(SetIndex i, const AnimationSet& set) {
-    Animation* anim = m_Animation.get();
-    if (!anim)
-        return nullptr;
-    if (anim != statesOf_) {
-        states_.fill(nullptr);
-        looked_ = 0;
-        statesOf_ = anim;
-    }
-    if (!(looked_ & (1u << i))) {
-        looked_ |= 1u << i;
-        states_[i] = anim->State(set.s_AnimationName);
-    }
-    return states_[i];
-}
-
-bool Npc_EnemyManager::Finished(SetIndex i, const AnimationSet& set) {
-    if (const AnimationState* s = StateOf(i, set))
-        return s->normalizedTime() > fMainIdleLenghtTime_01;
-    // An Animation without the clip never plays it, so there is nothing to wait for: the action
-    // ends at once instead of holding its flag down for ever. Without any Animation the flags
-    // are the caller's to raise.
-    return m_Animation.get() != nullptr;
-}
-
 void Npc_EnemyManager::SetAnimation(const AnimationSet& CurAnimSet) {
-    Play(CurAnimSet, f_CrossFadeTime);
+    watcher_.Play(m_Animation.get(), CurAnimSet, f_CrossFadeTime);
     ReleaseWatcher();
 }
 
 void Npc_EnemyManager::SetAnimatioHandle(AnimationHandle CurentAnimationState) {
-    ReleaseWatcher();
-    animationState = CurentAnimationState;
+    watcher_.Replace(*this, animationState, CurentAnimationState);
 }
 
 void Npc_EnemyManager::ReleaseWatcher() {
-    // The state machine that cleared the flag has been sent elsewhere, and the next action
-    // that needs the flag up would otherwise wait for a watcher that no longer runs.
-    const AnimationHandle w = animationState;
-    animationState = nullptr;
-    if (w == &Npc_EnemyManager::Attack_01 || w == &Npc_EnemyManager::Attack_02) {
-        bFreeForAttack = true;
-    } else if (w == &Npc_EnemyManager::Far_attack_01) {
-        bFreeForAttack = true;
-        bFreeForFarAttack = true;
-    } else if (w == &Npc_EnemyManager::Get_demage_01 || w == &Npc_EnemyManager::Get_demage_02) {
-        bFreeForGetDemage = true;
-    } else if (w == &Npc_EnemyManager::Die_01 || w == &Npc_EnemyManager::Die_02) {
-        bFreeForDeath = true;
-    } else if (w == &Npc_EnemyManager::Dig_out) {
-        bDigOutComplite = true;
-    }
+    watcher_.Release(*this, animationState);
+}
+
+void Npc_EnemyManager::Watch(AnimationHandle self) {
+    watcher_.Step(*this, self, m_Animation.get(), fMainIdleLenghtTime_01);
 }
 
 void Npc_EnemyManager::SetNpcAiAnimState(enum_NpcAiState state, bool b_PlaySound) {
@@ -152,10 +132,10 @@ void Npc_EnemyManager::SetRandomIdle() {
     ReleaseWatcher();
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Idle_01;
-        Play(idle_01, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), idle_01, f_CrossFadeTime);
     } else {
         animationState = &Npc_EnemyManager::Idle_02;
-        Play(idle_02, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), idle_02, f_CrossFadeTime);
     }
 }
 
@@ -165,10 +145,10 @@ void Npc_EnemyManager::SetRandomAttack() {
     bEmptyAttackCount = false;
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Attack_01;
-        Play(attack_01, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), attack_01, f_CrossFadeTime);
     } else {
         animationState = &Npc_EnemyManager::Attack_02;
-        Play(attack_02, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), attack_02, f_CrossFadeTime);
     }
 }
 
@@ -178,10 +158,10 @@ void Npc_EnemyManager::SetGetDemage() {
     // A hit reaction snaps in faster than any other change.
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Get_demage_01;
-        Play(get_demage_01, f_CrossFadeTime * 0.5f);
+        watcher_.Play(m_Animation.get(), get_demage_01, f_CrossFadeTime * 0.5f);
     } else {
         animationState = &Npc_EnemyManager::Get_demage_02;
-        Play(get_demage_02, f_CrossFadeTime * 0.5f);
+        watcher_.Play(m_Animation.get(), get_demage_02, f_CrossFadeTime * 0.5f);
     }
 }
 
@@ -190,10 +170,10 @@ void Npc_EnemyManager::SetRandomDeath() {
     bFreeForDeath = false;
     if (Random::Range(0, 2) == 0) {
         animationState = &Npc_EnemyManager::Die_01;
-        Play(die_01, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), die_01, f_CrossFadeTime);
     } else {
         animationState = &Npc_EnemyManager::Die_02;
-        Play(die_02, f_CrossFadeTime);
+        watcher_.Play(m_Animation.get(), die_02, f_CrossFadeTime);
     }
 }
 
@@ -227,68 +207,37 @@ void Npc_EnemyManager::AnimationStop() {
     scene().Destroy(*this);
 }
 
-// ---- watchers
+// ---- watchers: each one a row of kWatchers
 
 void Npc_EnemyManager::Idle_01() {
-    if (Finished(kIdle01, idle_01))
-        SetRandomIdle();
+    Watch(&Npc_EnemyManager::Idle_01);
 }
-
 void Npc_EnemyManager::Idle_02() {
-    if (Finished(kIdle02, idle_02))
-        SetRandomIdle();
+    Watch(&Npc_EnemyManager::Idle_02);
 }
-
 void Npc_EnemyManager::Attack_01() {
-    if (Finished(kAttack01, attack_01))
-        bFreeForAttack = true;
+    Watch(&Npc_EnemyManager::Attack_01);
 }
-
 void Npc_EnemyManager::Attack_02() {
-    if (Finished(kAttack02, attack_02))
-        bFreeForAttack = true;
+    Watch(&Npc_EnemyManager::Attack_02);
 }
-
 void Npc_EnemyManager::Far_attack_01() {
-    // The turret's automatic fire waits for bFreeForAttack, a gunner's far attack for
-    // bFreeForFarAttack: the end of the clip frees both.
-    if (Finished(kFarAttack01, far_attack_01)) {
-        bFreeForAttack = true;
-        bFreeForFarAttack = true;
-    }
+    Watch(&Npc_EnemyManager::Far_attack_01);
 }
-
 void Npc_EnemyManager::Get_demage_01() {
-    if (Finished(kGetDemage01, get_demage_01))
-        bFreeForGetDemage = true;
+    Watch(&Npc_EnemyManager::Get_demage_01);
 }
-
 void Npc_EnemyManager::Get_demage_02() {
-    if (Finished(kGetDemage02, get_demage_02))
-        bFreeForGetDemage = true;
+    Watch(&Npc_EnemyManager::Get_demage_02);
 }
-
 void Npc_EnemyManager::Die_01() {
-    if (Finished(kDie01, die_01)) {
-        bFreeForDeath = true;
-        if (Animation* anim = m_Animation.get())
-            anim->Stop();
-    }
+    Watch(&Npc_EnemyManager::Die_01);
 }
-
 void Npc_EnemyManager::Die_02() {
-    if (Finished(kDie02, die_02)) {
-        bFreeForDeath = true;
-        if (Animation* anim = m_Animation.get())
-            anim->Stop();
-    }
+    Watch(&Npc_EnemyManager::Die_02);
 }
-
 void Npc_EnemyManager::Dig_out() {
-    if (Finished(kDigOut, dig_out)) {
-        bDigOutComplite = true;
-        SetRandomIdle();
-    }
+    Watch(&Npc_EnemyManager::Dig_out);
 }
 
 }  // namespace horde

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "ClipWatcher.h"
 #include "HordeEnums.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Core.h"
@@ -95,32 +96,16 @@ class Npc_EnemyManager : public Component {
     void Reset_dig_out() {}
 
   private:
-    enum SetIndex {
-        kIdle01,
-        kIdle02,
-        kAttack01,
-        kAttack02,
-        kFarAttack01,
-        kGetDemage01,
-        kGetDemage02,
-        kDie01,
-        kDie02,
-        kDigOut,
-        kSetCount
-    };
     // Every transition that replaces the running watcher goes through here: the flag that
     // watcher would have raised at the end of its clip goes up now.
     void ReleaseWatcher();
-    void Play(const AnimationSet& set, float fade);
-    // The playback of a watched set's clip, looked up once (states live as long as their
-    // Animation); null when the clip is missing.
-    AnimationState* StateOf(SetIndex i, const AnimationSet& set);
-    bool Finished(SetIndex i, const AnimationSet& set);
+    void Watch(AnimationHandle self);
     Npc_EnemyAudioFX* Audio() const;
 
-    std::array<AnimationState*, kSetCount> states_{};
-    uint32_t looked_ = 0;                  // bit i: states_[i] was looked up
-    const Animation* statesOf_ = nullptr;  // the Animation the looked-up states belong to
+    ClipWatcher<Npc_EnemyManager, AnimationSet> watcher_;
+
+  public:
+    Npc_EnemyManager();
 };
 
 }  // namespace horde

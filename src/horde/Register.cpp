@@ -1,6 +1,7 @@
 #include "Horde.h"
 #include "defenders/Npc_Enemy_Trigger.h"
 #include "platform/content/Binding.h"
+#include "platform/content/RecordCodec.h"
 #include "platform/content/Registry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -10,41 +11,16 @@ namespace horde {
 // An animation set is written in content as one object:
 //   "run": {"s_AnimationName": "zombie_run", "speedAnimation": 1.2, "bUseCurentAnimation": true}
 template <>
-struct Codec<Npc_EnemyManager::AnimationSet> {
+struct Codec<Npc_EnemyManager::AnimationSet> : RecordCodec<Npc_EnemyManager::AnimationSet> {
     using Set = Npc_EnemyManager::AnimationSet;
-    static Setter<Set> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_object())
-            return ctx.Error("expected an animation set object, got " + JsonTypeName(j)), nullptr;
-        Set set;
-        bool ok = true;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const CompileContext at = ctx.At(it.key());
-            const Json& v = it.value();
-            if (it.key() == "s_AnimationName" && v.is_string()) {
-                set.s_AnimationName = v.get<std::string>();
-            } else if (it.key() == "speedAnimation" && v.is_number()) {
-                ok = ReadFloat(v, set.speedAnimation, at) && ok;
-            } else if (it.key() == "bUseCurentAnimation" && v.is_boolean()) {
-                set.bUseCurentAnimation = v.get<bool>();
-            } else if (it.key() == "s_AnimationName" || it.key() == "speedAnimation" ||
-                       it.key() == "bUseCurentAnimation") {
-                at.Error("wrong type: " + JsonTypeName(v));
-                ok = false;
-            } else {
-                at.Error(
-                    "unknown animation set field (s_AnimationName, speedAnimation, "
-                    "bUseCurentAnimation)");
-                ok = false;
-            }
-        }
-        if (!ok)
-            return nullptr;
-        return AssignSetter(std::move(set));
-    }
-    static Json Write(const Set& s) {
-        return Json{{"s_AnimationName", s.s_AnimationName},
-                    {"speedAnimation", s.speedAnimation},
-                    {"bUseCurentAnimation", s.bUseCurentAnimation}};
+    static constexpr const char* kExpected = "an animation set object";
+    static constexpr bool kPlainValues = true;
+    static const RecordFields<Set>& Fields() {
+        static const RecordFields<Set> f{
+            RecordField("s_AnimationName", &Set::s_AnimationName),
+            RecordField("speedAnimation", &Set::speedAnimation),
+            RecordField("bUseCurentAnimation", &Set::bUseCurentAnimation)};
+        return f;
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CameraMath.h"
+#include "world/MotionProps.h"
 
 namespace horde {
 
@@ -37,13 +37,10 @@ void FlyCamera::UpdateMotion() {
         }
         return;
     }
-    t.Rotate(Spin * Time::deltaTime);
-    if (BobRate != 0 && BobAmp != 0)
-        t.SetPosition(m_SpawnPosition +
-                      kUp * (std::cos((Time::time + BobOffset) * BobRate * 10) * BobAmp));
-    if (t.localScale != m_SpawnScale)
-        t.localScale =
-            LerpClamped(t.localScale, m_SpawnScale, Time::deltaTime / RespawnScaleUpDuration);
+    StepFloatMotion(
+        t,
+        {Spin, BobAmp, BobRate, BobOffset, m_SpawnPosition, m_SpawnScale, RespawnScaleUpDuration},
+        Time::deltaTime, Time::time);
 }
 
 }  // namespace horde

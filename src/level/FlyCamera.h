@@ -1,7 +1,8 @@
 #pragma once
 // Makes an object lively: it grows in from nothing to its own scale, spins about its local
-// axes, bobs up and down about where it started, and shakes for a second when asked
-// (SetCameraShake), coming back to where the shake began. Shaking holds every other motion.
+// axes and bobs up and down about where it started (a floating bonus's motion,
+// StepFloatMotion), and shakes for a second when asked (SetCameraShake), coming back to where
+// the shake began. Shaking holds every other motion.
 #include "platform/core/Core.h"
 
 namespace horde {

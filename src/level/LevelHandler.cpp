@@ -143,10 +143,18 @@ void LevelHandler::ResetNps() {
     SetNpc();
 }
 
+namespace {
+// m: a record this short stands where the horde starts, so no line marks it.
+constexpr int kShortestMarkedRecord = 10;
+// s from the win to the results; a new record's celebration holds them a little longer.
+constexpr float kWinToResults = 1.4f;
+constexpr float kNewRecordExtra = 0.3f;
+}  // namespace
+
 void LevelHandler::SetRecordLine() {
     const int top = ProFile::str_PlayerData.iTopScores;
     Object* line = m_RecordLine.get();
-    if (top <= 10 || !line)
+    if (top <= kShortestMarkedRecord || !line)
         return;
     line->transform().SetPosition({0, 1, static_cast<float>(top) + 1});
     line->SetActive(true);
@@ -277,7 +285,7 @@ void LevelHandler::Score() {
 
 void LevelHandler::StepWin() {
     Haptics::Success();
-    f_FinishDelayTime = Time::time + 1.4f + (b_NewRecord ? 0.3f : 0.0f);
+    f_FinishDelayTime = Time::time + kWinToResults + (b_NewRecord ? kNewRecordExtra : 0.0f);
     en_LevelHandlerState = LEVEL_FINISH;
 }
 

@@ -61,14 +61,18 @@ class GameParameter : public Component {
     int iDeathEnemyCounter = 0;           // horde members dead
     int iLeftEnemy = 0;                   // horde members alive
 
-    // ---- kept for the designer; no behaviour reads them
+    // The interface's language, set once at creation (a value outside the table keeps it).
     enum_Language en_Language = LANGUAGE_EN;
+    // Tips on: copied from the player's iShowHelp at each level's set-up, off once tips 1 to 9
+    // have all been shown; the options' toggle sets it and the tips read it.
+    bool isHelpful = false;
+
+    // ---- kept for the designer; no behaviour reads them
     std::string s_Version = "1.0.0";
     bool bLoadCurentLevel = false;
     bool bDemoMode = false;
     bool bReadyToPlay = true;
     bool bGameComplite = false;
-    bool isHelpful = false;
     int iLifePoint = 0;
     bool b_UseTimeLimit = false;
     float fTimePlayLimit = 0;  // s

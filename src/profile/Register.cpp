@@ -3,68 +3,26 @@
 #include "DontDestroyOnLoadThis.h"
 #include "GameParameter.h"
 #include "QuestHandler.h"
+#include "platform/content/RecordCodec.h"
 #include "platform/content/Registry.h"
 
 namespace horde {
 
 // A level-list entry in content: {"s_Level": "Level_01", "ID_InQuestList": 0, ...}; fields
-// left out keep their defaults.
+// left out keep their defaults, but not s_Level.
 template <>
-struct Codec<Quest> {
-    template <class M>
-    static Setter<Quest> Member(M Quest::*m, const Json& j, const CompileContext& ctx) {
-        Setter<M> s = Codec<M>::Compile(j, ctx);
-        if (!s)
-            return nullptr;
-        return [m, s = std::move(s)](Quest& q, Object* self, const RefResolver& r) {
-            s(q.*m, self, r);
-        };
-    }
-    static Setter<Quest> Field(const std::string& key, const Json& j, const CompileContext& ctx) {
-        if (key == "ID_InQuestList")
-            return Member(&Quest::ID_InQuestList, j, ctx);
-        if (key == "s_Level")
-            return Member(&Quest::s_Level, j, ctx);
-        if (key == "sKey_In")
-            return Member(&Quest::sKey_In, j, ctx);
-        if (key == "sKey_Out")
-            return Member(&Quest::sKey_Out, j, ctx);
-        if (key == "f_TimeLimit")
-            return Member(&Quest::f_TimeLimit, j, ctx);
-        if (key == "iQuestState")
-            return Member(&Quest::iQuestState, j, ctx);
-        ctx.Error("a level entry has no field \"" + key + "\"");
-        return nullptr;
-    }
-    static Setter<Quest> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_object())
-            return ctx.Error("expected a level entry {\"s_Level\": \"...\"}, got " +
-                             JsonTypeName(j)),
-                   nullptr;
-        if (!j.contains("s_Level"))
-            return ctx.Error("a level entry needs its s_Level"), nullptr;
-        std::vector<Setter<Quest>> parts;
-        bool ok = true;
-        for (const auto& [key, value] : j.items()) {
-            Setter<Quest> s = Field(key, value, ctx.At(key));
-            ok = ok && s;
-            parts.push_back(std::move(s));
-        }
-        if (!ok)
-            return nullptr;
-        return [parts = std::move(parts)](Quest& q, Object* self, const RefResolver& r) {
-            q = Quest{};
-            for (const auto& s : parts)
-                s(q, self, r);
-        };
-    }
-    static Json Write(const Quest& q) {
-        return Json{{"ID_InQuestList", q.ID_InQuestList},
-                    {"s_Level", q.s_Level.value},
-                    {"sKey_In", q.sKey_In},
-                    {"sKey_Out", q.sKey_Out},
-                    {"f_TimeLimit", q.f_TimeLimit},
-                    {"iQuestState", q.iQuestState}};
+struct Codec<Quest> : RecordCodec<Quest> {
+    static constexpr const char* kExpected = R"(a level entry {"s_Level": "..."})";
+    static constexpr bool kPlainValues = true;
+    static const RecordFields<Quest>& Fields() {
+        static const RecordFields<Quest> f{
+            RecordField("ID_InQuestList", &Quest::ID_InQuestList),
+            Required(RecordField("s_Level", &Quest::s_Level), "a level entry needs its s_Level"),
+            RecordField("sKey_In", &Quest::sKey_In),
+            RecordField("sKey_Out", &Quest::sKey_Out),
+            RecordField("f_TimeLimit", &Quest::f_TimeLimit),
+            RecordField("iQuestState", &Quest::iQuestState)};
+        return f;
     }
 };
 

@@ -20,21 +20,25 @@ void FlyBonus::Update() {
         UpdateMotion();
 }
 
-void FlyBonus::UpdateMotion() {
-    const float dt = Time::deltaTime;
-    Transform& t = transform();
-    t.SetLocalEulerAngles(t.localEulerAngles() + Spin * dt);
-    if (BobRate != 0 && BobAmp != 0) {
-        // About the start height; x and z stay where they started.
-        const float phase = (Time::time + BobOffset) * BobRate * 10;
-        t.SetPosition(m_SpawnPosition + kUp * (std::cos(phase) * BobAmp));
+void StepFloatMotion(Transform& t, const FloatMotion& m, float dt, float time) {
+    t.SetLocalEulerAngles(t.localEulerAngles() + m.spin * dt);
+    if (m.bobRate != 0 && m.bobAmp != 0) {
+        const float phase = (time + m.bobOffset) * m.bobRate * 10;
+        t.SetPosition(m.spawnPosition + kUp * (std::cos(phase) * m.bobAmp));
     }
-    if (glm::length(t.localScale - m_SpawnScale) > kScaleDone) {
+    if (glm::length(t.localScale - m.spawnScale) > kScaleDone) {
         // The same fraction of what is left each frame: an exponential grow-in. Content keeps
-        // the duration above 0; a bonus built in code without one is shown at once.
-        const float f = RespawnScaleUpDuration > 0 ? dt / RespawnScaleUpDuration : 1;
-        t.localScale = glm::mix(t.localScale, m_SpawnScale, std::min(f, 1.0f));
+        // the duration above 0; one built in code without it is shown at once.
+        const float f = m.growInDuration > 0 ? dt / m.growInDuration : 1;
+        t.localScale = glm::mix(t.localScale, m.spawnScale, std::min(f, 1.0f));
     }
+}
+
+void FlyBonus::UpdateMotion() {
+    StepFloatMotion(
+        transform(),
+        {Spin, BobAmp, BobRate, BobOffset, m_SpawnPosition, m_SpawnScale, RespawnScaleUpDuration},
+        Time::deltaTime, Time::time);
 }
 
 void bobbingUFO::Start() {

@@ -5,6 +5,21 @@
 
 namespace horde {
 
+// The floating motion a bonus and the camera anchor share, from their designer values: a spin
+// about the local axes, a bob about the start height (x and z stay), and an exponential
+// grow-in to the own scale. A grow-in time of 0 or less shows it at full size at once.
+struct FloatMotion {
+    Vec3 spin;             // degrees per s about the local axes
+    float bobAmp;          // m
+    float bobRate;         // the bobbing phase advances by bobRate x 10 radians per s
+    float bobOffset;       // s added to game time before the bobbing phase is taken
+    Vec3 spawnPosition;    // where it bobs about
+    Vec3 spawnScale;       // the size it grows to
+    float growInDuration;  // s, time constant of the grow-in
+};
+// One frame of `dt` seconds at game time `time`.
+void StepFloatMotion(Transform& t, const FloatMotion& m, float dt, float time);
+
 class FlyBonus : public Component {
   public:
     // ---- designer values

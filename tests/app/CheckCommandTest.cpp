@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +95,26 @@ TEST(CheckCommand, ReportsTheInterfacesMissingTextsPanelsAndBindings) {
 
 namespace {
 
+// One wrong value in a template that others place, directly and through another template: one
+// error at its source, with the number of places that use it, instead of one per user.
+TEST(CheckCommand, ABrokenTemplateIsOneErrorAtItsSourceWithItsUsers) {
+    horde::testing::TempContent content;
+    content.Write("prefabs/box.json", R"({"name": "box", "components": [
+        {"type": "BoxCollider", "isTrigger": "yes"}]})");
+    content.Write("prefabs/pair.json", R"({"name": "pair", "children": [
+        {"prefab": "box"}, {"prefab": "box", "position": [2, 0, 0]}]})");
+    content.Write("scenes/Yard.json", R"({"objects": [{"prefab": "box"}, {"prefab": "pair"}]})");
+    content.Write("scenes/Shed.json", R"({"objects": [{"prefab": "pair"}]})");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck(content.dir(), out, err), 1);
+    const std::string file = (content.dir() / "prefabs/box.json").lexically_normal().string();
+    // pair.json twice, Yard.json twice (the box and the pair), Shed.json once.
+    EXPECT_EQ(err.str(), file +
+                             ": /components/0/isTrigger: expected true or false, got a "
+                             "string (5 places use it)\n");
+    EXPECT_EQ(out.str().rfind("1 error in ", 0), 0u) << out.str();
+}
+
 // The shipped content with one change, as a designer might make it.
 struct Edit {
     const char* file;
@@ -181,6 +203,27 @@ TEST(CheckCommand, ABrokenLanguageFileIsReportedOnceAtItself) {
     EXPECT_EQ(err.str().rfind(std::filesystem::path(it).lexically_normal().string() + ": ", 0), 0u)
         << err.str();
     EXPECT_EQ(err.str().find(" in IT"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().rfind("1 error in ", 0), 0u) << out.str();
+}
+
+// The shipped content with one typo in the crate, which most levels place through templates of
+// their own: one error line at the crate, counting the places that use it.
+TEST(CheckCommand, ATypoInTheCrateIsOneLineWithItsCount) {
+    test::TempDir dir;
+    std::filesystem::copy(HORDE_SOURCE_DIR "/content", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    Apply(dir.path(), {"prefabs/crate.json", "/components/1/fLifePoints", "\"30x\""});
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCheck(dir.path(), out, err), 1);
+    const std::string text = err.str();
+    const std::string want =
+        (std::filesystem::path(dir.path()) / "prefabs/crate.json").lexically_normal().string() +
+        ": /components/1/fLifePoints: expected a number, got a string (";
+    EXPECT_EQ(text.rfind(want, 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const int places = std::atoi(text.c_str() + std::min(want.size(), text.size()));
+    EXPECT_GT(places, 20) << "the crate's users are counted: " << text;
+    EXPECT_NE(text.find(" places use it)\n"), std::string::npos) << text;
     EXPECT_EQ(out.str().rfind("1 error in ", 0), 0u) << out.str();
 }
 

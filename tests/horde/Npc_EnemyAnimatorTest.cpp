@@ -106,6 +106,43 @@ TEST_F(AnimatorTest, EachRandomChoiceClearsItsFlagUntilItsClipEnds) {
     }
 }
 
+// An action cut short by any other set or watcher leaves no flag down: the replacement raises
+// the flag the running watcher would have raised at the end of its clip.
+TEST_F(AnimatorTest, ReplacingAnActionRaisesItsFlagAtOnce) {
+    struct Action {
+        const char* what;
+        std::function<void()> start;
+        bool Npc_EnemyAnimator::*flag;
+    };
+    const Action actions[] = {
+        {"hit", [&] { a->SetRandomHit(); }, &Npc_EnemyAnimator::bFreeForGetDemage},
+        {"attack", [&] { a->SetRandomAttack(); }, &Npc_EnemyAnimator::bFreeForAttack},
+        {"far attack", [&] { a->SetRandomFarAttack(); }, &Npc_EnemyAnimator::bFreeForFarAttack},
+        {"death walk", [&] { a->SetRandomDeathWalk(); }, &Npc_EnemyAnimator::bFreeForDeath},
+    };
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        {"a set", [&] { a->SetAnimation(a->walk); }},
+        {"a watcher", [&] { a->SetAnimatioHandle(&Npc_EnemyAnimator::Walk); }},
+        {"an idle", [&] { a->SetRandomIdle(); }},
+        {"the same action", nullptr},
+    };
+    for (const Action& act : actions)
+        for (const auto& [how, replace] : replacements) {
+            SCOPED_TRACE(std::string(act.what) + " replaced by " + how);
+            act.start();
+            Frame();
+            ASSERT_FALSE(a->*act.flag);
+            if (replace) {
+                replace();
+                EXPECT_TRUE(a->*act.flag);
+            } else {
+                act.start();  // starting it again clears the flag again
+                EXPECT_FALSE(a->*act.flag);
+            }
+            a->SetAnimation(a->walk);
+        }
+}
+
 // The walking death stops the figure once it has played.
 TEST_F(AnimatorTest, AWalkingDeathStopsAllAnimationAtItsEnd) {
     a->SetRandomDeathWalk();

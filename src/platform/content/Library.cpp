@@ -1,10 +1,12 @@
 #include "Library.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "Compiled.h"
 #include "JsonReader.h"
+#include "TemplateUses.h"
 #include "platform/storage/Files.h"
 
 namespace horde {
@@ -651,14 +653,10 @@ TemplateRef LibraryTemplate(const ContentLibrary& lib, const std::string& name,
         return ctx.Error("unknown template \"" + name + "\""), nullptr;
     // When the template fails through a template it uses, its first error already quotes the
     // cause: quote only that, or a chain of templates gives messages that grow with every link.
-    constexpr std::string_view kFailsWith = " has errors: ";
     const ContentError& first = errors.front();
-    const size_t at = first.message.rfind("the template \"", 0) == 0
-                          ? first.message.find(kFailsWith)
-                          : std::string::npos;
-    ctx.Error("the template \"" + name + "\"" + std::string(kFailsWith) +
-              (at == std::string::npos ? first.ToString()
-                                       : first.message.substr(at + kFailsWith.size())));
+    const std::string cause = UsedTemplateCause(first);
+    ctx.Error(std::string(kTemplateFails) + name + "\"" + std::string(kFailsWith) +
+              (cause.empty() ? first.ToString() : cause));
     return nullptr;
 }
 

@@ -12,9 +12,15 @@
 //       }
 //   };
 //
-// A field the object leaves out keeps the record's default; an unknown key or a value of the
-// wrong type is an error at its own pointer. The references inside are resolved from the
-// component's object, like a component field's, and checked for dangling targets.
+// A field the object leaves out keeps the record's default, unless it is Required (then the
+// record is refused with the field's own message); an unknown key or a value of the wrong type
+// is an error at its own pointer. The references inside are resolved from the component's
+// object, like a component field's, and checked for dangling targets.
+//
+// Optional members of the specialisation: `kExpected`, what the record is called when the
+// value is no object ("a level entry"), `kPlainValues` for a record without references, and
+// `Validate(const R&, const Json&, const CompileContext&) -> bool`, the record's own checks on its
+// compiled values (without its references), reporting at the fields' pointers.
 #include <string>
 #include <vector>
 
@@ -28,6 +34,7 @@ struct RecordFieldInfo {
     std::function<Setter<R>(const Json&, const CompileContext&)> compile;
     std::function<Json(const R&)> write;
     std::function<void(const Json&, std::vector<RefTarget>&)> refs;  // empty: no references
+    std::string requiredMessage;  // empty: the field may be left out
 };
 
 template <class R>
@@ -51,9 +58,22 @@ RecordFieldInfo<R> RecordField(std::string name, M R::*member) {
     return f;
 }
 
+// A field every record must give; `message` is the error when it is left out.
+template <class R>
+RecordFieldInfo<R> Required(RecordFieldInfo<R> f, std::string message) {
+    f.requiredMessage = std::move(message);
+    return f;
+}
+
 // The codec of a record; the specialisation derives from it and adds `Fields()`.
 template <class R>
 struct RecordCodec {
+    static std::string Expected() {
+        if constexpr (requires { Codec<R>::kExpected; })
+            return Codec<R>::kExpected;
+        else
+            return "a record object";
+    }
     static const RecordFieldInfo<R>* FindField(const std::string& key) {
         for (const RecordFieldInfo<R>& f : Codec<R>::Fields())
             if (f.name == key)
@@ -68,7 +88,10 @@ struct RecordCodec {
     }
     static Setter<R> Compile(const Json& j, const CompileContext& ctx) {
         if (!j.is_object())
-            return ctx.Error("expected a record object, got " + JsonTypeName(j)), nullptr;
+            return ctx.Error("expected " + Expected() + ", got " + JsonTypeName(j)), nullptr;
+        for (const RecordFieldInfo<R>& f : Codec<R>::Fields())
+            if (!f.requiredMessage.empty() && !j.contains(f.name))
+                return ctx.Error(f.requiredMessage), nullptr;
         std::vector<Setter<R>> setters;
         bool ok = true;
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -85,6 +108,16 @@ struct RecordCodec {
         }
         if (!ok)
             return nullptr;
+        if constexpr (requires(const R& r) { Codec<R>::Validate(r, j, ctx); }) {
+            struct NoReferences : RefResolver {
+                Object* Resolve(const RefTarget&, Object&) const override { return nullptr; }
+            } none;
+            R scratch{};
+            for (const Setter<R>& s : setters)
+                s(scratch, nullptr, none);
+            if (!Codec<R>::Validate(scratch, j, ctx))
+                return nullptr;
+        }
         // The whole record is replaced: what the object leaves out takes its default.
         return [setters = std::move(setters)](R& r, Object* self, const RefResolver& res) {
             r = R{};
@@ -98,6 +131,8 @@ struct RecordCodec {
             out[f.name] = f.write(r);
         return out;
     }
+    // Not asked of a record of plain values (`kPlainValues`, see HasRefs): that one is applied
+    // with the values, so checks that read a template's values before its references see it.
     static void Refs(const Json& j, std::vector<RefTarget>& out) {
         if (!j.is_object())
             return;

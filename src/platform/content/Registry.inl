@@ -251,6 +251,18 @@ struct Codec<SceneName> {
 
 // ---- arrays
 
+// Whether values of M hold references, resolved after every object exists. A codec that has
+// `Refs` but declares `kPlainValues` (a record of plain values) has none. The opt-out is asked
+// here, where Codec<M> is complete: a constraint on the record codec's own Refs would be read
+// while the record's codec is still being defined, and compilers differ in what they see then.
+template <class M>
+concept HasRefs = requires(const Json& j, std::vector<RefTarget>& out) {
+    Codec<M>::Refs(j, out);
+}
+&&!requires {
+    Codec<M>::kPlainValues;
+};
+
 template <class M>
 struct Codec<std::vector<M>> {
     static Setter<std::vector<M>> Compile(const Json& j, const CompileContext& ctx) {
@@ -278,11 +290,7 @@ struct Codec<std::vector<M>> {
         return out;
     }
     // Only arrays of references have references: an array of numbers is a plain value.
-    static void Refs(const Json& j, std::vector<RefTarget>& out) requires
-        requires(const Json& e, std::vector<RefTarget>& o) {
-        Codec<M>::Refs(e, o);
-    }
-    {
+    static void Refs(const Json& j, std::vector<RefTarget>& out) requires HasRefs<M> {
         if (!j.is_array())
             return;
         for (size_t i = 0; i < j.size(); ++i) {
@@ -295,9 +303,7 @@ struct Codec<std::vector<M>> {
 };
 
 template <class M>
-constexpr bool kHasRefs = requires(const Json& j, std::vector<RefTarget>& out) {
-    Codec<M>::Refs(j, out);
-};
+constexpr bool kHasRefs = HasRefs<M>;
 
 // ---- the type builder
 

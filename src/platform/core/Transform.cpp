@@ -89,6 +89,13 @@ Quat Transform::rotation() const {
     return r;
 }
 
+void Transform::TurnTowards(Vec3 direction, float share) {
+    if (glm::length2(direction) < 1e-12f)
+        return;
+    const Quat look = LookRotation(glm::normalize(direction));
+    SetRotation(glm::slerp(rotation(), look, std::clamp(share, 0.0f, 1.0f)));
+}
+
 void Transform::SetRotation(Quat world) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }

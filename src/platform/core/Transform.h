@@ -46,6 +46,10 @@ class alignas(64) Transform {
         SetRotation(r);
     }
 
+    // Turns `share` (clamped to 0..1) of the way to facing along `direction`. A direction too
+    // short to have one (a target on this very spot) leaves the rotation as it is.
+    void TurnTowards(Vec3 direction, float share);
+
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }

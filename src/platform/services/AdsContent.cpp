@@ -4,44 +4,29 @@
 #include <set>
 
 #include "Ads.h"
+#include "platform/content/RecordCodec.h"
 #include "platform/content/Registry.h"
 
 namespace horde {
 
 template <>
-struct Codec<AdsPlacementDelay> {
-    static Setter<AdsPlacementDelay> Compile(const Json& j, const CompileContext& ctx) {
-        if (!j.is_object())
-            return ctx.Error("expected {\"placement\": id, \"readySeconds\": seconds}, got " +
-                             JsonTypeName(j)),
-                   nullptr;
-        AdsPlacementDelay d;
-        bool ok = true, named = false;
-        for (const auto& [key, value] : j.items()) {
-            const CompileContext at = ctx.At(key);
-            if (key == "placement") {
-                if (value.is_string() && !value.get<std::string>().empty())
-                    d.placement = value.get<std::string>(), named = true;
-                else
-                    at.Error("expected a placement id, got " + Excerpt(value)), ok = false;
-            } else if (key == "readySeconds") {
-                if (!ReadFloat(value, d.readySeconds, at))
-                    ok = false;
-                else if (!(d.readySeconds >= 0))
-                    at.Error("must not be negative"), ok = false;
-            } else {
-                at.Error("unknown field (placement, readySeconds)");
-                ok = false;
-            }
-        }
-        if (ok && !named)
-            ctx.Error("names no placement"), ok = false;
-        if (!ok)
-            return nullptr;
-        return AssignSetter(d);
+struct Codec<AdsPlacementDelay> : RecordCodec<AdsPlacementDelay> {
+    static constexpr const char* kExpected = R"({"placement": id, "readySeconds": seconds})";
+    static constexpr bool kPlainValues = true;
+    static const RecordFields<AdsPlacementDelay>& Fields() {
+        static const RecordFields<AdsPlacementDelay> f{
+            Required(RecordField("placement", &AdsPlacementDelay::placement), "names no placement"),
+            RecordField("readySeconds", &AdsPlacementDelay::readySeconds)};
+        return f;
     }
-    static Json Write(const AdsPlacementDelay& d) {
-        return Json{{"placement", d.placement}, {"readySeconds", d.readySeconds}};
+    static bool Validate(const AdsPlacementDelay& d, const Json& j, const CompileContext& ctx) {
+        bool ok = true;
+        if (d.placement.empty())
+            ctx.At("placement").Error("expected a placement id, got " + Excerpt(j.at("placement"))),
+                ok = false;
+        if (!(d.readySeconds >= 0))
+            ctx.At("readySeconds").Error("must not be negative"), ok = false;
+        return ok;
     }
 };
 
