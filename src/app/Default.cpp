@@ -53,10 +53,14 @@ int RunDefault() {
                   << "x real time)\n";
     };
     const FlowResult r = PlayFlow(o);
+    if (!r.saveFailure.empty())
+        std::cerr << "horde: the player's data was not saved: " << r.saveFailure << "\n";
     if (r.exitCode) {
         std::cerr << "horde: " << r.error << "\n";
         return r.exitCode;
     }
+    if (!r.saveFailure.empty())
+        return 1;
     std::cout << "Played from the splash by " << r.clicks.size()
               << " clicks. See horde --help; horde scene NAME --dump /Path runs one scene and "
                  "shows its state.\n";

@@ -6,6 +6,7 @@
 #include "platform/services/Ads.h"
 #include "platform/storage/AppData.h"
 #include "platform/ui/Ui.h"
+#include "profile/ProFile.h"
 
 namespace horde {
 
@@ -55,6 +56,10 @@ std::string GameSession::StartByTaps(const std::string& name) {
         return errors.front();
     scene_->GetSystem<UiSystem>().Layout();
     return {};
+}
+
+const std::string& GameSession::saveFailure() const {
+    return ProFile::SaveFailure();
 }
 
 void GameSession::Step(float seconds) {

@@ -45,6 +45,9 @@ class GameSession {
 
     Scene& scene() { return *scene_; }
     const ContentLibrary& library() const { return library_; }
+    // Why the player's data could not be saved: the first save of this run that failed, or
+    // empty. Nothing the run earns is kept then; every command says so, once.
+    const std::string& saveFailure() const;
     // Seconds stepped since the first load: every frame, menus and videos included.
     double seconds() const { return seconds_; }
 

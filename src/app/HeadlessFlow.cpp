@@ -26,9 +26,10 @@ bool Shown(Scene& scene, const char* path) {
 
 }  // namespace
 
-FlowResult PlayFlow(const FlowOptions& o) {
+namespace {
+
+FlowResult Play(GameSession& session, const FlowOptions& o) {
     FlowResult result;
-    GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
     if (std::string error = session.StartByTaps("Splash"); !error.empty()) {
         result.exitCode = 1;
         result.error = std::move(error);
@@ -90,6 +91,15 @@ FlowResult PlayFlow(const FlowOptions& o) {
             return result;
         }
     }
+    return result;
+}
+
+}  // namespace
+
+FlowResult PlayFlow(const FlowOptions& o) {
+    GameSession session({o.content, o.dataDir, o.seed, std::nullopt});
+    FlowResult result = Play(session, o);
+    result.saveFailure = session.saveFailure();
     return result;
 }
 

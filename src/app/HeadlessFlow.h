@@ -35,6 +35,7 @@ struct FlowResult {
     std::vector<FlowLevel> levels;
     int frames = 0;
     std::vector<std::string> clicks;  // the paths clicked, in order
+    std::string saveFailure;          // why the player's data was not saved, however it went
 };
 
 FlowResult PlayFlow(const FlowOptions& options);

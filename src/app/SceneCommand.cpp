@@ -44,8 +44,9 @@ void AddSceneCommand(CLI::App& app) {
         "name.\n"
         "VALUE is JSON (42, true, [0,1,2], \"text\") or a bare word (an enum member such as "
         "LEVEL_START).\n"
-        "Exit codes: 0 ran, 1 the scene does not load or the output cannot be written, 2 bad "
-        "arguments (unknown path, component or field, a value content could not hold).");
+        "Exit codes: 0 ran, 1 the scene does not load or the output or the player's data cannot "
+        "be written, 2 bad arguments (unknown path, component or field, a value content could not "
+        "hold).");
     cmd->callback([o, content, ads] {
         o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
         std::string error;
@@ -53,11 +54,15 @@ void AddSceneCommand(CLI::App& app) {
         const SceneRunResult r = RunScene(*o);
         for (const std::string& note : r.notes)
             std::cerr << "horde scene: " << note << "\n";
+        if (!r.saveFailure.empty())
+            std::cerr << "horde scene: the player's data was not saved: " << r.saveFailure << "\n";
         if (r.exitCode) {
             std::cerr << "horde scene: " << r.error << "\n";
             throw CLI::RuntimeError(r.exitCode);
         }
         std::cout << r.dump.dump(2) << "\n";
+        if (!r.saveFailure.empty())
+            throw CLI::RuntimeError(1);
     });
 }
 

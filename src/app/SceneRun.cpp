@@ -502,12 +502,13 @@ SceneRunResult RunScene(const SceneRunOptions& o) {
         std::string all;
         for (auto& e : errors)
             all += (all.empty() ? "" : "\n") + e;
-        return fail(1, all);
+        fail(1, all);
+    } else if (!SetUp(session.scene(), session.library(), o, run, message) ||
+               !Loop(session, o, run, result, message) ||
+               !DumpState(session.scene(), o, run, result, message)) {
+        fail(result.exitCode ? result.exitCode : 2, message);
     }
-    if (!SetUp(session.scene(), session.library(), o, run, message) ||
-        !Loop(session, o, run, result, message) ||
-        !DumpState(session.scene(), o, run, result, message))
-        return fail(result.exitCode ? result.exitCode : 2, message);
+    result.saveFailure = session.saveFailure();
     return result;
 }
 

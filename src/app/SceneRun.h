@@ -33,6 +33,7 @@ struct SceneRunResult {
     std::string error;               // what went wrong, for exit codes 1 and 2
     std::vector<std::string> notes;  // what did not happen as asked (a click on a hidden button)
     std::string sceneName;           // the scene the run ended in
+    std::string saveFailure;         // why the player's data was not saved, however it went
 };
 
 // Runs the scene, following the scene loads it makes: paths are looked up in the scene that

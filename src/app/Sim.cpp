@@ -150,9 +150,10 @@ const char* ToString(SimBot bot) {
     return "?";
 }
 
-SimResult RunSim(const SimOptions& o) {
+namespace {
+
+SimResult Play(GameSession& session, const SimOptions& o) {
     SimResult result;
-    GameSession session({o.content, o.dataDir, o.seed, o.ads});
     ContentErrors templateErrors;
     const std::array<double, 9> value = KindValues(session.library(), templateErrors);
     if (!templateErrors.empty()) {
@@ -168,6 +169,12 @@ SimResult RunSim(const SimOptions& o) {
     }
     Scene& scene = session.scene();
     bool recorded = false;
+    // The watch on a level runs from its first load to the next level's: a level that loads
+    // itself again before its results is the same level, still on the clock, and its results
+    // start a second count to the next level, so a button that does nothing is caught too.
+    bool watching = false;
+    double watchFrom = 0;
+    int reloads = 0;
     bool shopped = false;  // the cards panel was visited for the coming level
     int bought = 0;
     int spent = 0;
@@ -176,6 +183,13 @@ SimResult RunSim(const SimOptions& o) {
     SimLevel content;  // the level's content, read on its first frame
     while (static_cast<int>(result.levels.size()) < o.levels) {
         if (session.levelStarted()) {
+            if (watching && !recorded) {
+                ++reloads;
+            } else {
+                watching = true;
+                watchFrom = session.levelStartSeconds();
+                reloads = 0;
+            }
             recorded = false;
             content = SimLevel{};
             facts.Load(scene, content);
@@ -199,8 +213,9 @@ SimResult RunSim(const SimOptions& o) {
             l.record = ProFile::str_PlayerData.iTopScores;
             l.newRecord = level->b_NewRecord;
             l.cardsBought = bought;
-            l.seconds = static_cast<float>(session.seconds() - session.levelStartSeconds());
+            l.seconds = static_cast<float>(session.seconds() - watchFrom);
             recorded = true;
+            watchFrom = session.seconds();
             bought = 0;
             spent = 0;
             byKind = {};
@@ -251,10 +266,15 @@ SimResult RunSim(const SimOptions& o) {
         }
 
         const double now = session.seconds();
-        if (!levelScene.empty() && !recorded &&
-            now - session.levelStartSeconds() > o.secondsPerLevel) {
+        if (watching && now - watchFrom > o.secondsPerLevel) {
             result.exitCode = 1;
-            result.error = fmt::format("{}: no results after {} s", levelScene, o.secondsPerLevel);
+            if (recorded)
+                result.error = fmt::format("{}: no next level {} s after its results (in {})",
+                                           levelScene, o.secondsPerLevel, scene.activeSceneName());
+            else
+                result.error = fmt::format(
+                    "{}: no results {} s after its load{}", levelScene, o.secondsPerLevel,
+                    reloads ? fmt::format(" (loaded again {} times)", reloads) : std::string());
             return result;
         }
         if (levelScene.empty() && now > o.secondsPerLevel) {
@@ -272,6 +292,15 @@ SimResult RunSim(const SimOptions& o) {
         }
     }
     result.simulatedSeconds = session.seconds();
+    return result;
+}
+
+}  // namespace
+
+SimResult RunSim(const SimOptions& o) {
+    GameSession session({o.content, o.dataDir, o.seed, o.ads});
+    SimResult result = Play(session, o);
+    result.saveFailure = session.saveFailure();
     return result;
 }
 

@@ -53,7 +53,9 @@ struct SimOptions {
     SimBot bot = SimBot::Next;
     AdsPolicy ads = AdsPolicy::Finish;
     float frameTime = 1 / 60.0f;
-    float secondsPerLevel = 600;  // a level that shows no results by then ends the run
+    // Game seconds a level has from its first load to its results, and again from its results
+    // to the next level's load; past either the run ends as an error. The rows' own rule.
+    float secondsPerLevel = 180;
     std::function<void(const SimLevel&)> onLevel;
 };
 
@@ -63,6 +65,7 @@ struct SimResult {
     std::vector<SimLevel> levels;
     double simulatedSeconds = 0;  // every frame, menus and videos included
     int clicks = 0;
+    std::string saveFailure;  // why the player's data was not saved, however the run went
 };
 
 SimResult RunSim(const SimOptions& options);

@@ -96,7 +96,7 @@ void AddSimCommand(CLI::App& app) {
         "Every row must show a level that ended within {:.0f} s of game time (counted from its "
         "load), with a positive distance and no coins below 0.\n"
         "Exit codes: 0 every level reached its results and kept those rules, 1 a level did not "
-        "(or the output or the report cannot be written), 2 bad arguments.",
+        "(or the output, the report or the player's data cannot be written), 2 bad arguments.",
         kMaxLevelSeconds));
     cmd->callback([o, content, bot, ads, json, report] {
         o->content = content->empty() ? DefaultContentDir() : std::filesystem::path(*content);
@@ -165,6 +165,8 @@ void AddSimCommand(CLI::App& app) {
         const std::vector<std::string> faults = SimFaults(r.levels);
         for (const std::string& f : faults)
             std::cerr << "horde sim: " << f << "\n";
+        if (!r.saveFailure.empty())
+            std::cerr << "horde sim: the player's data was not saved: " << r.saveFailure << "\n";
         if (r.exitCode) {
             std::cerr << "horde sim: " << r.error << "\n";
             throw CLI::RuntimeError(r.exitCode);
@@ -179,7 +181,7 @@ void AddSimCommand(CLI::App& app) {
         else
             std::cout << fmt::format("{:.0f} s simulated in {:.2f} s: {:.0f}x real time\n",
                                      r.simulatedSeconds, wall, speed);
-        if (!std::cout || !faults.empty())
+        if (!std::cout || !faults.empty() || !r.saveFailure.empty())
             throw CLI::RuntimeError(1);
     });
 }

@@ -12,9 +12,9 @@ void LandScapeHandler::SetLines() {
     const float z = m_CurentUfoPoint ? m_CurentUfoPoint.get()->position().z : 0;
     f_BackLine = z + f_BackLineShift;
     f_FrontLine = z + f_FrontLineShift;
-    // The start of the level goes only behind the rearmost living member as well: the point
-    // leads the horde, and ground taken from under the members still behind would cut them
-    // off from the road for the rest of the level.
+    // Ground goes only behind the rearmost living member as well, the level's own start and
+    // the recycled patches alike: the point leads the horde, and ground taken from under the
+    // members still behind would cut them off from the road for the rest of the level.
     float rear = z;
     if (const LevelHandler* level = LevelHandler::instace.get())
         for (const Ref<Object>& ref : level->m_NpcList)
@@ -72,7 +72,7 @@ bool LandScapeHandler::Pass(bool initial) {
         if (initial)
             b_LandPatchEnable[k] = true;
         const bool unique = initial || i < kUniquePatches;
-        if (patch->transform().position().z < (unique ? f_RearLine : f_BackLine)) {
+        if (patch->transform().position().z < f_RearLine) {
             if (unique) {
                 Hide(i, true);
                 i_From = i + 1;

@@ -1,8 +1,8 @@
 #pragma once
 // The ground of a long level, kept cheap: patches are shown as a reference point (what the
 // camera follows) comes within f_FrontLineShift of them, and fall behind once f_BackLineShift
-// behind it. The first kUniquePatches patches are the level's own start and are destroyed once
-// behind both that point and the rearmost living member of the horde; every later one jumps
+// behind both that point and the rearmost living member of the horde. Behind, the first
+// kUniquePatches patches (the level's own start) are destroyed; every later one jumps
 // f_InfinityStep forward instead, so the ground never ends when those patches together span
 // f_InfinityStep. The work is done in passes, one every f_UpdateTime seconds of game time (none
 // while paused).
@@ -28,7 +28,7 @@ class LandScapeHandler : public Component {
     float f_FrontLineShift = 190;              // metres from the reference z to the front line
     float f_BackLine = -20;                    // patches below this z are behind
     float f_FrontLine = 170;                   // patches below this z are in view
-    float f_RearLine = -20;      // the start's patches below this z are behind the whole horde too
+    float f_RearLine = -20;      // patches below this z are behind the whole horde too
     float f_InfinityStep = 100;  // metres a recycled patch jumps forward
     float f_UpdateTime = 1;      // seconds between passes
     float f_NextUpdateTime = 1;  // game time of the next pass

@@ -10,6 +10,7 @@ namespace {
 struct Setup {
     bool initialised = false;
     int32_t selector = 1;
+    std::string saveFailure;
 };
 Setup& S() {
     static Setup s;
@@ -101,6 +102,15 @@ void ProFile::LoadProFile() {
         Ios_LoadProFile();
     else if (iCurenSaveSistem == 1)
         PleyrPref_LoadProFile();
+}
+
+const std::string& ProFile::SaveFailure() {
+    return S().saveFailure;
+}
+
+void ProFile::NoteSaveFailure(const std::string& why) {
+    if (S().saveFailure.empty())
+        S().saveFailure = why;
 }
 
 void ProFile::SaveProFile() {

@@ -47,12 +47,17 @@ class ProFile {
     static void ResetProFile();
     static void LoadProFile();  // from the selected back-end
     static void SaveProFile();  // to the selected back-end
+    // Why the first save that failed since the process state was last reset failed ("cannot
+    // open .../prefs.sqlite3: ..."), or empty: a folder the player cannot write keeps nothing
+    // the run earns, and the commands say so once.
+    static const std::string& SaveFailure();
 
     // The two back-ends; LoadProFile and SaveProFile pick one.
     static void PleyrPref_LoadProFile();
     static void PleyrPref_SaveProFile();
     static void Ios_LoadProFile();
     static void Ios_SaveProFile();
+    static void NoteSaveFailure(const std::string& why);  // keeps the first
 
     // ---- process setup
     static void Initialise();  // once; later calls do nothing

@@ -20,8 +20,10 @@ void ProFile::Ios_SaveProFile() {
     Initialise();
     const std::vector<uint8_t> bytes = EncodeProFile(str_ProFileData);
     std::string error;
-    if (!ReplaceFile(sCurentPat, bytes, error))
+    if (!ReplaceFile(sCurentPat, bytes, error)) {
         Log::Writef("ProFile: cannot save: {}", error);
+        NoteSaveFailure(error);
+    }
 }
 
 void ProFile::Ios_LoadProFile() {

@@ -31,7 +31,8 @@ void ProFile::PleyrPref_SaveProFile() {
         kv.SetInt(f.key, slot.*f.member);
     for (int32_t k = 0; k < NUM_QUEST_RECORD; ++k)
         kv.SetInt(QuestKey(k), iQuestState[k]);
-    kv.Save();
+    if (!kv.Save())
+        NoteSaveFailure(kv.error());
 }
 
 void ProFile::PleyrPref_LoadProFile() {

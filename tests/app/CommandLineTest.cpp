@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <iostream>
 #include <streambuf>
 
@@ -121,6 +122,32 @@ TEST_F(CommandLine, ADataFolderInUseByAnotherProcessIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/prefs.sqlite3")) << "nothing read or written";
     ::close(other);
     EXPECT_EQ(Horde(commands[0]), 0) << "free again";
+}
+
+// A data folder nothing can be written in keeps nothing a run earns, and the runs ended with
+// exit 0 and no word. Each command that saves says so once and exits 1. (Tests may run as
+// root, whom a folder's mode does not stop: this folder lies under a regular file, where no
+// one can make it.)
+TEST_F(CommandLine, ADataFolderThatCannotBeWrittenIsSaidOnceAndExitsOne) {
+    const std::string file = data / "a-file", folder = file + "/data";
+    std::ofstream(file) << "not a folder";
+    const std::string said =
+        "the player's data was not saved: cannot open " + folder + "/prefs.sqlite3: ";
+    const std::vector<std::string> commands[] = {
+        {"scene", "GameMenu", "--frames", "2", "--data-dir", folder},
+        {"sim", "--levels", "1", "--bot", "saver", "--data-dir", folder},
+    };
+    for (const auto& args : commands) {
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        const int code = Horde(args);
+        ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << Joined(args);
+        const size_t at = err.find(said);
+        EXPECT_NE(at, std::string::npos) << Joined(args) << ": " << err;
+        EXPECT_EQ(err.find(said, at + 1), std::string::npos) << "said once: " << err;
+    }
 }
 
 TEST_F(CommandLine, TheAdsPolicyOfTheSceneCommandReachesTheService) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <sstream>
 
 #include "PlaySim.h"
 #include "app/Paths.h"
@@ -139,6 +140,74 @@ TEST(Sim, ATemplateThatContentRefusesIsAContentErrorWithItsPlace) {
         EXPECT_NE(r.error.find(file + ": /components/3/" + c.field + ": "), std::string::npos)
             << r.error;
         EXPECT_TRUE(r.levels.empty()) << c.field;
+    }
+}
+
+// The object at `path` ("Interface/Fader/FadeOut") of an interface file, or null.
+Json* FindObject(Json& root, const std::string& path) {
+    Json* at = &root;
+    std::stringstream names(path);
+    std::string name;
+    std::getline(names, name, '/');
+    if (root.value("name", "") != name)
+        return nullptr;
+    while (std::getline(names, name, '/')) {
+        Json* child = nullptr;
+        for (Json& c : (*at)["children"])
+            if (c.value("name", "") == name)
+                child = &c;
+        if (!child)
+            return nullptr;
+        at = child;
+    }
+    return at;
+}
+
+// A level that never lets the bot go on ends the run when its watch runs out, and says how: a
+// results button that calls nothing, which the greedy bot taps at every frame after the row is
+// printed; a fade-out that fades in again, so the level loads again and again before its
+// results. Each ran for ever.
+TEST(Sim, ALevelThatNeverGoesOnEndsTheRunWhenItsWatchRunsOut) {
+    const struct {
+        const char* object;  // in the interface
+        const char* component;
+        const char* field;
+        const char* value;
+        size_t rows;
+        const char* error;
+    } cases[] = {
+        {"Interface/ResultsWin/Card/Reward", "Button", "onClick", "[]", 1,
+         "Level_01: no next level 180 s after its results (in Level_01)"},
+        {"Interface/Fader/FadeOut", "TweenAlpha", "onFinished",
+         R"([{"bind": "..", "component": "UI_ScreenFader", "method": "SetFadeIn"}])", 0,
+         "Level_01: no results 180 s after its load (loaded again "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        test::TempDir content, data;
+        std::filesystem::copy(DefaultContentDir(), content.path(),
+                              std::filesystem::copy_options::recursive);
+        const std::string file = content / "ui/Interface.json";
+        Json j = Json::parse(std::ifstream(file));
+        Json* object = FindObject(j, c.object);
+        ASSERT_TRUE(object);
+        bool edited = false;
+        for (Json& component : (*object)["components"])
+            if (component.value("type", "") == c.component) {
+                component[c.field] = Json::parse(c.value);
+                edited = true;
+            }
+        ASSERT_TRUE(edited);
+        std::ofstream(file) << j.dump(1);
+        SimOptions o;
+        o.content = content.path();
+        o.dataDir = data.path();
+        o.levels = 2;
+        o.bot = SimBot::Greedy;
+        const SimResult r = RunSim(o);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+        EXPECT_EQ(r.levels.size(), c.rows);
     }
 }
 

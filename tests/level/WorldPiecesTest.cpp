@@ -93,6 +93,27 @@ TEST_F(LandscapeTest, Patch29IsDestroyedBehindAndPatch30Recycled) {
     }
 }
 
+// The reference point leads the horde: a member more than 20 m behind it keeps the ground it
+// stands on, recycled or not, until it falls; a patch taken from under it would leave it off
+// the navmesh, standing for the rest of the level.
+TEST_F(LandscapeTest, GroundStaysUnderAMemberLeftBehindUntilItFalls) {
+    Build();
+    LevelHandler& level = Level();
+    Frame();
+    Npc_AI& last = Zombie({0, 0, 302});  // on patch 30, the first recycled one
+    level.m_NpcList.emplace_back(&last.gameObject());
+    MoveTo(325);  // back line 305; the rearmost member's line 282
+    EXPECT_FALSE(patch[28].get());
+    ASSERT_TRUE(patch[29].get());  // z 290: behind the point, not behind the member
+    ASSERT_TRUE(patch[30].get());
+    EXPECT_FLOAT_EQ(patch[30].get()->transform().position().z, 300);
+    last.bDead = true;
+    MoveTo(326);
+    EXPECT_FALSE(patch[29].get());
+    ASSERT_TRUE(patch[30].get());
+    EXPECT_FLOAT_EQ(patch[30].get()->transform().position().z, 400);
+}
+
 // Already behind at the start: gone at once, whatever its index (the start has no recycling).
 TEST_F(LandscapeTest, ThePassBeforeTheFirstFrameRemovesWhatIsAlreadyBehind) {
     Build(35);

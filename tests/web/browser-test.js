@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // The browser build in headless Chromium (WebGL 2 through SwiftShader), driven as a new player:
 // the splash, a tap through the help and the main menu into the first level, pictures of play,
+// the sound (held until the first tap, as browsers require, then heard through Web Audio),
 // the page hidden and back (the game waits on its pause panel),
-// the level played to its results, then a reload that must find the coins it banked. Also a page
-// whose browser offers no WebGL 2 must say so instead of showing a blank canvas.
+// the level played to its results, then a reload that must find the coins it banked; then the
+// page on an upright phone's screen. Also a page whose browser offers no WebGL 2 must say so
+// instead of showing a blank canvas.
 //
 //   node tests/web/browser-test.js SITE_DIR OUT_DIR
 //
@@ -60,37 +62,77 @@ function check(ok, what) {
   return ok;
 }
 
-const status = (page) => page.evaluate(() => JSON.parse(Module.ccall('horde_web_status', 'string')));
-const widget = (page, p) =>
-  page.evaluate((p) => JSON.parse(Module.ccall('horde_web_widget', 'string', ['string'], [p])), p);
+// The game page is read and pictured through the browser's own protocol, not through
+// Playwright's evaluate and screenshot: Playwright runs its scripts as if the user had tapped,
+// which would let the page start its sound without a tap and leave the first-tap check
+// meaningless. `js(expression)` answers the expression's JSON value; `picture()` a PNG.
+async function pageScript(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const js = async (expression) => {
+    const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails)
+      throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const picture = async () =>
+    Buffer.from((await cdp.send('Page.captureScreenshot', { format: 'png' })).data, 'base64');
+  return { js, picture };
+}
+
+const status = (js) => js("JSON.parse(Module.ccall('horde_web_status', 'string'))");
+const widget = (js, p) =>
+  js(`JSON.parse(Module.ccall('horde_web_widget', 'string', ['string'], [${JSON.stringify(p)}]))`);
 
 // Waits until `test(status)` holds; the last status either way.
-async function waitStatus(page, test, seconds) {
+async function waitStatus(page, js, test, seconds) {
   const end = Date.now() + seconds * 1000;
   let s = null;
   for (;;) {
-    s = await page
-      .evaluate(() => (typeof Module !== 'undefined' && Module.calledRun
-        ? JSON.parse(Module.ccall('horde_web_status', 'string')) : null))
-      .catch(() => null);
+    s = await js("typeof Module !== 'undefined' && Module.calledRun ? " +
+                 "JSON.parse(Module.ccall('horde_web_status', 'string')) : null").catch(() => null);
     if (s && test(s)) return s;
     if (Date.now() > end) return s;
     await page.waitForTimeout(100);
   }
 }
 
+// What reaches the browser's sound output from the game: a listener node fed by SDL's output
+// node, counting the sample blocks it is given and the samples above 1/1000 of full scale.
+const listenToSound = `(() => {
+  const sdl = typeof Module !== 'undefined' && Module.SDL2;
+  if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) return false;
+  const heard = (window.hordeHeard = { blocks: 0, loud: 0, peak: 0 });
+  const node = sdl.audioContext.createScriptProcessor(4096, 2, 1);
+  node.onaudioprocess = (e) => {
+    heard.blocks++;
+    for (let c = 0; c < e.inputBuffer.numberOfChannels; c++)
+      for (const x of e.inputBuffer.getChannelData(c)) {
+        const a = Math.abs(x);
+        if (a > 1e-3) heard.loud++;
+        if (a > heard.peak) heard.peak = a;
+      }
+    e.outputBuffer.getChannelData(0).fill(0);
+  };
+  sdl.audio.scriptProcessorNode.connect(node);
+  node.connect(sdl.audioContext.destination);
+  window.hordeListener = node;
+  return true;
+})()`;
+const sound = (js) => js(`({ state: Module.SDL2.audioContext.state, rate: Module.SDL2.audioContext.sampleRate,
+  tapped: navigator.userActivation.hasBeenActive, heard: window.hordeHeard })`);
+
 // A player's taps on the widget at `p` until it goes away: a real mouse press and release on
 // the canvas, through the browser's events, whenever a tap there reaches it (a panel still
 // swelling in may not take it yet). The number of taps; 0 when it never went away.
-async function tapAway(page, p, seconds) {
+async function tapAway(page, js, p, seconds) {
   const end = Date.now() + seconds * 1000;
   let taps = 0;
   for (;;) {
-    const w = await widget(page, p);
+    const w = await widget(js, p);
     if (!w.shown && taps > 0) return taps;
     if (w.shown && w.reachable) {
-      const box = await page.locator('#canvas').boundingBox();
-      const scale = box.width / (await page.evaluate(() => Module.canvas.width));
+      const box = await js("(({ x, y, width }) => ({ x, y, width }))(Module.canvas.getBoundingClientRect())");
+      const scale = box.width / (await js('Module.canvas.width'));
       await page.mouse.click(box.x + w.x * scale, box.y + w.y * scale);
       taps++;
       await page.waitForTimeout(700);
@@ -102,9 +144,10 @@ async function tapAway(page, p, seconds) {
 }
 
 // What a picture holds: distinct colours (4 bits a channel) and the horde's green skin as lit
-// (the same test as the window's tests: green leads, red about three quarters of it).
-async function census(page, png) {
-  return page.evaluate(async (b64) => {
+// (the same test as the window's tests: green leads, red about three quarters of it). Counted in
+// a blank page of its own (`scratch`), so the game's page is never touched by it.
+async function census(scratch, png) {
+  return scratch.evaluate(async (b64) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -125,9 +168,10 @@ async function census(page, png) {
   }, png.toString('base64'));
 }
 
-async function shot(page, name) {
-  const png = await page.screenshot({ path: path.join(out, name + '.png') });
-  const c = await census(page, png);
+async function shot(picture, scratch, name) {
+  const png = await picture();
+  fs.writeFileSync(path.join(out, name + '.png'), png);
+  const c = await census(scratch, png);
   console.log(`     ${name}.png: ${c.width}x${c.height}, ${c.distinct} colours, ${c.skin} skin pixels`);
   return c;
 }
@@ -135,8 +179,9 @@ async function shot(page, name) {
 const flags = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  // Sound starts without a tap in the test, and a hidden test browser still draws its frames.
-  '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+  // A hidden test browser still draws its frames. (The sound keeps the browser's own rule: it
+  // waits for a tap or a key.)
+  '--disable-background-timer-throttling',
   '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows',
 ];
 
@@ -169,8 +214,10 @@ async function main() {
       await context.close();
     }
 
+    const scratch = await (await browser.newContext()).newPage();
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     const page = await context.newPage();
+    const { js, picture } = await pageScript(context, page);
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push('page error: ' + e.message));
     page.on('crash', () => logs.push('the page crashed'));
@@ -178,78 +225,122 @@ async function main() {
     await page.goto(url);
 
     // The splash.
-    let s = await waitStatus(page, (s) => s.scene === 'Splash' && s.frames > 30, 60);
+    let s = await waitStatus(page, js, (s) => s.scene === 'Splash' && s.frames > 30, 60);
     if (!check(s && s.scene === 'Splash', `the splash shows (${JSON.stringify(s)})`)) return;
     const firstFrameMs = s.firstFrameMs;
     const loadSeconds = (Date.now() - started) / 1000;
-    const splash = await shot(page, 'splash');
+    const splash = await shot(picture, scratch, 'splash');
     check(splash.distinct > 20, 'the splash is not blank');
     const coinsAtStart = s.coins;
 
-    // The first tap (it also starts the sound), then the help and the main menu as a new player
-    // sees them.
+    // The sound before the first tap: the game has opened it, and the browser holds it.
+    const listening = await js(listenToSound);
+    check(listening, "the game's sound output is open in the page");
+    if (!listening) return;
+    await page.waitForTimeout(1000);
+    let heard = await sound(js);
+    check(!heard.tapped && heard.state === 'suspended' && heard.heard.blocks === 0,
+          `before the first tap the sound waits (${JSON.stringify(heard)})`);
+
+    // The first tap starts the sound, then the help and the main menu as a new player sees them.
     await page.mouse.click(640, 400);
-    s = await waitStatus(page, (s) => s.scene === 'Level_01', 30);
+    for (let i = 0; i < 50 && heard.state !== 'running'; i++) {
+      await page.waitForTimeout(100);
+      heard = await sound(js);
+    }
+    check(heard.state === 'running', `the first tap starts the sound (${heard.state})`);
+    s = await waitStatus(page, js, (s) => s.scene === 'Level_01', 30);
     if (!check(s && s.scene === 'Level_01', `the first level opens (${s && s.scene})`)) return;
     await page.waitForTimeout(1500);
-    await shot(page, 'help');
-    let taps = await tapAway(page, '/Interface/Help/Card/Ok', 30);
+    await shot(picture, scratch, 'help');
+    let taps = await tapAway(page, js, '/Interface/Help/Card/Ok', 30);
     check(taps > 0, `the help shows and its button takes it away (${taps} taps)`);
     await page.waitForTimeout(1000);
-    await shot(page, 'menu');
-    taps = await tapAway(page, '/Interface/MainMenu', 15);
+    await shot(picture, scratch, 'menu');
+    taps = await tapAway(page, js, '/Interface/MainMenu', 15);
     check(taps > 0, `the main menu shows and a tap on it starts the level (${taps} taps)`);
 
     // Play: the horde runs down the corridor.
     await page.waitForTimeout(1000);
-    const before = await status(page);
+    const before = await status(js);
     await page.waitForTimeout(3000);
-    const playing = await status(page);
-    const play = await shot(page, 'play');
+    const playing = await status(js);
+    const play = await shot(picture, scratch, 'play');
     check(play.distinct > 40, `the picture of play is not blank (${play.distinct} colours)`);
     check(play.skin > 30, `the horde's colours are in the picture (${play.skin} pixels)`);
     const frameMs = (3000 / Math.max(1, playing.frames - before.frames));
+    // By now the game has played through Web Audio: at least a second of samples (both
+    // channels) above the listener's threshold, and not a whisper.
+    heard = await sound(js);
+    check(heard.heard.loud >= heard.rate * 2 && heard.heard.peak > 0.05,
+          `the game is heard through Web Audio (${heard.heard.loud} samples of ${heard.heard.blocks} blocks above 1/1000, peak ${heard.heard.peak.toFixed(3)})`);
 
     // The page goes out of sight (another tab, a locked phone): the game waits on its pause
     // panel, and goes on from its resume button when the page is back.
-    const setHidden = (hidden) => page.evaluate((hidden) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    const setHidden = (hidden) => js(`(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
       document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
+    })()`);
     await setHidden(true);
     let paused = false;
     for (let i = 0; i < 50 && !paused; i++) {
       await page.waitForTimeout(100);
-      paused = (await widget(page, '/Interface/Pause')).shown;
+      paused = (await widget(js, '/Interface/Pause')).shown;
     }
     check(paused, 'a hidden page pauses the game on its pause panel');
     await setHidden(false);
-    taps = await tapAway(page, '/Interface/Pause/Card/Resume', 15);
+    taps = await tapAway(page, js, '/Interface/Pause/Card/Resume', 15);
     check(taps > 0, `the pause panel's resume button takes it away (${taps} taps)`);
 
-    s = await waitStatus(page, (s) => s.results, 150);
+    s = await waitStatus(page, js, (s) => s.results, 150);
     if (!check(s && s.results, 'the level is played to its results')) return;
     await page.waitForTimeout(1000);
-    await shot(page, 'results');
+    await shot(picture, scratch, 'results');
     // The results' next button banks the level's coins (and opens the next level).
-    taps = await tapAway(page, '/Interface/ResultsWin/Card/Next', 20);
+    taps = await tapAway(page, js, '/Interface/ResultsWin/Card/Next', 20);
     check(taps > 0, `the results' next button is tapped (${taps} taps)`);
-    s = await waitStatus(page, (s) => s.coins > coinsAtStart, 20);
+    s = await waitStatus(page, js, (s) => s.coins > coinsAtStart, 20);
     check(s.coins > coinsAtStart, `the level banked coins (${coinsAtStart} before, ${s.coins} after)`);
     const banked = s.coins;
     // Every save has reached IndexedDB before the reload.
-    await page.waitForFunction(() => Module.hordePersisted > 0 && Module.hordePersistIdle(), null, { timeout: 20000 });
+    for (let i = 0; i < 200 && !(await js('Module.hordePersisted > 0 && Module.hordePersistIdle()')); i++)
+      await page.waitForTimeout(100);
 
     await page.reload();
-    s = await waitStatus(page, (s) => s.scene === 'Splash' && s.frames > 5, 60);
+    s = await waitStatus(page, js, (s) => s.scene === 'Splash' && s.frames > 5, 60);
     check(s && s.scene === 'Splash', 'after the reload the splash shows again');
     check(s && s.coins === banked && banked > 0, `after the reload the profile has the banked coins (${s && s.coins} of ${banked})`);
+    const landscape = await js("Module.canvas.width + 'x' + Module.canvas.height");
+
+    // A phone held upright (a new player in a browser of their own): the canvas fills the page,
+    // drawn at the screen's pixel ratio, and the level plays in it through its help and menu.
+    {
+      const phone = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 2 });
+      const page = await phone.newPage();
+      const { js, picture } = await pageScript(phone, page);
+      await page.goto(url);
+      s = await waitStatus(page, js, (s) => s.scene === 'Splash' && s.frames > 5, 60);
+      const canvas = await js("(({ width, height }) => ({ css: [width, height], pixels: [Module.canvas.width, Module.canvas.height] }))" +
+                              "(Module.canvas.getBoundingClientRect())");
+      check(canvas.css.join() === '360,740' && canvas.pixels.join() === '720,1480',
+            `in portrait the canvas fills the page at its pixel ratio (${JSON.stringify(canvas)})`);
+      await page.mouse.click(180, 400);
+      s = await waitStatus(page, js, (s) => s.scene === 'Level_01', 30);
+      const help = await tapAway(page, js, '/Interface/Help/Card/Ok', 30);
+      const menu = help && (await tapAway(page, js, '/Interface/MainMenu', 15));
+      check(help > 0 && menu > 0, `in portrait the help's and the main menu's buttons are tapped (${help}, ${menu} taps)`);
+      await page.waitForTimeout(2000);
+      const upright = await shot(picture, scratch, 'portrait');
+      check(upright.distinct > 40 && upright.skin > 30,
+            `in portrait the level is drawn (${upright.distinct} colours, ${upright.skin} skin pixels)`);
+      await phone.close();
+    }
 
     console.log(`figures: index.wasm ${(wasm / 1048576).toFixed(2)} MiB, index.data ${(data / 1048576).toFixed(2)} MiB; ` +
       `first frame ${(firstFrameMs / 1000).toFixed(2)} s after the page's start (splash shown ${loadSeconds.toFixed(1)} s after goto); ` +
       `frame time in play ${frameMs.toFixed(1)} ms (${playing.frames - before.frames} frames in 3 s; the game's mean ${playing.meanFrameMs.toFixed(1)} ms), ` +
-      `${await page.evaluate(() => Module.canvas.width + 'x' + Module.canvas.height)}`);
+      `${landscape}`);
   } catch (e) {
     failures++;
     throw e;

@@ -146,6 +146,7 @@ int RunPlay(const PlayOptions& o) {
         double frameSeconds = 0;
         int frames = 0;
         const bool untilShots = o.frames < 0 && !o.screenshots.empty();
+        bool saveSaid = false;
         // One frame of the run; false when the run is over.
         auto frame = [&]() -> bool {
             if (!events.Pump(scene, window, standIn))
@@ -157,6 +158,14 @@ int RunPlay(const PlayOptions& o) {
                 0.1f, static_cast<float>(std::chrono::duration<double>(now - last).count()));
             last = now;
             session.Step(frames == 0 ? 1 / 60.0f : dt);
+            if (!saveSaid && !session.saveFailure().empty()) {
+                // Said once: every save after it fails the same way.
+                saveSaid = true;
+                Log::Writef("horde play: the player's data was not saved: {}",
+                            session.saveFailure());
+                std::cerr << "horde play: the player's data was not saved: "
+                          << session.saveFailure() << "\n";
+            }
             standIn.Frame(scene);
 
             const ViewSetup view = frameView.Update(scene, dt, window.width(), window.height());

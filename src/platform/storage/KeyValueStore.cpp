@@ -183,10 +183,11 @@ bool KeyValueStore::Open() {
                               : "cannot move it aside, values are kept in memory only");
             if (moved)
                 continue;
+            error_ = fmt::format("cannot {} {}: {}", step, file_, message);
             return false;
         }
-        Log::Writef("KeyValueStore: cannot {} {}: {}; values are kept in memory only", step, file_,
-                    message);
+        error_ = fmt::format("cannot {} {}: {}", step, file_, message);
+        Log::Writef("KeyValueStore: {}; values are kept in memory only", error_);
         return false;
     }
     return false;
@@ -324,10 +325,11 @@ bool KeyValueStore::Save() {
         const std::string message = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_))
             exec("ROLLBACK");
-        Log::Writef("KeyValueStore: cannot save {}: {}; {} changes stay pending", file_, message,
-                    pending_);
+        error_ = fmt::format("cannot save {}: {}", file_, message);
+        Log::Writef("KeyValueStore: {}; {} changes stay pending", error_, pending_);
         return false;
     }
+    error_.clear();
     for (auto& [key, e] : entries_)
         e.dirty = false;
     pending_ = 0;

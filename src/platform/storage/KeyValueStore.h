@@ -54,6 +54,8 @@ class KeyValueStore {
 
     // False when the database could not be opened and values live in memory only.
     bool persistent() const { return db_ != nullptr; }
+    // Why the store is memory only, or why the last Save failed; empty otherwise.
+    const std::string& error() const { return error_; }
     size_t pendingWrites() const { return pending_; }
     const std::string& file() const { return file_; }
 
@@ -72,6 +74,7 @@ class KeyValueStore {
     const Value* Find(std::string_view key) const;
 
     std::string file_;
+    std::string error_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, Entry, std::less<>> entries_;

@@ -384,6 +384,19 @@ TEST_F(WindowTest, TheDefaultWindowIsPortraitAndAsTallAsFits) {
     EXPECT_NEAR(first.width * 16.0 / 9.0, first.height, 2.0) << first.width << "x" << first.height;
 }
 
+// A data folder that cannot be written (here a regular file stands in its place, which stops
+// root too): the window plays on, and says once that nothing is kept.
+TEST_F(WindowTest, ADataFolderThatCannotBeWrittenIsSaidOnce) {
+    fs::remove_all(dir_ / "data");
+    std::ofstream(dir_ / "data") << "not a folder";
+    ASSERT_EQ(Play("", "--frames 30"), 0) << out_ << err_;
+    const std::string said = "horde play: the player's data was not saved: cannot open " +
+                             (dir_ / "data" / "prefs.sqlite3").string() + ": ";
+    const size_t at = err_.find(said);
+    EXPECT_NE(at, std::string::npos) << err_;
+    EXPECT_EQ(err_.find(said, at + 1), std::string::npos) << "said once: " << err_;
+}
+
 // Before any window: a screenshot folder that does not exist is an argument error (2), and
 // with no display the program says what is missing and how to run headless (3).
 TEST_F(WindowTest, FailuresBeforeTheWindow) {

@@ -163,6 +163,8 @@ TEST_F(KeyValueStoreTest, AnUnopenableDatabaseKeepsValuesInMemory) {
     kv.SetInt("a", 5);
     EXPECT_EQ(kv.GetInt("a"), 5);
     EXPECT_FALSE(kv.Save());
+    EXPECT_EQ(kv.error().rfind("cannot open " + dir / "missing/folder/prefs.sqlite3", 0), 0u)
+        << kv.error();
 }
 
 TEST_F(KeyValueStoreTest, AFailedSaveKeepsItsWritesForTheNextOne) {
@@ -175,10 +177,12 @@ TEST_F(KeyValueStoreTest, AFailedSaveKeepsItsWritesForTheNextOne) {
     LogCapture log;
     EXPECT_FALSE(kv.Save());
     EXPECT_TRUE(log.Contains("stay pending"));
+    EXPECT_EQ(kv.error().rfind("cannot save " + file + ": ", 0), 0u) << kv.error();
     EXPECT_EQ(kv.pendingWrites(), 1u);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(kv.Save());
+    EXPECT_EQ(kv.error(), "") << "saved after all";
     EXPECT_EQ(KeyValueStore(file).GetInt("a"), 1);
 }
 
