@@ -243,10 +243,8 @@ void LevelHandler::StepPlay() {
     if (gp && gp->iDeathEnemyCounter >= gp->iTotalEnemy) {
         Score();
     } else if (HordeStalled()) {
-        Log::Writef(
-            "LevelHandler: no member has moved, struck or been struck for {} s: the "
-            "level ends",
-            StallWatch::kStallSeconds);
+        Warn(fmt::format("no member has moved, struck or been struck for {} s: the level ends",
+                         StallWatch::kStallSeconds));
         Score();
     }
 }

@@ -220,12 +220,11 @@ void FindIn(const ContentLibrary& lib, const std::string& file, const CompiledNo
         if (!Is(cc, typeid(QuestHandler)) || cc.where.file != file)
             continue;
         LevelList list{cc.where, {}};
-        const CompileContext field =
-            CompileContext{&lib, cc.where.file, cc.where.pointer, nullptr}.At("m_QuestList");
+        const CompileContext field = CompileContext::At(&lib, cc.where, nullptr).At("m_QuestList");
         const auto values = Values<QuestHandler>(cc);
         for (size_t i = 0; i < values->m_QuestList.size(); ++i)
             list.levels.push_back(
-                {values->m_QuestList[i].s_Level.value, {file, field.At(i).At("s_Level").pointer}});
+                {values->m_QuestList[i].s_Level.value, field.At(i).At("s_Level").Place()});
         out.push_back(std::move(list));
     }
     for (const CompiledNode& child : n.children)
@@ -276,7 +275,7 @@ void CheckLevelLists(const ContentLibrary& lib, ContentErrors& errors) {
     // The menus' play button starts the list's first level: without one, nothing starts.
     for (const LevelList& list : lists)
         if (list.levels.empty())
-            CompileContext{&lib, list.where.file, list.where.pointer, &errors}
+            CompileContext::At(&lib, list.where, &errors)
                 .At("m_QuestList")
                 .Error("an empty level list: the game never starts a level");
     if (lists.empty())
@@ -291,7 +290,7 @@ void CheckLevelLists(const ContentLibrary& lib, ContentErrors& errors) {
             }
     for (const LevelList& list : lists)
         for (const LevelListEntry& e : list.levels) {
-            const CompileContext at{&lib, e.where.file, e.where.pointer, &errors};
+            const CompileContext at = CompileContext::At(&lib, e.where, &errors);
             if (std::find(present.begin(), present.end(), e.scene) == present.end()) {
                 at.Error(fmt::format("no scene \"{}\" in {}", e.scene, lib.DisplayPath("scenes")));
                 continue;

@@ -28,11 +28,11 @@ void Show(const Ref<Label>& label, long long n) {
 // The script on a panel the scene must supply; one log line when it is not there, so a scene
 // without it plays on without the panel.
 template <class T>
-T* Script(const Ref<Object>& panel, const char* what) {
+T* Script(const Component& self, const Ref<Object>& panel, const char* what) {
     Object* o = panel.get();
     T* t = o ? o->GetComponent<T>() : nullptr;
     if (!t)
-        Log::Write(std::string("GameBarManager: no ") + what);
+        self.Warn(std::string("no ") + what);
     return t;
 }
 }  // namespace
@@ -178,11 +178,12 @@ void GameBarManager::SetResultsPanel() {
     const Ref<Object>& panel =
         !failed ? m_HudResultsWin : (b_UseRecovery ? m_HudResultsRestart : m_HudResultsRecovery);
     if (!panel.get()) {
-        Log::Write("GameBarManager: no results panel");
+        Warn("no results panel");
         return;
     }
     ShowPanel(panel, true);
-    if (auto* results = Script<UI_HudResultsPanel>(panel, "UI_HudResultsPanel on the results"))
+    if (auto* results =
+            Script<UI_HudResultsPanel>(*this, panel, "UI_HudResultsPanel on the results"))
         results->ResetResultPanel();
     ReachTip(HELPFUL_07);
 }
@@ -194,7 +195,8 @@ void GameBarManager::SetPopUpNumber(int i_Num) {
          {&m_HudResultsWin, &m_HudResultsRecovery, &m_HudResultsRestart})
         if (const Object* o = results->get(); o && o->activeInHierarchy())
             return;
-    if (auto* numbers = Script<UI_RewardNumber>(m_PopUpNumber, "UI_RewardNumber pop-up numbers"))
+    if (auto* numbers =
+            Script<UI_RewardNumber>(*this, m_PopUpNumber, "UI_RewardNumber pop-up numbers"))
         numbers->SeRewardNum(i_Num);
     ShowPanel(m_PopUpNumber, true);
     if (const Object* o = m_CoinFlight.get(); o && i_Num > 0)
@@ -203,7 +205,7 @@ void GameBarManager::SetPopUpNumber(int i_Num) {
 }
 
 void GameBarManager::SetNewRecords(int i_Num) {
-    if (auto* popup = Script<UI_PopupNumber>(m_NewRecords, "UI_PopupNumber record pop-up"))
+    if (auto* popup = Script<UI_PopupNumber>(*this, m_NewRecords, "UI_PopupNumber record pop-up"))
         popup->SetPopupNumber(i_Num);
     ShowPanel(m_NewRecords, true);
 }
@@ -224,7 +226,7 @@ void GameBarManager::SetVideoBonus(int i_Coins) {
 
 void GameBarManager::SetHelp() {
     if (!m_HudHelp.get())
-        Log::Write("GameBarManager: no help panel");
+        Warn("no help panel");
     ShowPanel(m_HudHelp, true);
     // The help may open a scene that a fade to black led to (the main menu of a new player):
     // reveal it, or its button stays covered.
@@ -233,7 +235,7 @@ void GameBarManager::SetHelp() {
 
 void GameBarManager::SetBoost() {
     ShowPanel(m_Boost, true);
-    if (auto* bar = Script<UI_TimeBar>(m_Boost, "UI_TimeBar boost bar"))
+    if (auto* bar = Script<UI_TimeBar>(*this, m_Boost, "UI_TimeBar boost bar"))
         bar->TimeBarReset();
     ReachTip(HELPFUL_06);
 }
@@ -243,12 +245,12 @@ void GameBarManager::HideNitro() {
 }
 
 void GameBarManager::ScreenFadeOut() {
-    if (auto* fader = Script<UI_ScreenFader>(m_ScreenFader, "UI_ScreenFader fader"))
+    if (auto* fader = Script<UI_ScreenFader>(*this, m_ScreenFader, "UI_ScreenFader fader"))
         fader->SetFadeOut();
 }
 
 void GameBarManager::ScreenFadeIn() {
-    if (auto* fader = Script<UI_ScreenFader>(m_ScreenFader, "UI_ScreenFader fader"))
+    if (auto* fader = Script<UI_ScreenFader>(*this, m_ScreenFader, "UI_ScreenFader fader"))
         fader->SetFadeIn();
 }
 

@@ -126,7 +126,7 @@ class Walker {
     }
 
     void Check(const CompiledComponent& c) {
-        const CompileContext at{scene_.library, c.where.file, c.where.pointer, scene_.errors};
+        const CompileContext at = CompileContext::At(scene_.library, c.where, scene_.errors);
         for (const Required& r : kRequired) {
             if (c.type->name != r.script)
                 continue;
@@ -138,7 +138,7 @@ class Walker {
                 const CompiledNode* target = Resolve(use.target.path);
                 // A path that names nothing is the dangling-reference check's to report.
                 if (target && !Carries(*target, r.carries))
-                    CompileContext{scene_.library, use.where.file, use.where.pointer, scene_.errors}
+                    CompileContext::At(scene_.library, use.where, scene_.errors)
                         .Error(std::string(r.script) + " needs " + std::string(r.carries) + " on " +
                                use.target.path + " (" + std::string(r.field) + ")");
             }
@@ -169,7 +169,7 @@ class Walker {
             button->refUses.begin(), button->refUses.end(),
             [](const CompiledComponent::RefUse& use) { return UsesField(use, "onClick"); });
         if (!takesTheClick && !calls)
-            CompileContext{scene_.library, button->where.file, button->where.pointer, scene_.errors}
+            CompileContext::At(scene_.library, button->where, scene_.errors)
                 .Error(
                     "a button of the results that calls nothing (no onClick entry, no "
                     "script of its object takes the click): the results would never end");

@@ -64,7 +64,7 @@ void LevelSettings::Start() {
         else
             bar->SetMainMenu();
     } else {
-        Log::Write("LevelSettings: no interface to open");
+        Warn("no interface to open");
     }
 }
 

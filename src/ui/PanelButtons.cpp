@@ -108,7 +108,7 @@ void UI_Play::OnClick() {
     if (LevelHandler* level = LevelHandler::instace.get())
         level->en_LevelHandlerState = LEVEL_START;
     else
-        Log::Write("UI_Play: no level handler");
+        Warn("no level handler");
     if (GameBarManager* bar = GameBarManager::instance.get())
         bar->SetGameStartPanel();
     if (GameParameter* gp = GameParameter::instace.get())

@@ -117,7 +117,7 @@ void UI_HudResultsPanel::Update() {
 void UI_PopupNumber::SetPopupNumber(int i_Num) {
     Object* o = m_ResultsNum.get();
     if (!o) {
-        Log::Write("UI_PopupNumber: no number label");
+        Warn("no number label");
         return;
     }
     if (Label* l = o->GetComponent<Label>())
@@ -148,7 +148,7 @@ void UI_RewardNumber::SeRewardNum(int i_Num) {
     const int size = static_cast<int>(m_RewardNum.size());
     if (size == 0 || i_CurentRewardNum < 0 || i_CurentRewardNum >= size) {
         if (size == 0) {
-            Log::Write("UI_RewardNumber: the pool is empty");
+            Warn("the pool is empty");
             return;
         }
         i_CurentRewardNum = 0;

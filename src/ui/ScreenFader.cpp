@@ -45,7 +45,7 @@ void UI_ScreenFader::Update() {
     b_LoadPending = false;
     const GameParameter* gp = GameParameter::instace.get();
     if (!gp || !SceneManager::LoadScene(gp->s_NextLevel))
-        Log::Write("UI_ScreenFader: no scene to load");
+        Warn("no scene to load");
 }
 
 }  // namespace horde

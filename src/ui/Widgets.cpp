@@ -75,7 +75,7 @@ bool UI_Helpful::SetHelpful() {
     Object* parent = m_HelpfulParent.get();
     const bool hasTemplate = tip < static_cast<int>(m_HelpfulPrefab.size()) && m_HelpfulPrefab[tip];
     if (!parent || !hasTemplate) {
-        Log::Write("UI_Helpful: no template or parent for the tip");
+        Warn("no template or parent for the tip");
         return false;
     }
     *flag = 1;
@@ -162,7 +162,7 @@ void UI_AvtoVersion::Start() {
 
 void UI_OpenUrl::OnClick() {
     if (!Application::OpenURL(sUrlAdress))
-        Log::Write("UI_OpenUrl: not opened: " + sUrlAdress);
+        Warn("not opened: " + sUrlAdress);
 }
 
 }  // namespace horde

@@ -111,7 +111,7 @@ TEST(CheckCommand, ABrokenTemplateIsOneErrorAtItsSourceWithItsUsers) {
     // pair.json twice, Yard.json twice (the box and the pair), Shed.json once.
     EXPECT_EQ(err.str(), file +
                              ": /components/0/isTrigger: expected true or false, got a "
-                             "string (5 places use it)\n");
+                             "string (5 places use it) [BoxCollider on box]\n");
     EXPECT_EQ(out.str().rfind("1 error in ", 0), 0u) << out.str();
 }
 
@@ -223,7 +223,7 @@ TEST(CheckCommand, ATypoInTheCrateIsOneLineWithItsCount) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     const int places = std::atoi(text.c_str() + std::min(want.size(), text.size()));
     EXPECT_GT(places, 20) << "the crate's users are counted: " << text;
-    EXPECT_NE(text.find(" places use it)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" places use it) [ObstacleHandler on crate]\n"), std::string::npos) << text;
     EXPECT_EQ(out.str().rfind("1 error in ", 0), 0u) << out.str();
 }
 

@@ -163,7 +163,8 @@ TEST(LevelListCheck, EachListedSceneIsALevelTheHordeCanPlay) {
     ASSERT_NE(last, errors.end());
     EXPECT_EQ(last->ToString(), listFile + ": /children/0/components/0/m_QuestList/" +
                                     std::to_string(missing) + "/s_Level: no scene \"Nowhere\" in " +
-                                    lib.DisplayPath("scenes"));
+                                    lib.DisplayPath("scenes") +
+                                    " [QuestHandler on RunWide/Levels]");
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
                             [&](const ContentError& e) { return e.file == listFile; }),
               1);

@@ -8,13 +8,9 @@
 
 namespace horde {
 
-// Where a value was written. A compiled tree outlives the load that made it (and its error
-// list), and later loads copy it into their own trees: it keeps only the place, and each load
-// reports to its own errors.
-struct ContentPlace {
-    std::string file;
-    std::string pointer;
-};
+// A compiled tree outlives the load that made it (and its error list), and later loads copy it
+// into their own trees: it keeps only the places (ContentPlace), and each load reports to its
+// own errors.
 
 struct CompiledComponent {
     const ComponentType* type = nullptr;

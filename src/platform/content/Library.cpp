@@ -56,7 +56,7 @@ struct FileCompiler {
     bool Failed() const { return root.errors->size() > errorsAtStart; }
     // A context at a place kept in a compiled tree, reporting to this file's errors.
     CompileContext At(const ContentPlace& place) const {
-        return CompileContext{&lib, place.file, place.pointer, root.errors};
+        return CompileContext::At(&lib, place, root.errors);
     }
 
     // Returns the levels of objects compiled into `out` (1 for a lone object, 0 for none);
@@ -81,6 +81,70 @@ bool ReadVec3(const Json& j, const CompileContext& ctx, Vec3& out) {
     return ReadFloats(j, &out.x, 3, 3, ctx);
 }
 
+// A chain of templates compiles as a recursion through Node, Component and Fields: what only
+// names the object in errors stays out of their frames, in these helpers.
+
+// The path of an object named `name` where `ctx` is: under the object it names, else a root.
+[[gnu::noinline]] std::string ObjectPath(const CompileContext& ctx, const std::string& name,
+                                         bool isScene) {
+    return ctx.object ? *ctx.object + "/" + name : (isScene ? "/" : "") + name;
+}
+
+// The name an object goes by before its template is found: its own, else the template's.
+[[gnu::noinline]] std::string FirstName(const Json& j, const std::string& fallback) {
+    for (const char* key : {"name", "prefab"})
+        if (const auto it = j.find(key); it != j.end() && it->is_string())
+            return it->get<std::string>();
+    return fallback;
+}
+
+// `ctx` at `key` of the object at `path` (which outlives it).
+[[gnu::noinline]] CompileContext InObject(const CompileContext& ctx, const char* key,
+                                          const std::string& path) {
+    CompileContext at = ctx.At(key);
+    at.object = &path;
+    at.component = nullptr;
+    return at;
+}
+
+[[gnu::noinline]] void SetPlace(ContentPlace& place, const CompileContext& ctx,
+                                const std::string* object, const std::string* component) {
+    place = {ctx.file, ctx.pointer, object ? *object : "", component ? *component : ""};
+}
+
+[[gnu::noinline]] void AddRefUses(CompiledComponent& out, const FieldInfo& f, const Json& v,
+                                  const CompileContext& at) {
+    for (RefTarget& s : f.refs(v)) {
+        out.refUses.push_back({s, at.Place()});
+        out.refUses.back().where.pointer += s.at;
+    }
+}
+
+// The object's own values (and an unknown key): kept out of Node's frame, see ObjectPath.
+[[gnu::noinline]] void Property(const std::string& key, const Json& v, const CompileContext& at,
+                                CompiledNode& out) {
+    if (key == "tag") {
+        ReadName(v, at, out.tag);
+    } else if (key == "active") {
+        if (!v.is_boolean())
+            at.Error("expected true or false, got " + JsonTypeName(v));
+        else
+            out.active = v.get<bool>();
+    } else if (key == "position") {
+        ReadVec3(v, at, out.position);
+    } else if (key == "rotation") {
+        Vec3 e{};
+        if (ReadVec3(v, at, e))
+            out.rotation = FromEuler(e);
+    } else if (key == "scale") {
+        ReadVec3(v, at, out.scale);
+    } else {
+        at.Error("unknown key \"" + key +
+                 "\" (an object has name, tag, active, position, rotation, scale, components, "
+                 "children, prefab, override)");
+    }
+}
+
 size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode& out,
                           const std::string& defaultName, size_t depth) {
     // Building, checking and destroying a tree all walk it recursively: the limit keeps every
@@ -93,20 +157,24 @@ size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode
         return ctx.Error("expected an object, got " + JsonTypeName(j)), 0;
     const CompileDepthScope scope(lib, base + depth);
     out.name = defaultName;
+    // Every error inside names the object's path. The name is read first (keys come sorted);
+    // until the template is found, a placed one goes by the template's name.
+    std::string path = ObjectPath(ctx, FirstName(j, defaultName), isScene);
     size_t height = 1;
     if (j.contains("prefab")) {
         std::string name;
-        if (!ReadName(j["prefab"], ctx.At("prefab"), name))
+        if (!ReadName(j["prefab"], InObject(ctx, "prefab", path), name))
             return 0;
         auto t = std::static_pointer_cast<const CompiledTree>(
-            LibraryTemplate(lib, name, ctx.At("prefab")));
+            LibraryTemplate(lib, name, InObject(ctx, "prefab", path)));
         if (!t)
             return 0;
         if (depth - 1 + t->height() > ContentLibrary::kMaxObjectDepth)
-            return ctx.At("prefab").Error(fmt::format(
-                       "objects nest deeper than {} levels: the template \"{}\" is {} deep "
-                       "and placed at level {}",
-                       ContentLibrary::kMaxObjectDepth, name, t->height(), depth)),
+            return InObject(ctx, "prefab", path)
+                       .Error(fmt::format(
+                           "objects nest deeper than {} levels: the template \"{}\" is {} deep "
+                           "and placed at level {}",
+                           ContentLibrary::kMaxObjectDepth, name, t->height(), depth)),
                    0;
         if (!CountObjects(t->objects(), ctx.At("prefab")))
             return 0;
@@ -116,31 +184,19 @@ size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode
         if (!CountObjects(1, ctx))
             return 0;
         if (j.contains("override"))
-            ctx.At("override").Error("\"override\" needs a \"prefab\" to override");
+            InObject(ctx, "override", path).Error("\"override\" needs a \"prefab\" to override");
     }
-    out.where = {ctx.file, ctx.pointer};
+    if (j.contains("name"))
+        ReadName(j["name"], InObject(ctx, "name", path), out.name);
+    path = ObjectPath(ctx, out.name, isScene);
+    SetPlace(out.where, ctx, &path, nullptr);
     for (auto& [key, v] : j.items()) {
-        const CompileContext at = ctx.At(key);
-        if (key == "prefab")
+        CompileContext at = ctx.At(key);
+        at.object = &path;
+        at.component = nullptr;
+        if (key == "prefab" || key == "name")
             continue;
-        if (key == "name") {
-            ReadName(v, at, out.name);
-        } else if (key == "tag") {
-            ReadName(v, at, out.tag);
-        } else if (key == "active") {
-            if (!v.is_boolean())
-                at.Error("expected true or false, got " + JsonTypeName(v));
-            else
-                out.active = v.get<bool>();
-        } else if (key == "position") {
-            ReadVec3(v, at, out.position);
-        } else if (key == "rotation") {
-            Vec3 e{};
-            if (ReadVec3(v, at, e))
-                out.rotation = FromEuler(e);
-        } else if (key == "scale") {
-            ReadVec3(v, at, out.scale);
-        } else if (key == "components") {
+        if (key == "components") {
             if (!v.is_array()) {
                 at.Error("expected an array of components, got " + JsonTypeName(v));
                 continue;
@@ -164,10 +220,7 @@ size_t FileCompiler::Node(const Json& j, const CompileContext& ctx, CompiledNode
             if (j.contains("prefab"))
                 Override(v, at, out);
         } else {
-            at.Error("unknown key \"" + key +
-                     "\" (an object has name, tag, active, position, rotation, scale, components, "
-                     "children, prefab, "
-                     "override)");
+            Property(key, v, at, out);
         }
     }
     return height;
@@ -182,7 +235,7 @@ bool FileCompiler::Component(const Json& j, const CompileContext& ctx, CompiledC
     out.type = ComponentRegistry::Get().Find(typeName);
     if (!out.type)
         return ctx.At("type").Error("unknown component type \"" + typeName + "\""), false;
-    out.where = {ctx.file, ctx.pointer};
+    SetPlace(out.where, ctx, ctx.object, &out.type->name);
     Fields(j, ctx, out, true);
     return true;
 }
@@ -194,7 +247,8 @@ void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComp
     for (auto& [key, v] : j.items()) {
         if (skipType && key == "type")
             continue;
-        const CompileContext at = ctx.At(key);
+        CompileContext at = ctx.At(key);
+        at.component = &out.type->name;
         const FieldInfo* f = out.type->FindField(key);
         if (!f) {
             at.Error("unknown field \"" + key + "\" of " + out.type->name);
@@ -206,8 +260,7 @@ void FileCompiler::Fields(const Json& j, const CompileContext& ctx, CompiledComp
         if (f->isReference) {
             out.refs.push_back(std::move(apply));
             if (f->refs)
-                for (RefTarget& s : f->refs(v))
-                    out.refUses.push_back({s, {at.file, at.pointer + s.at}});
+                AddRefUses(out, *f, v, at);
         } else {
             out.values.push_back(std::move(apply));
         }
@@ -237,7 +290,8 @@ void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNo
             "expected an object {\"Type\": {fields}, \"child/path:Type\": {fields}}, got " +
             JsonTypeName(j));
     for (auto& [key, v] : j.items()) {
-        const CompileContext at = ctx.At(key);
+        CompileContext at = ctx.At(key);
+        at.component = nullptr;
         const size_t colon = key.rfind(':');
         const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
         const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
@@ -254,7 +308,10 @@ void FileCompiler::Override(const Json& j, const CompileContext& ctx, CompiledNo
                      (path.empty() ? "" : " on \"" + path + "\""));
             continue;
         }
-        it->where = {at.file, at.pointer};
+        const std::string owner =
+            (ctx.object ? *ctx.object : "") + (path.empty() ? "" : "/" + path);
+        at.object = &owner;
+        it->where = {at.file, at.pointer, owner, typeName};
         Fields(v, at, *it, false);
     }
 }
@@ -444,15 +501,20 @@ std::shared_ptr<const CompiledTree> ContentLibrary::LoadFile(const std::string& 
         return used(it->second.tree);
     }
     const std::string rel = key + ".json";
-    if (!Scene::IsSceneName(name)) {
-        errors.push_back(
-            {DisplayPath(folder), "", "\"" + name + "\" is not a plain name (no path allowed)"});
+    // (The refusals and the checks after the compilation are lambdas of their own: a chain of
+    // templates goes through this frame at every link, and it stays small without them.)
+    const auto refused = [&] {
+        if (!Scene::IsSceneName(name))
+            errors.push_back({DisplayPath(folder), "",
+                              "\"" + name + "\" is not a plain name (no path allowed)"});
+        else if (loading_.count(key))
+            errors.push_back({DisplayPath(rel), "", "the template contains itself"});
+        else
+            return false;
+        return true;
+    };
+    if (refused())
         return nullptr;
-    }
-    if (loading_.count(key)) {
-        errors.push_back({DisplayPath(rel), "", "the template contains itself"});
-        return nullptr;
-    }
     // Too deep to compile here: Load compiles it from the outside. The rest of this attempt is
     // not worth compiling (nothing on its way is kept).
     if (deferred_ || compileDepth_ >= kMaxTemplateDepth) {
@@ -470,12 +532,15 @@ std::shared_ptr<const CompiledTree> ContentLibrary::LoadFile(const std::string& 
         std::vector<CompiledNode> roots;
         size_t height = 0;
         if (isScene) {
-            if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
-                fc.root.Error("a scene is {\"objects\": [...]}");
-            } else {
+            const auto shaped = [&] {
+                if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
+                    return fc.root.Error("a scene is {\"objects\": [...]}"), false;
                 for (auto& [k, v] : j->items())
                     if (k != "objects")
                         fc.root.At(k).Error("unknown key \"" + k + "\" (a scene has objects)");
+                return true;
+            };
+            if (shaped()) {
                 const Json& objs = (*j)["objects"];
                 for (size_t i = 0; i < objs.size(); ++i) {
                     CompiledNode n;
@@ -489,23 +554,26 @@ std::shared_ptr<const CompiledTree> ContentLibrary::LoadFile(const std::string& 
             height = fc.Node(*j, fc.root, n, name, 1);
             roots.push_back(std::move(n));
         }
-        // Every component's own checks run even beside field errors, so a check lists all.
-        // The values that failed to compile keep their defaults in the scratch copies.
-        for (auto& r : roots)
-            fc.Validate(r);
-        if (!fc.Failed())
-            fc.CheckRefs(roots);
-        // Decided from the templates' own depths, cached or not, so the verdict never depends
-        // on what was compiled before.
-        const size_t depth = std::max(height, compiling_.back().depth);
-        if (depth > kMaxTemplateDepth && !deferred_)
-            fc.root.Error(
-                fmt::format("templates nest deeper than {} levels: objects, and "
-                            "templates placed or named in fields, go {} deep",
-                            kMaxTemplateDepth, depth));
-        if (!fc.Failed())
-            tree =
-                std::make_shared<CompiledTree>(name, std::move(roots), height, depth, fc.objects);
+        const auto finish = [&] {
+            // Every component's own checks run even beside field errors, so a check lists
+            // all. The values that failed to compile keep their defaults in the scratch copies.
+            for (auto& r : roots)
+                fc.Validate(r);
+            if (!fc.Failed())
+                fc.CheckRefs(roots);
+            // Decided from the templates' own depths, cached or not, so the verdict never
+            // depends on what was compiled before.
+            const size_t depth = std::max(height, compiling_.back().depth);
+            if (depth > kMaxTemplateDepth && !deferred_)
+                fc.root.Error(
+                    fmt::format("templates nest deeper than {} levels: objects, and "
+                                "templates placed or named in fields, go {} deep",
+                                kMaxTemplateDepth, depth));
+            if (!fc.Failed())
+                tree = std::make_shared<CompiledTree>(name, std::move(roots), height, depth,
+                                                      fc.objects);
+        };
+        finish();
     }
     loading_.erase(key);
     compiling_.pop_back();
@@ -530,22 +598,27 @@ std::shared_ptr<const CompiledTree> ContentLibrary::Load(const std::string& fold
     // here, next (and so on down), so that the files between find it kept when they are
     // asked for: each file is compiled whole once, and a chain of any length, or a loop too
     // long to see in one compilation, costs time in proportion to its length.
-    Deferred at{folder, name, isScene};
-    while (deferred_) {
-        const Deferred d = *std::exchange(deferred_, std::nullopt);
-        trees_[at.folder + "/" + at.name] = Entry{
-            nullptr,
-            {{DisplayPath(at.folder + "/" + at.name + ".json"), "",
-              fmt::format("templates nest deeper than {} levels on the way to {} (objects, and "
-                          "templates placed or named in fields)",
-                          kMaxTemplateDepth, DisplayPath(d.folder + "/" + d.name + ".json"))}}};
-        ContentErrors ignored;
-        LoadFile(d.folder, d.name, d.isScene, ignored);
-        at = d;
-    }
-    const Entry& decided = trees_.at(folder + "/" + name);
-    errors.insert(errors.end(), decided.errors.begin(), decided.errors.end());
-    return decided.tree;
+    // (In a lambda of its own: Load is on the way of every chain of templates, and its frame
+    // stays small without this part's temporaries.)
+    const auto decide = [&] {
+        Deferred at{folder, name, isScene};
+        while (deferred_) {
+            const Deferred d = *std::exchange(deferred_, std::nullopt);
+            trees_[at.folder + "/" + at.name] = Entry{
+                nullptr,
+                {{DisplayPath(at.folder + "/" + at.name + ".json"), "",
+                  fmt::format("templates nest deeper than {} levels on the way to {} (objects, "
+                              "and templates placed or named in fields)",
+                              kMaxTemplateDepth, DisplayPath(d.folder + "/" + d.name + ".json"))}}};
+            ContentErrors ignored;
+            LoadFile(d.folder, d.name, d.isScene, ignored);
+            at = d;
+        }
+        const Entry& decided = trees_.at(folder + "/" + name);
+        errors.insert(errors.end(), decided.errors.begin(), decided.errors.end());
+        return decided.tree;
+    };
+    return decide();
 }
 
 TemplateRef ContentLibrary::Template(const std::string& name, ContentErrors& errors) const {

@@ -11,7 +11,12 @@ namespace horde {
 // ---------------------------------------------------------------- errors and contexts
 
 std::string ContentError::ToString() const {
-    return fmt::format("{}: {}: {}", file, pointer.empty() ? "/" : pointer, message);
+    std::string owner;
+    if (!component.empty())
+        owner = fmt::format(" [{} on {}]", component, object.empty() ? "?" : object);
+    else if (!object.empty())
+        owner = fmt::format(" [object {}]", object);
+    return fmt::format("{}: {}: {}{}", file, pointer.empty() ? "/" : pointer, message, owner);
 }
 
 std::string PointerAppend(const std::string& pointer, const std::string& token) {
@@ -29,7 +34,12 @@ std::string PointerAppend(const std::string& pointer, const std::string& token) 
 
 void CompileContext::Error(std::string message) const {
     if (errors)
-        errors->push_back({file, pointer, std::move(message)});
+        errors->push_back({file, pointer, std::move(message), object ? *object : "",
+                           component ? *component : ""});
+}
+
+ContentPlace CompileContext::Place() const {
+    return {file, pointer, object ? *object : "", component ? *component : ""};
 }
 
 CompileContext CompileContext::At(const std::string& token) const {

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "ContentError.h"
@@ -39,13 +40,35 @@ struct CompiledNode;
 
 // Where a value being compiled sits: for error messages and asset look-ups.
 struct CompileContext {
+    CompileContext() = default;
+    CompileContext(const ContentLibrary* library, std::string file, std::string pointer,
+                   ContentErrors* errors, const std::string* object = nullptr,
+                   const std::string* component = nullptr)
+        : library(library),
+          file(std::move(file)),
+          pointer(std::move(pointer)),
+          errors(errors),
+          object(object),
+          component(component) {}
     const ContentLibrary* library = nullptr;  // null: assets and templates cannot be resolved
     std::string file;
     std::string pointer;
     ContentErrors* errors = nullptr;
+    // What the value belongs to, named in its errors: the path of its object and the type of
+    // its component (null: none). They point at strings that outlive the context (the object's
+    // path while it compiles, a type's registered name, a kept place): a chain of templates
+    // compiles as a recursion, and every context on it stays small.
+    const std::string* object = nullptr;
+    const std::string* component = nullptr;
     void Error(std::string message) const;
     CompileContext At(const std::string& token) const;
     CompileContext At(size_t index) const;
+    ContentPlace Place() const;
+    // A context at a kept place, which must outlive it.
+    static CompileContext At(const ContentLibrary* library, const ContentPlace& place,
+                             ContentErrors* errors) {
+        return {library, place.file, place.pointer, errors, &place.object, &place.component};
+    }
 };
 
 // The check most validators share: reports `field` when `v` is below 0.

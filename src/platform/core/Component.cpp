@@ -1,5 +1,6 @@
 #include "Component.h"
 
+#include "Log.h"
 #include "Object.h"
 #include "Scene.h"
 
@@ -16,6 +17,11 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     if (object_ && object_->live_)
         object_->scene().SyncHooks(*this);
+}
+
+void Component::Warn(std::string_view message) const {
+    Log::Writef("{} on {}: {}", typeName_.empty() ? "a script" : typeName_,
+                object_ ? object_->Path() : "no object", message);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -57,6 +57,9 @@ class Component {
     Scene& scene() const;
     // The registered type name ("Npc_AI"); empty for types added in code and not registered.
     const std::string& typeName() const { return typeName_; }
+    // Writes a line to the log that names the script and its object first, as content errors
+    // do: "GameBarManager on /Interface: no results panel".
+    void Warn(std::string_view message) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

@@ -337,7 +337,7 @@ TEST_F(ClipContent, BrokenOrMissingClipsStopTheScene) {
     EXPECT_EQ(firstError("B"),
               Display("scenes/B.json") +
                   ": /objects/0/components/0/clip: unknown animation clip \"gone\" (no " +
-                  Display("animations/gone.json") + ")");
+                  Display("animations/gone.json") + ") [Animation on /Object]");
     EXPECT_NE(firstError("C").find(Display("animations/torn.json") + ": /: invalid JSON"),
               std::string::npos);
     EXPECT_NE(firstError("D").find("not a plain animation clip name"), std::string::npos);

@@ -97,15 +97,18 @@ TEST_F(ContentTest, TemplatesWithOverridesResolveInsideEachCopy) {
 struct BadCase {
     const char* what;
     const char* scene;
-    const char* pointer;  // expected JSON pointer ("" = the file itself)
-    const char* message;  // part of the message
+    const char* pointer;                         // expected JSON pointer ("" = the file itself)
+    const char* message;                         // part of the message
+    const char* owner = " [Gadget on /Object]";  // what the line names after the pointer
 };
 
-TEST_F(ContentTest, EveryErrorNamesFileAndPointer) {
+TEST_F(ContentTest, EveryErrorNamesFilePointerObjectAndComponent) {
+    content.Write("prefabs/lidded.json", R"({"components": [{"type": "Gadget"}],
+      "children": [{"name": "Lid", "components": [{"type": "Gadget"}]}]})");
     const BadCase cases[] = {
-        {"bad JSON", R"({"objects": [ {"name": "A",, } ]})", "", "invalid JSON at line 1"},
+        {"bad JSON", R"({"objects": [ {"name": "A",, } ]})", "", "invalid JSON at line 1", ""},
         {"unknown component", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
-         "/objects/0/components/0/type", "unknown component type \"Nope\""},
+         "/objects/0/components/0/type", "unknown component type \"Nope\"", " [object /Object]"},
         {"unknown field", R"({"objects": [{"components": [{"type": "Gadget", "cuont": 1}]}]})",
          "/objects/0/components/0/cuont", "unknown field \"cuont\" of Gadget"},
         {"wrong type", R"({"objects": [{"components": [{"type": "Gadget", "speed": "fast"}]}]})",
@@ -128,10 +131,23 @@ TEST_F(ContentTest, EveryErrorNamesFileAndPointer) {
         {"scene name with a path separator",
          R"({"objects": [{"components": [{"type": "Gadget", "next": "../Level_01"}]}]})",
          "/objects/0/components/0/next", "is not a scene name"},
-        {"unknown template", R"({"objects": [{"prefab": "ghost"}]})", "/objects/0/prefab", "ghost"},
+        {"unknown template", R"({"objects": [{"prefab": "ghost"}]})", "/objects/0/prefab", "ghost",
+         " [object /ghost]"},
+        {"unknown template of a child",
+         R"({"objects": [{"name": "Yard", "children": [{"prefab": "ghost", "name": "Shed"}]}]})",
+         "/objects/0/children/0/prefab", "ghost", " [object /Yard/Shed]"},
         {"failed validation", R"({"objects": [{"components": [{"type": "Gadget", "speed": -1}]}]})",
          "/objects/0/components/0/speed", "must not be negative"},
-        {"unknown object key", R"({"objects": [{"nmae": "A"}]})", "/objects/0/nmae", "unknown key"},
+        {"unknown object key", R"({"objects": [{"nmae": "A"}]})", "/objects/0/nmae", "unknown key",
+         " [object /Object]"},
+        // The name is written after the components, and JSON objects come sorted anyway.
+        {"a child's field",
+         R"({"objects": [{"name": "Yard", "children": [{"components": [{"type": "Gadget", "count": "x"}], "name": "Crate"}]}]})",
+         "/objects/0/children/0/components/0/count", "expected an integer",
+         " [Gadget on /Yard/Crate]"},
+        {"an override of a template's child",
+         R"({"objects": [{"name": "Big", "prefab": "lidded", "override": {"Lid:Gadget": {"count": "x"}}}]})",
+         "/objects/0/override/Lid:Gadget/count", "expected an integer", " [Gadget on /Big/Lid]"},
     };
     for (const BadCase& c : cases) {
         content.Write("scenes/Bad.json", c.scene);
@@ -143,7 +159,19 @@ TEST_F(ContentTest, EveryErrorNamesFileAndPointer) {
         EXPECT_EQ(errors.front().pointer, c.pointer) << c.what;
         EXPECT_NE(errors.front().message.find(c.message), std::string::npos)
             << c.what << ": " << errors.front().message;
+        const std::string line = errors.front().ToString();
+        EXPECT_TRUE(*c.owner ? line.ends_with(c.owner) : errors.front().object.empty()) << line;
     }
+    // In a template, the object's path starts at the template's root, named as the file.
+    content.Write(
+        "prefabs/broken.json",
+        R"({"children": [{"name": "Lid", "components": [{"type": "Gadget", "speed": -1}]}]})");
+    ContentLibrary lib(content.dir());
+    ContentErrors errors;
+    EXPECT_EQ(lib.Template("broken", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].object, "broken/Lid");
+    EXPECT_EQ(errors[0].component, "Gadget");
 }
 
 TEST_F(ContentTest, BrokenSceneNeverStartsAndCheckListsEveryError) {

@@ -329,4 +329,20 @@ TEST(SceneLoading, LoadReplacesAllButKeptObjectsAndRunWideStaysSingle) {
     EXPECT_FALSE(SceneManager::LoadScene("x/y"));
 }
 
+// A script's warning says which script on which object, as a content error does: a designer
+// finds the object without knowing the code.
+TEST(ComponentWarnings, NameTheScriptAndItsObject) {
+    Scene scene;
+    Object& crate = scene.CreateObject("Crate", &scene.CreateObject("Yard"));
+    Component& named = crate.AddComponent(std::make_unique<Recorder>(), kHookAll, "Recorder");
+    Component& unnamed = crate.AddComponent<Recorder>();
+    std::vector<std::string> lines;
+    const int sink = Log::AddSink([&](std::string_view line) { lines.emplace_back(line); });
+    named.Warn("no lid");
+    unnamed.Warn("no lid");
+    Log::RemoveSink(sink);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Recorder on /Yard/Crate: no lid",
+                                               "a script on /Yard/Crate: no lid"}));
+}
+
 }  // namespace
