@@ -171,8 +171,10 @@ class SaucerBall : public PiecesAct, public testing::WithParamInterface<const ch
 
 // The saucer tows its wrecking ball down the road's left lane faster than the sliding wall comes
 // at the horde, and the wall reaches across the lane: the ball knocks at least one of its
-// bricks loose before the horde breaks the wall.
+// bricks loose before the horde breaks the wall. The horde is one of 40: five drinkers stop at
+// the barricade across the road and the level ends before the saucer gets there.
 TEST_P(SaucerBall, KnocksABrickOfTheSlidingWallLoose) {
+    ProFile::iQuestState[NPC_ZOMBIE_DRINKER] = 40;
     const LevelHandler* l = Start(GetParam());
     ASSERT_TRUE(l);
     std::vector<Ref<WallBrick>> bricks;
