@@ -199,10 +199,9 @@ TEST_P(SaucerBall, KnocksABrickOfTheSlidingWallLoose) {
     EXPECT_FALSE(brokenFirst) << "the horde broke the wall before the ball reached it";
 }
 
-// Level_23's horde runs faster than the saucer and breaks its wall first (see level_objects.md).
 INSTANTIATE_TEST_SUITE_P(Levels, SaucerBall,
                          testing::Values("Level_01", "Level_06", "Level_10", "Level_16", "Level_18",
-                                         "Level_21", "Level_24"),
+                                         "Level_21", "Level_23", "Level_24"),
                          [](const testing::TestParamInfo<const char*>& p) {
                              return std::string(p.param);
                          });
