@@ -6,14 +6,8 @@
 namespace horde {
 namespace {
 
-std::vector<Tween*> TweensOf(const Object& o) {
-    std::vector<Tween*> tweens;
-    o.GetComponentsInChildren(tweens, true);
-    return tweens;
-}
-
 bool Arrived(const Object& coin) {
-    for (Tween* t : TweensOf(coin))
+    for (Tween* t : TweensIn(coin))
         if (t->enabled() && !t->finished())
             return false;
     return true;

@@ -16,11 +16,16 @@ inline bool RestartTween(Tween* t) {
     return true;
 }
 
-// Every tween on `o` and below it (inactive ones too) played again from its start.
-inline void RestartTweensIn(const Object& o) {
+// Every tween on `o` and below it, inactive ones too.
+inline std::vector<Tween*> TweensIn(const Object& o) {
     std::vector<Tween*> tweens;
     o.GetComponentsInChildren(tweens, true);
-    for (Tween* t : tweens)
+    return tweens;
+}
+
+// Every tween on `o` and below it played again from its start.
+inline void RestartTweensIn(const Object& o) {
+    for (Tween* t : TweensIn(o))
         RestartTween(t);
 }
 
