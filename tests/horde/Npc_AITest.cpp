@@ -331,7 +331,7 @@ TEST_F(MemberTest, ABuriedMemberDigsOutWhenADefenderEntersItsTrigger) {
     Npc_Enemy_Trigger& trigger = t.AddComponent<Npc_Enemy_Trigger>();
     auto dust = std::make_shared<ShotTemplate>();
     Member m = Spawn({0, 0, 0}, [&](Member& s) {
-        s.ai->m_DigOutTrigger = Ref<Npc_Enemy_Trigger>(&trigger);
+        s.ai->m_DigOutTrigger = Ref<TriggerFlag>(&trigger);
         s.ai->m_DigOut_Sfx = dust;  // an empty object named "Shot" stands in for the dust
         s.ai->m_SecondTarget = Ref<Object>(&turret.gameObject());
         s.capsule->SetEnabled(false);
