@@ -40,9 +40,12 @@ std::vector<BakedFile> BakeScenes(const fs::path& content, std::vector<std::stri
                              (loadErrors.empty() ? "does not load" : loadErrors.front()));
             continue;
         }
-        const NavMeshWorld* nav = session.scene().FindSystem<NavMeshWorld>();
-        if (nav && !nav->current().data.empty())
-            files.push_back({scene + ".json", BakeFileText(scene, {nav->current()})});
+        // The ground as loaded: what the scene builds on when it loads, or on the first frame
+        // that needs a navmesh, when its navigation comes to be only then.
+        NavMeshWorld& nav = session.scene().GetSystem<NavMeshWorld>();
+        nav.EnsureNavMesh();
+        if (!nav.current().data.empty())
+            files.push_back({scene + ".json", BakeFileText(scene, {nav.current()})});
         session.End();
     }
     return files;

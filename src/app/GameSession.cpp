@@ -3,7 +3,7 @@
 #include "Paths.h"
 #include "Types.h"
 #include "platform/input/InputSystem.h"
-#include "platform/navigation/NavMeshWorld.h"
+#include "platform/navigation/NavMeshBake.h"
 #include "platform/services/Ads.h"
 #include "platform/storage/AppData.h"
 #include "platform/ui/Ui.h"
@@ -31,9 +31,11 @@ GameSession::GameSession(const SessionSetup& setup) : library_(Prepare(setup)) {
     ContentErrors textErrors;  // a broken language file is horde check's to report
     Localization::Load(library_, textErrors);
     if (setup.bakedNavMeshes) {
-        // A broken file costs only builds; horde check reports it in full, here one line each.
+        // For every scene of the run. A broken file costs only builds; horde check reports it
+        // in full, here one line each.
         ContentErrors bakeErrors;
-        baked_ = std::make_shared<const BakedNavMeshes>(LoadBakedNavMeshes(library_, bakeErrors));
+        UseBakedNavMeshes(
+            std::make_shared<const BakedNavMeshes>(LoadBakedNavMeshes(library_, bakeErrors)));
         for (const ContentError& e : bakeErrors)
             Log::Writef("{}", e.ToString());
     }
@@ -48,7 +50,6 @@ bool GameSession::Load(const std::string& name, std::vector<std::string>& errors
         scene_.emplace();
         scene_->SetSceneSource(library_.SceneSource());
         scene_->GetSystem<InputSystem>();  // pointer and button edges advance every frame
-        scene_->GetSystem<NavMeshWorld>().UseBaked(baked_);
     }
     if (!scene_->LoadNow(name, &errors)) {
         if (errors.empty())

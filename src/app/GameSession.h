@@ -11,7 +11,6 @@
 #include "level/LevelHandler.h"
 #include "platform/content/Library.h"
 #include "platform/core/Scene.h"
-#include "platform/navigation/NavMeshBake.h"
 #include "platform/services/AdsSettings.h"
 
 namespace horde {
@@ -21,7 +20,8 @@ struct SessionSetup {
     std::string dataDir;
     uint32_t seed = 1;
     std::optional<AdsPolicy> ads;  // who answers the videos; unset keeps the service's default
-    // Scenes load the navmeshes baked into the content (`horde bake` itself builds them).
+    // The run's scenes load the navmeshes baked into the content (UseBakedNavMeshes); `horde
+    // bake` itself builds them.
     bool bakedNavMeshes = true;
 };
 
@@ -69,7 +69,6 @@ class GameSession {
     void WatchLevel();
 
     ContentLibrary library_;
-    std::shared_ptr<const BakedNavMeshes> baked_;
     std::string dataFolderError_;
     std::optional<Scene> scene_;
     double seconds_ = 0;

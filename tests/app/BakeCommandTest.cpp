@@ -19,12 +19,15 @@ using namespace horde;
 
 namespace {
 
+// A road with a zombie on it: its navigation is there as the scene loads, and builds then.
 std::string Road(float width) {
     return R"({"objects": [{"name": "Land", "tag": "Land", "scale": [)" + std::to_string(width) +
-           R"(, 1, 40], "components": [{"type": "BoxCollider"}]}]})";
+           R"(, 1, 40], "components": [{"type": "BoxCollider"}]},
+           {"name": "Zombie", "position": [0, 1, 0], "components": [{"type": "NavMeshAgent"}]}]})";
 }
 
-// Two scenes with ground and one without.
+// Two scenes with ground (one without an agent, whose navmesh is built when first needed) and
+// one without.
 void WriteScenes(const horde::testing::TempContent& c) {
     c.Write("scenes/Road.json", Road(14));
     c.Write("scenes/Yard.json", R"({"objects": [{"name": "Land", "tag": "Land",

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/content/Library.h"
+#include "platform/core/ProcessState.h"
 
 namespace horde {
 namespace {
@@ -22,6 +23,12 @@ uint64_t Fnv(uint64_t h, const void* bytes, size_t n) {
 // The same padding-free layouts the navmeshes kept in memory compare bit for bit.
 static_assert(sizeof(WalkableBox) == sizeof(float) * (16 + 3 + 3), "no padding to hash");
 static_assert(sizeof(NavMeshBuildSettings) == sizeof(float) * 6, "no padding to hash");
+
+std::shared_ptr<const BakedNavMeshes>& RunWide() {
+    static std::shared_ptr<const BakedNavMeshes> baked;
+    return baked;
+}
+const bool kReset = ProcessState::RegisterReset([] { RunWide().reset(); });
 
 std::string Hex64(uint64_t v) {
     return fmt::format("{:016x}", v);
@@ -162,6 +169,14 @@ BakedNavMeshes LoadBakedNavMeshes(const ContentLibrary& lib, ContentErrors& erro
                 baked.Add(std::move(m));
     }
     return baked;
+}
+
+void UseBakedNavMeshes(std::shared_ptr<const BakedNavMeshes> baked) {
+    RunWide() = std::move(baked);
+}
+
+std::shared_ptr<const BakedNavMeshes> RunBakedNavMeshes() {
+    return RunWide();
 }
 
 }  // namespace horde

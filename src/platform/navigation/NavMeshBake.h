@@ -9,6 +9,7 @@
 // bytes do not match it is refused when the file is read, as Detour refuses data it cannot
 // load, and the navmesh is then built as if there were no entry.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,5 +58,10 @@ std::vector<BakedNavMesh> ReadBakeFile(const Json& json, const std::string& file
                                        ContentErrors& errors);
 // Every file of the content's navmesh folder (none is no error).
 BakedNavMeshes LoadBakedNavMeshes(const ContentLibrary& lib, ContentErrors& errors);
+
+// The baked navmeshes the navigation of every scene made from now on looks up (null: none),
+// for the whole run, as a run plays one content folder. Cleared by ProcessState::ResetAll.
+void UseBakedNavMeshes(std::shared_ptr<const BakedNavMeshes> baked);
+std::shared_ptr<const BakedNavMeshes> RunBakedNavMeshes();
 
 }  // namespace horde

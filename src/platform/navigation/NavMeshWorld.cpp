@@ -43,7 +43,7 @@ CrowdAgentParams ParamsOf(const NavMeshAgent& a) {
 
 }  // namespace
 
-NavMeshWorld::NavMeshWorld() = default;
+NavMeshWorld::NavMeshWorld() : baked_(RunBakedNavMeshes()) {}
 
 NavMeshWorld::~NavMeshWorld() {
     for (NavMeshAgent* a : agents_) {

@@ -55,7 +55,8 @@ class NavMeshWorld : public SceneSystem {
     int cachedBuildCount() const { return cachedBuilds_; }
     const NavMeshCache& cache() const { return cache_; }
     // Navmeshes baked into the content, looked up (by ground key) when the ground is not among
-    // those kept; null for none. Data that Detour refuses is said in one log line and built.
+    // those kept; null for none, and at first the run's (RunBakedNavMeshes). Data that Detour
+    // refuses is said in one log line and built.
     void UseBaked(std::shared_ptr<const BakedNavMeshes> baked) { baked_ = std::move(baked); }
     // Builds served from the baked navmeshes.
     int bakedBuildCount() const { return bakedBuilds_; }
