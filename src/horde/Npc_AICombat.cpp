@@ -4,6 +4,7 @@
 #include "Npc_EnemyManager.h"
 #include "defenders/GunTurret_AI.h"
 #include "defenders/Npc_EnemyBullet.h"
+#include "game/GameEvents.h"
 #include "level/LevelHandler.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -219,7 +220,7 @@ void Npc_AI::CountDeath() {
     if (GameParameter* gp = GameParameter::instace.get()) {
         gp->iDeathEnemyCounter += 1;
         gp->iLeftEnemy -= 1;
-        gp->iUpdateHut = 1;
+        GameEvents::Of(*this).Post(HudRefresh{});
     }
 }
 

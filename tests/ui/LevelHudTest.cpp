@@ -57,10 +57,11 @@ TEST_F(LevelHudTest, TheHudCountsTheSpawnedHordeAndFloatsEveryPayout) {
     // In play (before it the HUD shows the player's coins, as the main menu does), a payout
     // as the world makes one: paid, then shown.
     LevelHandler::instace.get()->en_LevelHandlerState = LEVEL_PLAY;
-    ShowPopUpNumber(PayCoinsReward(CoinTable::Obstacle, COINS_25));
+    ShowPopUpNumber(*scene, PayCoinsReward(*scene, CoinTable::Obstacle, COINS_25));
     EXPECT_TRUE(Shown(b.m_PopUpNumber));
     EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+25");
-    ShowPopUpNumber(PayCoinsReward(CoinTable::Wall, COINS_5));  // no amount for walls: +0
+    ShowPopUpNumber(*scene,
+                    PayCoinsReward(*scene, CoinTable::Wall, COINS_5));  // no amount for walls: +0
     Frame();
     EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+0")
         << "the pool's size is taken at its first frame: entry 0 again";
