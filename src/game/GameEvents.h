@@ -72,6 +72,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (the browser build's).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 class GameEvents : public SceneSystem {
   public:
