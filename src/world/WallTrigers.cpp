@@ -1,7 +1,7 @@
 #include "WallTrigers.h"
 
 #include "game/GameEvents.h"
-#include "level/LevelHandler.h"
+#include "game/LevelView.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Effects.h"
 #include "platform/services/Haptics.h"
