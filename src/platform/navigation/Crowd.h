@@ -70,9 +70,9 @@ class Crowd {
 
     Vec3 position(int id) const { return pos_[id]; }
     Vec3 velocity(int id) const { return vel_[id]; }
-    bool hasTarget(int id) const { return agents_[id].hasTarget; }
-    Vec3 target(int id) const { return agents_[id].target; }
-    bool arrived(int id) const { return agents_[id].arrived; }
+    bool hasTarget(int id) const { return hasTarget_[id]; }
+    Vec3 target(int id) const { return target_[id]; }
+    bool arrived(int id) const { return arrived_[id]; }
     bool pathComplete(int id) const { return agents_[id].complete; }
     bool stopped(int id) const { return agents_[id].stopped; }
     // Length of the path still to walk; 0 without a target.
@@ -89,12 +89,8 @@ class Crowd {
         std::vector<PolyRef> path;  // corridor; path[0] holds the agent, never empty
         Vec3 goal{0};               // the asked-for target, on the mesh
         PolyRef targetRef = 0;      // ... and its polygon
-        Vec3 target{0};             // what the agent heads for: the goal, or the nearest point
-                                    // of the corridor's last polygon when it does not reach it
-        bool hasTarget = false;
         bool complete = false;   // the corridor reaches the goal's polygon
         bool truncated = false;  // it does not only because it was too long to plan at once
-        bool arrived = false;    // within stopping distance; rests until pushed well out of it
         bool stopped = false;
         bool cornersDirty = true;
         float blockedFor = 0;  // seconds held up by others on its way
@@ -113,9 +109,15 @@ class Crowd {
     void FindCorners(int id);
     void FindNeighbours(int id, float maxRadius);
     Vec3 DesiredVelocity(int id, float dt);
-    bool RestsAgainstArrived(int id, bool blocked) const;
-    Vec3 Separation(int id) const;
-    Vec3 AroundBlockers(int id, Vec3 v) const;
+    // A neighbour as one agent's steering sees it.
+    struct Near {
+        int j;
+        Vec3 toJ;   // from the agent to it, on the ground plane
+        float d2, d;  // squared distance and distance
+    };
+    bool RestsAgainstArrived(int id, bool blocked, const Near* near) const;
+    Vec3 Separation(int id, const Near* near) const;
+    Vec3 AroundBlockers(int id, Vec3 v, const Near* near) const;
     void ResolveCollisions();
     void MoveOnMesh(int id);
 
@@ -128,7 +130,16 @@ class Crowd {
     std::vector<Vec3> pos_, prev_, vel_, dvel_;
     std::vector<float> radius_, height_;
     std::vector<uint8_t> pinned_;  // stopped
+    // What the agent heads for: the goal, or the nearest point of the corridor's last polygon
+    // when it does not reach it; whether it has one; whether it is within stopping distance
+    // (it rests until pushed well out of it).
+    std::vector<Vec3> target_;
+    std::vector<uint8_t> hasTarget_, arrived_;
     std::vector<int> active_;      // ids in use
+    // Scratch of ResolveCollisions: pushes each agent took this update, and, by id and
+    // neighbour, the sum of the pair's pushes when it was last found apart.
+    static constexpr uint32_t kNotApart = ~0u;
+    std::vector<uint32_t> pushes_, apartAt_;
     std::vector<int> free_;
     // The last destination looked up, so a horde sent to one point looks it up once.
     Vec3 lastAsked_{0}, lastOnMesh_{0};
