@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/WorkerPool.h"
+
 namespace horde {
 namespace {
 
@@ -204,8 +206,9 @@ void Crowd::FindCorners(int id) {
     const Vec3 pos = pos_[id];
     float verts[(kMaxCorners + 1) * 3];
     unsigned char flags[kMaxCorners + 1];
-    const int n = mesh_.StraightPath(pos, target_[id], a.path.data(), static_cast<int>(a.path.size()),
-                                     verts, flags, kMaxCorners + 1);
+    const int n =
+        mesh_.StraightPath(pos, target_[id], a.path.data(), static_cast<int>(a.path.size()), verts,
+                           flags, kMaxCorners + 1);
     a.ncorners = 0;
     a.lastCornerIsEnd = false;
     for (int i = 0; i < n && a.ncorners < kMaxCorners; ++i) {
@@ -224,7 +227,7 @@ void Crowd::FindCorners(int id) {
     a.cornersDirty = false;
 }
 
-bool Crowd::RestsAgainstArrived(int id, bool blocked, const Near* near) const {
+bool Crowd::RestsAgainstArrived(int id, bool blocked) const {
     // The crowd at a goal grows from the agent on it: an agent rests when it touches that one,
     // or touches others resting nearer the goal that it cannot get past: two that close the
     // way to the goal between them, or any when it has been held up a while. One that can
@@ -237,16 +240,16 @@ bool Crowd::RestsAgainstArrived(int id, bool blocked, const Near* near) const {
     const float goal2 = Flat2(toGoal);
     bool left = false, right = false;
     for (int n = 0; n < a.nneis; ++n) {
-        const int j = near[n].j;
+        const int j = a.neis[n];
         if (!hasTarget_[j])
             continue;
         const float bToGoal = Flat2(target_[j] - pos_[j]);
         const bool onGoal = bToGoal <= radius_[j] * radius_[j];
         if ((!arrived_[j] && !onGoal) || bToGoal >= goal2)
             continue;
-        const Vec3 toJ = near[n].toJ;
+        const Vec3 toJ = Flat(pos_[j] - p);
         const float touch = (ra + radius_[j]) * kRestContact;
-        if (near[n].d2 > touch * touch || glm::dot(toJ, toGoal) <= 0)
+        if (Flat2(toJ) > touch * touch || glm::dot(toJ, toGoal) <= 0)
             continue;
         const float same = ra + radius_[j];
         if (Flat2(target_[j] - target_[id]) > same * same)
@@ -261,7 +264,7 @@ bool Crowd::RestsAgainstArrived(int id, bool blocked, const Near* near) const {
     return false;
 }
 
-Vec3 Crowd::DesiredVelocity(int id, float dt) {
+Crowd::SteerLeft Crowd::SteerStart(int id, float dt) {
     Agent& a = agents_[id];
     const Vec3 pos = pos_[id];
     const float r = a.params.radius;
@@ -273,31 +276,48 @@ Vec3 Crowd::DesiredVelocity(int id, float dt) {
          Flat2(a.corners[0] - pos) < r * r))
         FindCorners(id);
     if (a.ncorners == 0) {
-        arrived_[id] = true;
-        return Vec3(0);
+        arrivedNext_[id] = true;
+        dvel_[id] = Vec3(0);
+        return SteerLeft::kNothing;
     }
-
     if (a.truncated && a.lastCornerIsEnd) {
         // Nearing the end of a corridor that was too long to plan in one go: plan the rest
         // from here, before braking for an end that is not the goal.
         const float ahead = std::max(4 * r, 0.5f * a.params.maxSpeed);
-        if (std::sqrt(Flat2(a.corners[0] - pos)) + a.tailLength < ahead) {
-            Plan(id);
-            FindCorners(id);
-            if (a.ncorners == 0)
-                return Vec3(0);
-        }
+        if (std::sqrt(Flat2(a.corners[0] - pos)) + a.tailLength < ahead)
+            return SteerLeft::kPlan;
     }
+    return SteerOn(id, dt);
+}
 
+void Crowd::SteerAfterPlan(int id, float dt) {
+    Plan(id);
+    FindCorners(id);
+    if (agents_[id].ncorners == 0) {
+        dvel_[id] = Vec3(0);
+        return;
+    }
+    if (SteerOn(id, dt) == SteerLeft::kRestCheck)
+        RestCheck(id);
+}
+
+Crowd::SteerLeft Crowd::SteerOn(int id, float dt) {
+    Agent& a = agents_[id];
+    const Vec3 pos = pos_[id];
+    const float r = a.params.radius;
     const Vec3 toFirst = Flat(a.corners[0] - pos);
     const float firstDist = std::sqrt(Flat2(toFirst));
     const float remaining = a.lastCornerIsEnd && !a.truncated ? firstDist + a.tailLength : kUnknown;
     const float stop = std::max(a.params.stoppingDistance, kArriveSlack);
     // Arrival rests the agent. Being shoved about at the goal does not wake it, only being
     // pushed out by more than its radius.
-    arrived_[id] = remaining <= stop || (arrived_[id] && remaining <= stop + std::max(r, 0.1f));
-    if (arrived_[id] || firstDist < 1e-5f)
-        return Vec3(0);
+    const bool arrived =
+        remaining <= stop || (arrived_[id] && remaining <= stop + std::max(r, 0.1f));
+    arrivedNext_[id] = arrived;
+    if (arrived || firstDist < 1e-5f) {
+        dvel_[id] = Vec3(0);
+        return SteerLeft::kNothing;
+    }
 
     Vec3 dir = toFirst / firstDist;
     if (settings_.anticipateTurns && a.ncorners > 1) {
@@ -335,17 +355,23 @@ Vec3 Crowd::DesiredVelocity(int id, float dt) {
         near[n] = {j, toJ, d2, std::sqrt(d2)};
     }
     Vec3 v = AroundBlockers(id, wanted + Separation(id, near), near);
-    // An agent that reaches the crowd resting at its goal rests with it. Being held up counts
-    // once it has lasted a moment, so the crowd can still make way around it.
+    // Being held up counts once it has lasted a moment, so the crowd can still make way
+    // around it.
     a.blockedFor = Flat2(v) < kBlocked * kBlocked * Flat2(wanted) ? a.blockedFor + dt : 0;
-    if (RestsAgainstArrived(id, a.blockedFor >= kPatience, near)) {
-        arrived_[id] = true;
-        return Vec3(0);
-    }
     const float s2 = Flat2(v), max = a.params.maxSpeed;
     if (s2 > max * max)
         v *= max / std::sqrt(s2);
-    return v;
+    dvel_[id] = v;
+    // Whether it rests against others at its goal waits for what they decide before it.
+    return a.nneis > 0 ? SteerLeft::kRestCheck : SteerLeft::kNothing;
+}
+
+void Crowd::RestCheck(int id) {
+    // An agent that reaches the crowd resting at its goal rests with it.
+    if (RestsAgainstArrived(id, agents_[id].blockedFor >= kPatience)) {
+        arrivedNext_[id] = true;
+        dvel_[id] = Vec3(0);
+    }
 }
 
 void Crowd::FindNeighbours(int id, float maxRadius) {
@@ -527,21 +553,27 @@ void Crowd::ResolveCollisions() {
     }
 }
 
-void Crowd::MoveOnMesh(int id) {
-    Agent& a = agents_[id];
+bool Crowd::MoveWithinPolygon(int id) {
     const Vec3 from = prev_[id];
-    Vec3 to = pos_[id];
+    const Vec3 to = pos_[id];
     if (Flat2(to - from) < 1e-12f) {
         pos_[id] = from;
-        return;
+        return true;
     }
     // Most moves stay inside the agent's polygon, where the height look-up is all it takes
     // (it fails outside the polygon).
     float h;
-    if (mesh_.PolyHeight(a.path[0], to, &h)) {
+    if (mesh_.PolyHeight(agents_[id].path[0], to, &h)) {
         pos_[id] = Vec3(to.x, h, to.z);
-        return;
+        return true;
     }
+    return false;
+}
+
+void Crowd::MoveAcross(int id) {
+    Agent& a = agents_[id];
+    const Vec3 from = prev_[id];
+    Vec3 to = pos_[id];
     PolyRef visited[kMaxVisited];
     int nvisited = 0;
     Vec3 result = from;
@@ -564,32 +596,70 @@ void Crowd::MoveOnMesh(int id) {
 void Crowd::Update(float dt) {
     if (!(dt > 0) || active_.empty())
         return;
+    const int count = static_cast<int>(active_.size());
+    if (left_.size() < agents_.size()) {
+        left_.resize(agents_.size());
+        arrivedNext_.resize(agents_.size());
+    }
+    // The sweeps below that go wide touch only each agent's own state and read what none of
+    // them writes; what depends on the order of the agents (planning, which shares the
+    // navmesh query, resting against those decided before, the collision rounds, moves that
+    // leave the polygon) runs on this thread in that order. So the crowd moves the same on
+    // any number of threads.
+    WorkerPool& pool = WorkerPool::Shared();
+    const int threads = settings_.threads;
+    const int minItems = std::max(1, settings_.minAgentsToThread);
+    auto wide = [&](auto&& perAgent) {
+        pool.For(count, minItems, threads, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                perAgent(active_[i]);
+        });
+    };
 
     float maxRadius = 0;
     for (int id : active_)
         maxRadius = std::max(maxRadius, agents_[id].params.radius);
     grid_.Build(active_, pos_, radius_, height_, 2 * maxRadius * settings_.separationRange,
                 mesh_.boundsMin(), mesh_.boundsMax());
-    for (int id : active_) {
-        if (agents_[id].stopped)
-            agents_[id].nneis = 0;
-        else
-            FindNeighbours(id, maxRadius);
-    }
 
-    for (int id : active_) {
+    // Neighbours and desired velocities, as far as each agent can go alone.
+    wide([&](int id) {
         Agent& a = agents_[id];
+        arrivedNext_[id] = arrived_[id];
+        left_[id] = static_cast<uint8_t>(SteerLeft::kNothing);
         if (a.stopped) {
-            vel_[id] = dvel_[id] = Vec3(0);
-        } else {
-            dvel_[id] = hasTarget_[id] ? DesiredVelocity(id, dt) : Vec3(0);
+            a.nneis = 0;
+            dvel_[id] = Vec3(0);
+            return;
         }
+        FindNeighbours(id, maxRadius);
+        if (hasTarget_[id])
+            left_[id] = static_cast<uint8_t>(SteerStart(id, dt));
+        else
+            dvel_[id] = Vec3(0);
+    });
+    // The rest in order: each agent sees those before it as decided and those after it as
+    // they were.
+    for (int id : active_) {
+        switch (static_cast<SteerLeft>(left_[id])) {
+            case SteerLeft::kNothing:
+                break;
+            case SteerLeft::kPlan:
+                SteerAfterPlan(id, dt);
+                break;
+            case SteerLeft::kRestCheck:
+                RestCheck(id);
+                break;
+        }
+        arrived_[id] = arrivedNext_[id];
     }
 
-    for (int id : active_) {
+    wide([&](int id) {
         prev_[id] = pos_[id];
-        if (agents_[id].stopped)
-            continue;
+        if (agents_[id].stopped) {
+            vel_[id] = Vec3(0);
+            return;
+        }
         const float maxDelta = agents_[id].params.maxAcceleration * dt;
         Vec3 dv = dvel_[id] - vel_[id];
         const float l2 = glm::length2(dv);
@@ -600,12 +670,14 @@ void Crowd::Update(float dt) {
             v = Vec3(0);
         vel_[id] = v;
         pos_[id] += v * dt;
-    }
+    });
 
     ResolveCollisions();
+
+    wide([&](int id) { left_[id] = !agents_[id].stopped && !MoveWithinPolygon(id); });
     for (int id : active_)
-        if (!agents_[id].stopped)
-            MoveOnMesh(id);
+        if (left_[id])
+            MoveAcross(id);
 }
 
 }  // namespace horde
