@@ -54,7 +54,8 @@ std::vector<NavMeshAgent*> SpawnHorde(Scene& scene, int n) {
 }
 
 // A running horde, all heading for the far end of the corridor.
-// On one thread (threads 1), or on the machine's (threads 0, with the crowd's own threshold).
+// On `threads` threads (1: this one alone, 0: every core), from the crowd's own threshold on;
+// BM_CrowdThreaded/N/T runs on T threads.
 void RunningHorde(benchmark::State& state, int threads) {
     ProcessState::ResetAll();
     Scene scene;
@@ -94,7 +95,7 @@ void RunningHorde(benchmark::State& state, int threads) {
         slowest = std::min(slowest, glm::length(a->velocity()));
     state.counters["agents"] = n;
     state.counters["slowest_m_per_s"] = slowest;
-    state.counters["threads"] = threads == 1 ? 1 : WorkerPool::Shared().threads();
+    state.counters["threads"] = threads > 0 ? threads : WorkerPool::Shared().threads();
 }
 
 void BM_Crowd(benchmark::State& state) {
@@ -106,7 +107,7 @@ void BM_CrowdThreaded(benchmark::State& state) {
     RunningHorde(state, static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_CrowdThreaded)
-    ->ArgsProduct({{1000, 5000}, {2, 4, 8}})
+    ->ArgsProduct({{1000, 5000}, {0, 4}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
