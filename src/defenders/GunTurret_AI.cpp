@@ -3,17 +3,22 @@
 #include <algorithm>
 
 #include "ef_MuzzleFlash.h"
+#include "game/LevelView.h"
 #include "horde/Npc_AI.h"
 #include "horde/Npc_EnemyHitBoxes.h"
 #include "horde/Npc_EnemyManager.h"
 #include "horde/RagdollHandler.h"
 #include "horde/Waypoint.h"
-#include "level/LevelHandler.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "ui/Tips.h"
 
 namespace horde {
+
+namespace {
+// The zombies strike defenders as targets of this kind.
+const bool kTargetKind = RegisterDamageTarget<GunTurret_AI>(TARGET_TYPE_AI);
+}  // namespace
 
 // ---------------------------------------------------------------- set-up
 
@@ -169,13 +174,13 @@ bool GunTurret_AI::SearchTarget() {
     if (!(f_TimeEvent < Time::time))
         return false;
     f_TimeEvent = Time::time + f_DeltaTimeEvent;
-    const LevelHandler* level = LevelHandler::instace.get();
+    const LevelView* level = LevelView::Current();
     if (!level)
         return false;
     i_CurrentTargetId = level->GetPlayerNearby(transform().position(), fFullDetectionDist);
     if (i_CurrentTargetId == -1)
         return false;
-    m_CurrentTarget = level->m_NpcList[static_cast<size_t>(i_CurrentTargetId)];
+    m_CurrentTarget = level->Member(i_CurrentTargetId);
     return true;
 }
 

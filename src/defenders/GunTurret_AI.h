@@ -15,6 +15,7 @@
 // horde looks for them there.
 #include <cstdint>
 
+#include "game/DamageTarget.h"
 #include "horde/HordeEnums.h"
 #include "platform/core/Core.h"
 #include "platform/render/Effects.h"
@@ -51,7 +52,7 @@ inline constexpr EnumMember<enum_GunTurretState> kGunTurretStateMembers[] = {
 };
 static_assert(InValueOrder(kGunTurretStateMembers));
 
-class GunTurret_AI : public Component {
+class GunTurret_AI : public DamageTarget {
   public:
     enum_GunTurretState en_GunTurretState = GUN_TURRET_DEFAULT;
     Ref<Npc_EnemyManager> m_EnemyManager;     // on the object or below when unset
@@ -128,8 +129,10 @@ class GunTurret_AI : public Component {
     void SetFreezeAgentState(bool bCurentFreeze);
     // Holds a patrolling guard where it stands (and idle) until play begins, then lets it go.
     void HoldBeat(bool hold);
-    // One strike of a zombie; a turret deals no damage back, so this returns 0.
-    float GetDemage(float fDemage);
+    // One strike of a zombie; a turret deals no damage back, so this returns 0. The zombies
+    // strike it as the target of kind TARGET_TYPE_AI.
+    float GetDemage(float fDemage) override;
+    bool IsDead() const override { return bDead; }
     void CompliteDeath();
     void UpdateFootSteps();
 

@@ -9,6 +9,7 @@
 // once, so no NaN or infinite velocity ever reaches physics.
 #include <optional>
 
+#include "game/AimedShot.h"
 #include "platform/core/Core.h"
 
 namespace horde {
@@ -16,7 +17,7 @@ namespace horde {
 class Collider;
 class Rigidbody;
 
-class Npc_EnemyBullet : public Component {
+class Npc_EnemyBullet : public AimedShot {
   public:
     bool bExplosive = false;         // push the bodies nearby at impact
     Ref<Transform> t_GunTip;         // launch point; set by the shooter
@@ -35,6 +36,10 @@ class Npc_EnemyBullet : public Component {
     // fight does not gather spent effects.
     static constexpr float kEffectLifetime = 3;
 
+    void Aim(Ref<Transform> tip, Ref<Transform> target) override {
+        t_GunTip = std::move(tip);
+        t_GunTarget = std::move(target);
+    }
     void Start() override;
     void OnTriggerEnter(Collider& col) override;
     void OnCollisionEnter(const Collision& c) override;

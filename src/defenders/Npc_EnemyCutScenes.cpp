@@ -1,6 +1,6 @@
 #include "Npc_EnemyCutScenes.h"
 
-#include "level/LevelHandler.h"
+#include "game/LevelView.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "profile/GameParameter.h"

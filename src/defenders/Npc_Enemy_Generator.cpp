@@ -1,7 +1,7 @@
 #include "Npc_Enemy_Generator.h"
 
+#include "game/LevelView.h"
 #include "horde/Npc_AI.h"
-#include "level/LevelHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "game/DamageTarget.h"
 #include "platform/core/EnumTable.h"
 
 namespace horde {
@@ -60,16 +61,8 @@ inline constexpr EnumMember<enum_CurrentTarget> kCurrentTargetMembers[] = {
 };
 static_assert(InValueOrder(kCurrentTargetMembers));
 
-// What a member is hitting.
-enum enum_TargetType : int32_t {
-    TARGET_TYPE_OBSATCLE = 0,  // an object with an ObstacleHandler
-    TARGET_TYPE_AI = 1,        // a defender with a GunTurret_AI
-};
-inline constexpr EnumMember<enum_TargetType> kTargetTypeMembers[] = {
-    {"TARGET_TYPE_OBSATCLE", TARGET_TYPE_OBSATCLE},
-    {"TARGET_TYPE_AI", TARGET_TYPE_AI},
-};
-static_assert(InValueOrder(kTargetTypeMembers));
+// What a member is hitting, enum_TargetType, is the key of the damage contract: it lives with
+// it, in game/DamageTarget.h.
 
 // The member kinds, in kind-index order. No behaviour branches on the kind: kinds differ only
 // by their templates and designer values.

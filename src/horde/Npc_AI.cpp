@@ -5,7 +5,7 @@
 #include "Npc_EnemyAudioFX.h"
 #include "Npc_EnemyManager.h"
 #include "Waypoint.h"
-#include "defenders/Npc_Enemy_Trigger.h"
+#include "game/TriggerFlag.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "profile/GameParameter.h"
@@ -284,8 +284,8 @@ void Npc_AI::StepPatrol() {
 }
 
 void Npc_AI::StepTomb() {
-    const Npc_Enemy_Trigger* trigger = m_DigOutTrigger.get();
-    if (!trigger || !trigger->b_TriggerOn)
+    const TriggerFlag* trigger = m_DigOutTrigger.get();
+    if (!trigger || !trigger->TriggerOn())
         return;
     if (NavMeshAgent* agent = m_NavMeshAgent.get())
         agent->SetEnabled(true);

@@ -20,7 +20,7 @@ namespace horde {
 class CapsuleCollider;
 class NavMeshAgent;
 class Npc_EnemyManager;
-class Npc_Enemy_Trigger;
+class TriggerFlag;
 class Waypoint_Union;
 
 class Npc_AI : public Component {
@@ -63,8 +63,8 @@ class Npc_AI : public Component {
     TemplateRef m_DeathFx;     // cosmetic: the puff where the member falls
     TemplateRef m_DigOut_Sfx;  // effect cloned where the member lies when it starts digging out
     // When set the member starts buried (NPC_AI_TOMB_TRIGGER, agent off) and digs out once a
-    // defender has entered this trigger.
-    Ref<Npc_Enemy_Trigger> m_DigOutTrigger;
+    // defender has entered this trigger (an Npc_Enemy_Trigger in the shipped levels).
+    Ref<TriggerFlag> m_DigOutTrigger;
 
     // ---- far attack
     bool bUseFarAttack = false;

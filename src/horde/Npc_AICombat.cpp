@@ -2,13 +2,12 @@
 #include "Npc_AI.h"
 #include "Npc_EnemyAudioFX.h"
 #include "Npc_EnemyManager.h"
-#include "defenders/GunTurret_AI.h"
-#include "defenders/Npc_EnemyBullet.h"
-#include "level/LevelHandler.h"
+#include "game/AimedShot.h"
+#include "game/DamageTarget.h"
+#include "game/LevelView.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "profile/GameParameter.h"
-#include "world/ObstacleHandler.h"
 
 namespace horde {
 
@@ -21,16 +20,14 @@ constexpr float kOneShotOnly = 100;
 // ---------------------------------------------------------------- the defender scan
 
 void Npc_AI::GetEnemyNearby() {
-    LevelHandler* level = LevelHandler::instace.get();
+    const LevelView* level = LevelView::Current();
     if (!level)
         return;
     const int i = level->GetEnemyNearby(transform().position(), fFullDetectionDist);
     Object* defender = nullptr;
-    if (i >= 0 && i < static_cast<int>(level->m_EnemyList.size()))
-        if (Object* o = level->m_EnemyList[i].get())
-            if (const GunTurret_AI* turret = o->GetComponent<GunTurret_AI>();
-                turret && !turret->bDead)
-                defender = o;
+    if (i >= 0)
+        if (Ref<Object> o = level->Defender(i); !TargetDown(o, TARGET_TYPE_AI))
+            defender = o.get();
     if (defender) {
         if (en_CurrentTarget == TARGET_MAIN)
             en_CurrentTarget = TARGET_SECOND;
@@ -97,22 +94,10 @@ void Npc_AI::StepAttack() {
                 fx->PlayAtack_FX();
         // The struck thing answers with the damage it deals back: an obstacle its own damage
         // points, a turret nothing.
-        float counter = 0;
-        bool struck = false;
-        if (Object* target = m_Obstacle.get()) {
-            if (en_TargetType == TARGET_TYPE_AI) {
-                if (auto* turret = target->GetComponent<GunTurret_AI>()) {
-                    counter = turret->GetDemage(fDemagePoints);
-                    struck = true;
-                }
-            } else if (auto* obstacle = target->GetComponent<ObstacleHandler>()) {
-                counter = obstacle->GetDemage(fDemagePoints);
-                struck = true;
-            }
-        }
-        if (struck) {
+        if (const std::optional<float> counter =
+                StrikeTarget(m_Obstacle, en_TargetType, fDemagePoints)) {
             fLastBlowTime = Time::time;
-            GetDamage(counter, false);
+            GetDamage(*counter, false);
         }
     }
     if (FreeForAttack() && !bDead) {
@@ -125,15 +110,7 @@ void Npc_AI::StepAttack() {
 
 bool Npc_AI::TargetDestroyed() const {
     // A target that no longer exists is as good as destroyed.
-    const Object* target = m_Obstacle.get();
-    if (!target)
-        return true;
-    if (en_TargetType == TARGET_TYPE_AI) {
-        const auto* turret = target->GetComponent<GunTurret_AI>();
-        return !turret || turret->bDead;
-    }
-    const auto* obstacle = target->GetComponent<ObstacleHandler>();
-    return !obstacle || obstacle->bDead;
+    return TargetDown(m_Obstacle, en_TargetType);
 }
 
 void Npc_AI::StepAfterAttack() {
@@ -169,10 +146,9 @@ void Npc_AI::StepFarAttack() {
         if (m_Shot && m_SecondTarget)
             if (Transform* muzzle = t_Shot.get())
                 if (Object* shot = scene().Instantiate(*m_Shot, muzzle->position(), Identity()))
-                    if (Npc_EnemyBullet* bullet = shot->GetComponent<Npc_EnemyBullet>()) {
-                        bullet->t_GunTip = Ref<Transform>(muzzle);
-                        bullet->t_GunTarget = Ref<Transform>(&m_SecondTarget.get()->transform());
-                    }
+                    if (AimedShot* bullet = shot->GetComponent<AimedShot>())
+                        bullet->Aim(Ref<Transform>(muzzle),
+                                    Ref<Transform>(&m_SecondTarget.get()->transform()));
         // One far attack, one shot: the next is pushed past any far attack's length.
         fNextShootTime += kOneShotOnly;
     }

@@ -1,5 +1,5 @@
 #include "Horde.h"
-#include "defenders/Npc_Enemy_Trigger.h"
+#include "game/TriggerFlag.h"
 #include "platform/content/Binding.h"
 #include "platform/content/RecordCodec.h"
 #include "platform/content/Registry.h"

@@ -18,12 +18,17 @@ namespace horde {
 
 namespace {
 const bool kReset = ProcessState::RegisterReset([] { LevelHandler::instace.reset(); });
+// The pieces of a level find it through LevelView: the newest handler is the level.
+const bool kCurrent =
+    (LevelView::SetCurrentLookup([]() -> const LevelView* { return LevelHandler::instace.get(); }),
+     true);
 }  // namespace
 
 // ---------------------------------------------------------------- set-up
 
 void LevelHandler::Awake() {
     (void)kReset;
+    (void)kCurrent;
     instace = Ref<LevelHandler>(this);
 }
 
@@ -327,9 +332,8 @@ void LevelHandler::TrackVolumes() {
     }
 }
 
-bool LevelPlayBegun() {
-    const LevelHandler* level = LevelHandler::instace.get();
-    return !level || level->en_LevelHandlerState != LEVEL_IDLE;
+bool LevelHandler::PlayBegun() const {
+    return en_LevelHandlerState != LEVEL_IDLE;
 }
 
 }  // namespace horde

@@ -12,6 +12,7 @@
 
 #include "ProximityGrid.h"
 #include "StallWatch.h"
+#include "game/LevelView.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Core.h"
 
@@ -40,7 +41,7 @@ inline constexpr EnumMember<enumLevelHandlerState> kLevelHandlerStateMembers[] =
 };
 static_assert(InValueOrder(kLevelHandlerStateMembers));
 
-class LevelHandler : public Component {
+class LevelHandler : public LevelView {
   public:
     static inline Ref<LevelHandler> instace;
 
@@ -101,10 +102,15 @@ class LevelHandler : public Component {
     // The first defender in list order (not the nearest) whose distance from v_CurrentPos is
     // below f_Distance and that is a living GunTurret_AI; -1 when there is none, and always -1
     // while the level is idle.
-    int GetEnemyNearby(Vec3 v_CurrentPos, float f_Distance) const;
+    int GetEnemyNearby(Vec3 v_CurrentPos, float f_Distance) const override;
     // The first living member in list order (not the nearest) nearer than f_Distance to
     // v_CurrentPos; -1 when there is none, and always -1 while the level is idle.
-    int GetPlayerNearby(Vec3 v_CurrentPos, float f_Distance) const;
+    int GetPlayerNearby(Vec3 v_CurrentPos, float f_Distance) const override;
+
+    // What the pieces of the level ask through LevelView.
+    bool PlayBegun() const override;  // the play button was pressed: the state left LEVEL_IDLE
+    Ref<Object> Defender(int i) const override;  // entry i of m_EnemyList
+    Ref<Object> Member(int i) const override;    // entry i of m_NpcList
 
     void SetNewCar(int) {}  // a market unit was chosen: nothing changes in the level
     void SetTap() {}        // the acceleration control: nothing changes in the level
@@ -149,11 +155,5 @@ class LevelHandler : public Component {
     uint64_t listsVersion_ = 1;  // raised whenever the handler rebuilds a list
     StallWatch stall_;
 };
-
-// Whether the level's play has begun: the play button was pressed in the level that is loaded.
-// A scene without a level handler (a scene of its own, a test's) counts as playing. The pieces
-// of a level that move, spawn or play by themselves wait for it, so a level left on its menu
-// stays as it loaded.
-bool LevelPlayBegun();
 
 }  // namespace horde

@@ -99,6 +99,21 @@ void LevelHandler::RefreshDefenders() const {
     defenders_.Taken(m_EnemyList, listsVersion_);
 }
 
+namespace {
+Ref<Object> Entry(const std::vector<Ref<Object>>& list, int i) {
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)]
+                                                          : Ref<Object>();
+}
+}  // namespace
+
+Ref<Object> LevelHandler::Defender(int i) const {
+    return Entry(m_EnemyList, i);
+}
+
+Ref<Object> LevelHandler::Member(int i) const {
+    return Entry(m_NpcList, i);
+}
+
 int LevelHandler::GetEnemyNearby(Vec3 v_CurrentPos, float f_Distance) const {
     if (en_LevelHandlerState == LEVEL_IDLE)
         return -1;

@@ -11,6 +11,9 @@
 namespace horde {
 
 namespace {
+// The zombies strike obstacles as targets of this kind.
+const bool kTargetKind = RegisterDamageTarget<ObstacleHandler>(TARGET_TYPE_OBSATCLE);
+
 // More than any obstacle's life points: a self-destructing obstacle breaks at the first touch.
 constexpr float kSelfDestructionDamage = 10000000;
 }  // namespace

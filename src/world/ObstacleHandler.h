@@ -10,6 +10,7 @@
 
 #include "CoinsReward.h"
 #include "CrashSound.h"
+#include "game/DamageTarget.h"
 #include "platform/core/Core.h"
 #include "platform/render/Effects.h"
 
@@ -18,7 +19,7 @@ namespace horde {
 class Collider;
 class Rigidbody;
 
-class ObstacleHandler : public Component {
+class ObstacleHandler : public DamageTarget {
   public:
     // ---- designer values
     bool b_SelfDestruction = false;  // breaks at the first zombie contact
@@ -50,8 +51,10 @@ class ObstacleHandler : public Component {
     // self-destructing).
     void OnTriggerEnter(Collider& col) override;
     // One strike of `f_GetDemage`; returns the damage the striker takes back, the same on
-    // every strike, the breaking one and later ones included.
-    float GetDemage(float f_GetDemage);
+    // every strike, the breaking one and later ones included. The zombies strike it as the
+    // target of kind TARGET_TYPE_OBSATCLE.
+    float GetDemage(float f_GetDemage) override;
+    bool IsDead() const override { return bDead; }
     // Pays the obstacle's reward from the obstacle table.
     void CoinsReward();
 

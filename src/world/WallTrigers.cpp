@@ -1,6 +1,6 @@
 #include "WallTrigers.h"
 
-#include "level/LevelHandler.h"
+#include "game/LevelView.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Effects.h"
 #include "platform/services/Haptics.h"

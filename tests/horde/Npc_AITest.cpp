@@ -158,6 +158,35 @@ TEST_F(MemberTest, StrikesOnADefenderCostNothing) {
     EXPECT_FLOAT_EQ(m.ai->fLifePoints, 100);
 }
 
+// Set on something that is no target of the kind it was told (a crate as a defender, a turret
+// as an obstacle), a member strikes nothing, takes nothing and runs on at the main target.
+TEST_F(MemberTest, AnAttackOnWhatIsNoTargetOfItsKindHitsNothingAndRunsOn) {
+    ObstacleHandler& crate = MakeObstacle({-3, 0, 2}, 100, 10);
+    GunTurret_AI& turret = MakeDefender({3, 0, 2});
+    turret.fDemagePoints = 0;
+    struct Case {
+        const char* what;
+        Object& target;
+        enum_TargetType kind;
+    };
+    for (const Case c :
+         {Case{"a crate as a defender", crate.gameObject(), TARGET_TYPE_AI},
+          Case{"a turret as an obstacle", turret.gameObject(), TARGET_TYPE_OBSATCLE}}) {
+        SCOPED_TRACE(c.what);
+        Member m = Spawn({0, 0, 0});
+        Frame();
+        m.ai->SetObstacleAttack(c.target, c.kind);
+        ASSERT_EQ(m.ai->en_NpcAiState, NPC_AI_ATTACK);
+        ASSERT_TRUE(RunUntil([&] { return m.ai->en_NpcAiState == NPC_AI_HUNT_RUN; }, 2));
+        EXPECT_EQ(m.ai->en_CurrentTarget, TARGET_MAIN);
+        EXPECT_FLOAT_EQ(m.ai->fLifePoints, 100);
+        scene.Destroy(*m.root);
+        Frame();
+    }
+    EXPECT_FLOAT_EQ(crate.fLifePoints, 100);
+    EXPECT_FLOAT_EQ(turret.fLifePoints, 100);
+}
+
 TEST_F(MemberTest, MissingTargetsSkipTheStepsThatNeedThem) {
     scene.Destroy(*goal);  // no "MainTarget" and no "Player" in this level
     Frame();
@@ -331,7 +360,7 @@ TEST_F(MemberTest, ABuriedMemberDigsOutWhenADefenderEntersItsTrigger) {
     Npc_Enemy_Trigger& trigger = t.AddComponent<Npc_Enemy_Trigger>();
     auto dust = std::make_shared<ShotTemplate>();
     Member m = Spawn({0, 0, 0}, [&](Member& s) {
-        s.ai->m_DigOutTrigger = Ref<Npc_Enemy_Trigger>(&trigger);
+        s.ai->m_DigOutTrigger = Ref<TriggerFlag>(&trigger);
         s.ai->m_DigOut_Sfx = dust;  // an empty object named "Shot" stands in for the dust
         s.ai->m_SecondTarget = Ref<Object>(&turret.gameObject());
         s.capsule->SetEnabled(false);
