@@ -12,7 +12,7 @@
 #include "GameSession.h"
 #include "Paths.h"
 #include "ScratchFolder.h"
-#include "platform/navigation/NavMeshBake.h"
+#include "platform/navigation/NavMeshBakeFile.h"
 #include "platform/navigation/NavMeshWorld.h"
 #include "platform/storage/Files.h"
 

@@ -8,7 +8,7 @@
 #include "level/LevelListCheck.h"
 #include "platform/content/Library.h"
 #include "platform/content/TemplateUses.h"
-#include "platform/navigation/NavMeshBake.h"
+#include "platform/navigation/NavMeshBakeFile.h"
 #include "platform/ui/Localization.h"
 
 namespace horde {

@@ -3,7 +3,7 @@
 #include "Paths.h"
 #include "Types.h"
 #include "platform/input/InputSystem.h"
-#include "platform/navigation/NavMeshBake.h"
+#include "platform/navigation/NavMeshBakeFile.h"
 #include "platform/services/Ads.h"
 #include "platform/storage/AppData.h"
 #include "platform/ui/Ui.h"

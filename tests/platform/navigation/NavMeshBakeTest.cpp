@@ -10,7 +10,7 @@
 
 #include "NavTestScene.h"
 #include "platform/navigation/NavMesh.h"
-#include "platform/navigation/NavMeshBake.h"
+#include "platform/navigation/NavMeshBakeFile.h"
 
 namespace horde::test {
 namespace {
