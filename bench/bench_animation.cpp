@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/core/Core.h"
+#include "platform/core/WorkerPool.h"
 
 using namespace horde;
 
@@ -41,7 +42,8 @@ AnimationClipRef AttackClip() {
     return c;
 }
 
-void BM_Animation(benchmark::State& state) {
+// On one thread (threads 1), or on the machine's (threads 0, with the system's threshold).
+void SampleHorde(benchmark::State& state, int threads) {
     ProcessState::ResetAll();
     Scene scene;
     const AnimationClipRef run = RunClip(), attack = AttackClip();
@@ -60,8 +62,9 @@ void BM_Animation(benchmark::State& state) {
         a.State("run")->time = 0.01f * float(i % 60);  // out of step, as a real horde
         horde.push_back(&a);
     }
-    scene.Frame(1 / 60.0f);  // binds every clip that plays
     auto& system = scene.GetSystem<AnimationSystem>();
+    system.threads = threads;
+    scene.Frame(1 / 60.0f);  // binds every clip that plays
     int frame = 0;
     for (auto _ : state) {
         // What the state machines do: a sixtieth of the horde changes clip each frame.
@@ -76,7 +79,17 @@ void BM_Animation(benchmark::State& state) {
         ++frame;
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["threads"] = threads == 1 ? 1 : WorkerPool::Shared().threads();
+}
+
+void BM_Animation(benchmark::State& state) {
+    SampleHorde(state, 1);
 }
 BENCHMARK(BM_Animation)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimationThreaded(benchmark::State& state) {
+    SampleHorde(state, 0);
+}
+BENCHMARK(BM_AnimationThreaded)->Arg(1000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Core.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/Navigation.h"
 
@@ -53,11 +54,16 @@ std::vector<NavMeshAgent*> SpawnHorde(Scene& scene, int n) {
 }
 
 // A running horde, all heading for the far end of the corridor.
-void BM_Crowd(benchmark::State& state) {
+// On `threads` threads (1: this one alone, 0: every core), from the crowd's own threshold on;
+// BM_CrowdThreaded/N/T runs on T threads.
+void RunningHorde(benchmark::State& state, int threads) {
     ProcessState::ResetAll();
     Scene scene;
     Corridor(scene, kLength);
     NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
+    CrowdSettings settings = nav.crowdSettings();
+    settings.threads = threads;
+    nav.SetCrowdSettings(settings);
     const int n = static_cast<int>(state.range(0));
     const std::vector<NavMeshAgent*> horde = SpawnHorde(scene, n);
     const Vec3 goal{0, 0, kLength - 5};
@@ -89,8 +95,21 @@ void BM_Crowd(benchmark::State& state) {
         slowest = std::min(slowest, glm::length(a->velocity()));
     state.counters["agents"] = n;
     state.counters["slowest_m_per_s"] = slowest;
+    state.counters["threads"] = threads > 0 ? threads : WorkerPool::Shared().threads();
+}
+
+void BM_Crowd(benchmark::State& state) {
+    RunningHorde(state, 1);
 }
 BENCHMARK(BM_Crowd)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdThreaded(benchmark::State& state) {
+    RunningHorde(state, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_CrowdThreaded)
+    ->ArgsProduct({{1000, 5000}, {0, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same horde with its two front rows stopped (beating down an obstacle) for five seconds
 // of play: the rest runs into them, flows around them and piles up behind.

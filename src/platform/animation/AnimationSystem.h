@@ -21,8 +21,21 @@ class AnimationSystem : public SceneSystem {
     void Remove(Animation& a);
     size_t count() const { return animations_.size(); }
 
+    // Characters are sampled on several threads (0: every core of the machine, 1: this one
+    // alone) from this many on, each on one thread: a character's clips write only its own
+    // transforms. While an animated object lies under another (or carries two), whose clips
+    // might drive the same transform, every character is sampled on this thread, in order.
+    int threads = 0;
+    int minToThread = 1000;
+
   private:
+    void SampleInOrder(float dt);
+    void SampleWide(float dt);
+    static bool Entangled(const Animation& a);
+
     std::vector<Ref<Animation>> animations_;
+    bool nested_ = false;          // one was added under (or over) another; kept till empty
+    std::vector<uint8_t> passed_;  // scratch of SampleWide, by place: 1 events, 2 gone
     std::vector<Ref<Animation>> withEvents_;  // advanced past a clip event this frame
 };
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/WorkerPool.h"
+
 namespace horde {
 namespace {
 
@@ -53,6 +55,9 @@ int Crowd::Add(Vec3 p, const CrowdAgentParams& params) {
         radius_.push_back(0);
         height_.push_back(0);
         pinned_.push_back(0);
+        target_.emplace_back(0);
+        hasTarget_.push_back(0);
+        arrived_.push_back(0);
     }
     Agent& a = agents_[id];
     a = Agent{};
@@ -61,7 +66,8 @@ int Crowd::Add(Vec3 p, const CrowdAgentParams& params) {
     a.activeIndex = static_cast<int>(active_.size());
     active_.push_back(id);
     pos_[id] = prev_[id] = onMesh;
-    vel_[id] = dvel_[id] = Vec3(0);
+    vel_[id] = dvel_[id] = target_[id] = Vec3(0);
+    hasTarget_[id] = arrived_[id] = 0;
     SetParams(id, params);
     pinned_[id] = 0;
     return id;
@@ -111,15 +117,15 @@ bool Crowd::SetTarget(int id, Vec3 target) {
     if (!ref)
         return false;
     Agent& a = agents_[id];
-    a.arrived = false;
+    arrived_[id] = false;
     a.cornersDirty = true;
     // A target that moved within the polygon the corridor already ends in keeps the corridor:
     // that is every refresh of a chase after a slowly moving target.
-    if (a.hasTarget && a.targetRef == ref && a.complete && a.path.back() == ref) {
-        a.target = a.goal = onMesh;
+    if (hasTarget_[id] && a.targetRef == ref && a.complete && a.path.back() == ref) {
+        target_[id] = a.goal = onMesh;
         return true;
     }
-    a.hasTarget = true;
+    hasTarget_[id] = true;
     a.targetRef = ref;
     a.goal = onMesh;
     Plan(id);
@@ -132,21 +138,21 @@ void Crowd::Plan(int id) {
     a.path = planned.polys;
     a.complete = planned.complete;
     a.truncated = !planned.complete && static_cast<int>(planned.polys.size()) >= planner_.maxPath();
-    a.target = a.goal;
+    target_[id] = a.goal;
     a.cornersDirty = true;
     if (!a.complete) {
         // Out of reach (or of one corridor's length): head for the point of the corridor's
         // last polygon nearest the goal.
         Vec3 nearest = a.goal;
         mesh_.query().closestPointOnPoly(a.path.back(), &a.goal.x, &nearest.x, nullptr);
-        a.target = nearest;
+        target_[id] = nearest;
     }
 }
 
 void Crowd::ResetTarget(int id) {
     Agent& a = agents_[id];
-    a.hasTarget = false;
-    a.arrived = false;
+    hasTarget_[id] = false;
+    arrived_[id] = false;
     a.complete = false;
     a.truncated = false;
     a.targetRef = 0;
@@ -169,15 +175,15 @@ bool Crowd::Teleport(int id, Vec3 p) {
 
 float Crowd::RemainingDistance(int id) const {
     const Agent& a = agents_[id];
-    if (!a.hasTarget)
+    if (!hasTarget_[id])
         return 0;
     constexpr int kMaxVerts = 64;
     float verts[kMaxVerts * 3];
     unsigned char flags[kMaxVerts];
-    const int n = mesh_.StraightPath(pos_[id], a.target, a.path.data(),
+    const int n = mesh_.StraightPath(pos_[id], target_[id], a.path.data(),
                                      static_cast<int>(a.path.size()), verts, flags, kMaxVerts);
     if (n == 0)
-        return glm::distance(pos_[id], a.target);
+        return glm::distance(pos_[id], target_[id]);
     float length = 0;
     Vec3 from = pos_[id];
     for (int i = 0; i < n; ++i) {
@@ -186,10 +192,10 @@ float Crowd::RemainingDistance(int id) const {
         from = v;
     }
     if (!(flags[n - 1] & DT_STRAIGHTPATH_END))
-        length += glm::distance(from, a.target);
+        length += glm::distance(from, target_[id]);
     // Beyond a corridor too long to plan at once, the rest counts as the straight way on.
     if (a.truncated)
-        length += glm::distance(a.target, a.goal);
+        length += glm::distance(target_[id], a.goal);
     return length;
 }
 
@@ -200,8 +206,9 @@ void Crowd::FindCorners(int id) {
     const Vec3 pos = pos_[id];
     float verts[(kMaxCorners + 1) * 3];
     unsigned char flags[kMaxCorners + 1];
-    const int n = mesh_.StraightPath(pos, a.target, a.path.data(), static_cast<int>(a.path.size()),
-                                     verts, flags, kMaxCorners + 1);
+    const int n =
+        mesh_.StraightPath(pos, target_[id], a.path.data(), static_cast<int>(a.path.size()), verts,
+                           flags, kMaxCorners + 1);
     a.ncorners = 0;
     a.lastCornerIsEnd = false;
     for (int i = 0; i < n && a.ncorners < kMaxCorners; ++i) {
@@ -227,25 +234,25 @@ bool Crowd::RestsAgainstArrived(int id, bool blocked) const {
     // still walk around a single agent's back does, so the crowd fills in around the goal
     // instead of queueing along the way in.
     const Agent& a = agents_[id];
+    const float ra = a.params.radius;
     const Vec3 p = pos_[id];
-    const Vec3 toGoal = Flat(a.target - p);
+    const Vec3 toGoal = Flat(target_[id] - p);
     const float goal2 = Flat2(toGoal);
     bool left = false, right = false;
     for (int n = 0; n < a.nneis; ++n) {
         const int j = a.neis[n];
-        const Agent& b = agents_[j];
-        if (!b.hasTarget)
+        if (!hasTarget_[j])
             continue;
-        const float bToGoal = Flat2(b.target - pos_[j]);
-        const bool onGoal = bToGoal <= b.params.radius * b.params.radius;
-        if ((!b.arrived && !onGoal) || bToGoal >= goal2)
+        const float bToGoal = Flat2(target_[j] - pos_[j]);
+        const bool onGoal = bToGoal <= radius_[j] * radius_[j];
+        if ((!arrived_[j] && !onGoal) || bToGoal >= goal2)
             continue;
         const Vec3 toJ = Flat(pos_[j] - p);
-        const float touch = (a.params.radius + b.params.radius) * kRestContact;
+        const float touch = (ra + radius_[j]) * kRestContact;
         if (Flat2(toJ) > touch * touch || glm::dot(toJ, toGoal) <= 0)
             continue;
-        const float same = a.params.radius + b.params.radius;
-        if (Flat2(b.target - a.target) > same * same)
+        const float same = ra + radius_[j];
+        if (Flat2(target_[j] - target_[id]) > same * same)
             continue;
         if (onGoal || blocked)
             return true;
@@ -257,7 +264,7 @@ bool Crowd::RestsAgainstArrived(int id, bool blocked) const {
     return false;
 }
 
-Vec3 Crowd::DesiredVelocity(int id, float dt) {
+Crowd::SteerLeft Crowd::SteerStart(int id, float dt) {
     Agent& a = agents_[id];
     const Vec3 pos = pos_[id];
     const float r = a.params.radius;
@@ -269,31 +276,48 @@ Vec3 Crowd::DesiredVelocity(int id, float dt) {
          Flat2(a.corners[0] - pos) < r * r))
         FindCorners(id);
     if (a.ncorners == 0) {
-        a.arrived = true;
-        return Vec3(0);
+        arrivedNext_[id] = true;
+        dvel_[id] = Vec3(0);
+        return SteerLeft::kNothing;
     }
-
     if (a.truncated && a.lastCornerIsEnd) {
         // Nearing the end of a corridor that was too long to plan in one go: plan the rest
         // from here, before braking for an end that is not the goal.
         const float ahead = std::max(4 * r, 0.5f * a.params.maxSpeed);
-        if (std::sqrt(Flat2(a.corners[0] - pos)) + a.tailLength < ahead) {
-            Plan(id);
-            FindCorners(id);
-            if (a.ncorners == 0)
-                return Vec3(0);
-        }
+        if (std::sqrt(Flat2(a.corners[0] - pos)) + a.tailLength < ahead)
+            return SteerLeft::kPlan;
     }
+    return SteerOn(id, dt);
+}
 
+void Crowd::SteerAfterPlan(int id, float dt) {
+    Plan(id);
+    FindCorners(id);
+    if (agents_[id].ncorners == 0) {
+        dvel_[id] = Vec3(0);
+        return;
+    }
+    if (SteerOn(id, dt) == SteerLeft::kRestCheck)
+        RestCheck(id);
+}
+
+Crowd::SteerLeft Crowd::SteerOn(int id, float dt) {
+    Agent& a = agents_[id];
+    const Vec3 pos = pos_[id];
+    const float r = a.params.radius;
     const Vec3 toFirst = Flat(a.corners[0] - pos);
     const float firstDist = std::sqrt(Flat2(toFirst));
     const float remaining = a.lastCornerIsEnd && !a.truncated ? firstDist + a.tailLength : kUnknown;
     const float stop = std::max(a.params.stoppingDistance, kArriveSlack);
     // Arrival rests the agent. Being shoved about at the goal does not wake it, only being
     // pushed out by more than its radius.
-    a.arrived = remaining <= stop || (a.arrived && remaining <= stop + std::max(r, 0.1f));
-    if (a.arrived || firstDist < 1e-5f)
-        return Vec3(0);
+    const bool arrived =
+        remaining <= stop || (arrived_[id] && remaining <= stop + std::max(r, 0.1f));
+    arrivedNext_[id] = arrived;
+    if (arrived || firstDist < 1e-5f) {
+        dvel_[id] = Vec3(0);
+        return SteerLeft::kNothing;
+    }
 
     Vec3 dir = toFirst / firstDist;
     if (settings_.anticipateTurns && a.ncorners > 1) {
@@ -322,18 +346,32 @@ Vec3 Crowd::DesiredVelocity(int id, float dt) {
         speed = std::min({speed, braking, left / dt});
     }
     const Vec3 wanted = dir * speed;
-    Vec3 v = AroundBlockers(id, wanted + Separation(id));
-    // An agent that reaches the crowd resting at its goal rests with it. Being held up counts
-    // once it has lasted a moment, so the crowd can still make way around it.
-    a.blockedFor = Flat2(v) < kBlocked * kBlocked * Flat2(wanted) ? a.blockedFor + dt : 0;
-    if (RestsAgainstArrived(id, a.blockedFor >= kPatience)) {
-        a.arrived = true;
-        return Vec3(0);
+    // Where each neighbour is, worked out once for all that follows.
+    Near near[kMaxNeighbours];
+    for (int n = 0; n < a.nneis; ++n) {
+        const int j = a.neis[n];
+        const Vec3 toJ = Flat(pos_[j] - pos);
+        const float d2 = Flat2(toJ);
+        near[n] = {j, toJ, d2, std::sqrt(d2)};
     }
+    Vec3 v = AroundBlockers(id, wanted + Separation(id, near), near);
+    // Being held up counts once it has lasted a moment, so the crowd can still make way
+    // around it.
+    a.blockedFor = Flat2(v) < kBlocked * kBlocked * Flat2(wanted) ? a.blockedFor + dt : 0;
     const float s2 = Flat2(v), max = a.params.maxSpeed;
     if (s2 > max * max)
         v *= max / std::sqrt(s2);
-    return v;
+    dvel_[id] = v;
+    // Whether it rests against others at its goal waits for what they decide before it.
+    return a.nneis > 0 ? SteerLeft::kRestCheck : SteerLeft::kNothing;
+}
+
+void Crowd::RestCheck(int id) {
+    // An agent that reaches the crowd resting at its goal rests with it.
+    if (RestsAgainstArrived(id, agents_[id].blockedFor >= kPatience)) {
+        arrivedNext_[id] = true;
+        dvel_[id] = Vec3(0);
+    }
 }
 
 void Crowd::FindNeighbours(int id, float maxRadius) {
@@ -373,50 +411,45 @@ void Crowd::FindNeighbours(int id, float maxRadius) {
     });
 }
 
-Vec3 Crowd::Separation(int id) const {
+Vec3 Crowd::Separation(int id, const Near* near) const {
     const Agent& a = agents_[id];
     const float weight = settings_.separationWeight;
     if (weight <= 0 || a.nneis == 0)
         return Vec3(0);
-    const Vec3 p = pos_[id];
     Vec3 push(0);
     int count = 0;
     for (int n = 0; n < a.nneis; ++n) {
-        const int j = a.neis[n];
-        const Vec3 diff = Flat(p - pos_[j]);
-        const float d2 = Flat2(diff);
-        const float range = (a.params.radius + radius_[j]) * settings_.separationRange;
+        const Near& b = near[n];
+        const Vec3 diff(-b.toJ.x, 0, -b.toJ.z);
+        const float d2 = b.d2;
+        const float range = (a.params.radius + radius_[b.j]) * settings_.separationRange;
         if (d2 < 1e-8f || d2 > range * range)
             continue;
         // Strong when touching, fading out at the edge of the range.
-        push += diff * (weight * (1 - d2 / (range * range)) / std::sqrt(d2));
+        push += diff * (weight * (1 - d2 / (range * range)) / b.d);
         ++count;
     }
     return count ? push / static_cast<float>(count) : Vec3(0);
 }
 
-Vec3 Crowd::AroundBlockers(int id, Vec3 v) const {
+Vec3 Crowd::AroundBlockers(int id, Vec3 v, const Near* near) const {
     const Agent& a = agents_[id];
     if (Flat2(v) < 1e-8f || a.nneis == 0)
         return v;
-    const Vec3 p = pos_[id];
-    struct Near {
+    struct Blocker {
         Vec3 normal;     // towards the neighbour
         float d, touch;  // distance between centres, and when they touch
         float away;      // how fast the neighbour moves away along the normal
     };
-    Near near[kMaxNeighbours];
+    Blocker blockers[kMaxNeighbours];
     int count = 0;
     for (int n = 0; n < a.nneis; ++n) {
-        const int j = a.neis[n];
-        const Vec3 toJ = Flat(pos_[j] - p);
-        const float d2 = Flat2(toJ);
-        if (d2 < 1e-10f)
+        const Near& b = near[n];
+        if (b.d2 < 1e-10f)
             continue;
-        const float d = std::sqrt(d2);
-        const Vec3 normal = toJ / d;
-        near[count++] = {normal, d, a.params.radius + radius_[j],
-                         std::max(0.0f, glm::dot(vel_[j], normal))};
+        const Vec3 normal = b.toJ / b.d;
+        blockers[count++] = {normal, b.d, a.params.radius + radius_[b.j],
+                             std::max(0.0f, glm::dot(vel_[b.j], normal))};
     }
 
     // The part of the wanted velocity that runs into a neighbour ahead faster than it gets out
@@ -426,7 +459,7 @@ Vec3 Crowd::AroundBlockers(int id, Vec3 v) const {
     const float speed = std::sqrt(Flat2(v));
     Vec3 turn(0);
     for (int n = 0; n < count; ++n) {
-        const Near& b = near[n];
+        const Blocker& b = blockers[n];
         const float ahead = glm::dot(v, b.normal);
         const float into = ahead - b.away;
         if (ahead <= 0 || into <= kSlightlyBlocked * speed)
@@ -446,7 +479,7 @@ Vec3 Crowd::AroundBlockers(int id, Vec3 v) const {
     // an agent waits instead of pressing on (two rounds, for being boxed in on several sides).
     for (int round = 0; round < 2; ++round)
         for (int n = 0; n < count; ++n) {
-            const Near& b = near[n];
+            const Blocker& b = blockers[n];
             if (b.d > b.touch * kRestContact)
                 continue;
             const float into = glm::dot(v, b.normal) - b.away;
@@ -460,18 +493,38 @@ void Crowd::ResolveCollisions() {
     // Overlapping pairs are pushed apart in place, one pair after another (each push sees the
     // ones before it), so a few rounds hold even a crowd pressing on from behind. A stopped
     // agent does not give way: the other takes the whole overlap.
+    //
+    // Most pairs are apart, and stay apart until one of the two is pushed: each agent counts
+    // its pushes, and a pair found apart is not looked at again while neither count moved
+    // (the counts only grow, so their sum stands still exactly when both do).
+    const size_t slots = agents_.size() * kMaxNeighbours;
+    if (pushes_.size() < agents_.size())
+        pushes_.resize(agents_.size());
+    if (apartAt_.size() < slots)
+        apartAt_.resize(slots);
+    for (int id : active_) {
+        pushes_[id] = 0;
+        std::fill_n(apartAt_.begin() + static_cast<ptrdiff_t>(id) * kMaxNeighbours,
+                    agents_[id].nneis, kNotApart);
+    }
     for (int round = 0; round < settings_.collisionIterations; ++round) {
         for (int id : active_) {
             const Agent& a = agents_[id];
             if (a.stopped)
                 continue;
+            uint32_t* apart = &apartAt_[static_cast<size_t>(id) * kMaxNeighbours];
             for (int n = 0; n < a.nneis; ++n) {
                 const int j = a.neis[n];
+                const uint32_t seen = pushes_[id] + pushes_[j];
+                if (apart[n] == seen)
+                    continue;
                 Vec3 diff = Flat(pos_[id] - pos_[j]);
                 const float d2 = Flat2(diff);
                 const float touch = a.params.radius + radius_[j];
-                if (d2 >= touch * touch)
+                if (d2 >= touch * touch) {
+                    apart[n] = seen;
                     continue;
+                }
                 float overlap;
                 if (d2 < 1e-8f) {
                     // On top of each other: part sideways to the walking direction, the two in
@@ -486,32 +539,41 @@ void Crowd::ResolveCollisions() {
                     diff /= d;
                     overlap = touch - d;
                 }
+                ++pushes_[id];
                 if (pinned_[j]) {
                     pos_[id] += diff * overlap;
                 } else {
                     pos_[id] += diff * (0.5f * overlap);
                     pos_[j] -= diff * (0.5f * overlap);
+                    ++pushes_[j];
                 }
+                apart[n] = kNotApart;
             }
         }
     }
 }
 
-void Crowd::MoveOnMesh(int id) {
-    Agent& a = agents_[id];
+bool Crowd::MoveWithinPolygon(int id) {
     const Vec3 from = prev_[id];
-    Vec3 to = pos_[id];
+    const Vec3 to = pos_[id];
     if (Flat2(to - from) < 1e-12f) {
         pos_[id] = from;
-        return;
+        return true;
     }
     // Most moves stay inside the agent's polygon, where the height look-up is all it takes
     // (it fails outside the polygon).
     float h;
-    if (mesh_.PolyHeight(a.path[0], to, &h)) {
+    if (mesh_.PolyHeight(agents_[id].path[0], to, &h)) {
         pos_[id] = Vec3(to.x, h, to.z);
-        return;
+        return true;
     }
+    return false;
+}
+
+void Crowd::MoveAcross(int id) {
+    Agent& a = agents_[id];
+    const Vec3 from = prev_[id];
+    Vec3 to = pos_[id];
     PolyRef visited[kMaxVisited];
     int nvisited = 0;
     Vec3 result = from;
@@ -534,32 +596,70 @@ void Crowd::MoveOnMesh(int id) {
 void Crowd::Update(float dt) {
     if (!(dt > 0) || active_.empty())
         return;
+    const int count = static_cast<int>(active_.size());
+    if (left_.size() < agents_.size()) {
+        left_.resize(agents_.size());
+        arrivedNext_.resize(agents_.size());
+    }
+    // The sweeps below that go wide touch only each agent's own state and read what none of
+    // them writes; what depends on the order of the agents (planning, which shares the
+    // navmesh query, resting against those decided before, the collision rounds, moves that
+    // leave the polygon) runs on this thread in that order. So the crowd moves the same on
+    // any number of threads.
+    WorkerPool& pool = WorkerPool::Shared();
+    const int threads = settings_.threads;
+    const int minItems = std::max(1, settings_.minAgentsToThread);
+    auto wide = [&](auto&& perAgent) {
+        pool.For(count, minItems, threads, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                perAgent(active_[i]);
+        });
+    };
 
     float maxRadius = 0;
     for (int id : active_)
         maxRadius = std::max(maxRadius, agents_[id].params.radius);
     grid_.Build(active_, pos_, radius_, height_, 2 * maxRadius * settings_.separationRange,
                 mesh_.boundsMin(), mesh_.boundsMax());
-    for (int id : active_) {
-        if (agents_[id].stopped)
-            agents_[id].nneis = 0;
-        else
-            FindNeighbours(id, maxRadius);
-    }
 
-    for (int id : active_) {
+    // Neighbours and desired velocities, as far as each agent can go alone.
+    wide([&](int id) {
         Agent& a = agents_[id];
+        arrivedNext_[id] = arrived_[id];
+        left_[id] = static_cast<uint8_t>(SteerLeft::kNothing);
         if (a.stopped) {
-            vel_[id] = dvel_[id] = Vec3(0);
-        } else {
-            dvel_[id] = a.hasTarget ? DesiredVelocity(id, dt) : Vec3(0);
+            a.nneis = 0;
+            dvel_[id] = Vec3(0);
+            return;
         }
+        FindNeighbours(id, maxRadius);
+        if (hasTarget_[id])
+            left_[id] = static_cast<uint8_t>(SteerStart(id, dt));
+        else
+            dvel_[id] = Vec3(0);
+    });
+    // The rest in order: each agent sees those before it as decided and those after it as
+    // they were.
+    for (int id : active_) {
+        switch (static_cast<SteerLeft>(left_[id])) {
+            case SteerLeft::kNothing:
+                break;
+            case SteerLeft::kPlan:
+                SteerAfterPlan(id, dt);
+                break;
+            case SteerLeft::kRestCheck:
+                RestCheck(id);
+                break;
+        }
+        arrived_[id] = arrivedNext_[id];
     }
 
-    for (int id : active_) {
+    wide([&](int id) {
         prev_[id] = pos_[id];
-        if (agents_[id].stopped)
-            continue;
+        if (agents_[id].stopped) {
+            vel_[id] = Vec3(0);
+            return;
+        }
         const float maxDelta = agents_[id].params.maxAcceleration * dt;
         Vec3 dv = dvel_[id] - vel_[id];
         const float l2 = glm::length2(dv);
@@ -570,12 +670,14 @@ void Crowd::Update(float dt) {
             v = Vec3(0);
         vel_[id] = v;
         pos_[id] += v * dt;
-    }
+    });
 
     ResolveCollisions();
+
+    wide([&](int id) { left_[id] = !agents_[id].stopped && !MoveWithinPolygon(id); });
     for (int id : active_)
-        if (!agents_[id].stopped)
-            MoveOnMesh(id);
+        if (left_[id])
+            MoveAcross(id);
 }
 
 }  // namespace horde

@@ -34,6 +34,10 @@ struct CrowdSettings {
     Vec3 placementExtents{2, 4, 2};       // how far off the mesh an agent may be put on it
     Vec3 destinationExtents{10, 10, 10};  // how far off the mesh a destination may lie
     int maxCorridor = 256;  // polygons planned at once; a longer way is planned in parts
+    // Threads the steering may use (0: every core of the machine, 1: this one alone), from
+    // this many agents on (below it the threads cost more than they give).
+    int threads = 0;
+    int minAgentsToThread = 1000;
 };
 
 struct CrowdAgentParams {
@@ -70,9 +74,9 @@ class Crowd {
 
     Vec3 position(int id) const { return pos_[id]; }
     Vec3 velocity(int id) const { return vel_[id]; }
-    bool hasTarget(int id) const { return agents_[id].hasTarget; }
-    Vec3 target(int id) const { return agents_[id].target; }
-    bool arrived(int id) const { return agents_[id].arrived; }
+    bool hasTarget(int id) const { return hasTarget_[id]; }
+    Vec3 target(int id) const { return target_[id]; }
+    bool arrived(int id) const { return arrived_[id]; }
     bool pathComplete(int id) const { return agents_[id].complete; }
     bool stopped(int id) const { return agents_[id].stopped; }
     // Length of the path still to walk; 0 without a target.
@@ -89,12 +93,8 @@ class Crowd {
         std::vector<PolyRef> path;  // corridor; path[0] holds the agent, never empty
         Vec3 goal{0};               // the asked-for target, on the mesh
         PolyRef targetRef = 0;      // ... and its polygon
-        Vec3 target{0};             // what the agent heads for: the goal, or the nearest point
-                                    // of the corridor's last polygon when it does not reach it
-        bool hasTarget = false;
-        bool complete = false;   // the corridor reaches the goal's polygon
-        bool truncated = false;  // it does not only because it was too long to plan at once
-        bool arrived = false;    // within stopping distance; rests until pushed well out of it
+        bool complete = false;      // the corridor reaches the goal's polygon
+        bool truncated = false;     // it does not only because it was too long to plan at once
         bool stopped = false;
         bool cornersDirty = true;
         float blockedFor = 0;  // seconds held up by others on its way
@@ -108,16 +108,34 @@ class Crowd {
         int neis[kMaxNeighbours];
     };
 
+    // What an agent's steering leaves for the ordered pass after the sweep.
+    enum class SteerLeft : uint8_t { kNothing, kPlan, kRestCheck };
+
     PolyRef NearestForTarget(Vec3 target, Vec3* onMesh);
     void Plan(int id);
     void FindCorners(int id);
     void FindNeighbours(int id, float maxRadius);
-    Vec3 DesiredVelocity(int id, float dt);
+    // The desired velocity (dvel_) and arrival (arrivedNext_) in steps: SteerStart up to where
+    // the corridor must be planned on, SteerOn from there up to resting against others,
+    // RestCheck that last step.
+    SteerLeft SteerStart(int id, float dt);
+    SteerLeft SteerOn(int id, float dt);
+    void SteerAfterPlan(int id, float dt);
+    void RestCheck(int id);
+    // A neighbour as one agent's steering sees it.
+    struct Near {
+        int j;
+        Vec3 toJ;     // from the agent to it, on the ground plane
+        float d2, d;  // squared distance and distance
+    };
     bool RestsAgainstArrived(int id, bool blocked) const;
-    Vec3 Separation(int id) const;
-    Vec3 AroundBlockers(int id, Vec3 v) const;
+    Vec3 Separation(int id, const Near* near) const;
+    Vec3 AroundBlockers(int id, Vec3 v, const Near* near) const;
     void ResolveCollisions();
-    void MoveOnMesh(int id);
+    // The move is slid along the navmesh: MoveWithinPolygon when it stays in the agent's
+    // polygon (false, changing nothing, when it does not), else MoveAcross.
+    bool MoveWithinPolygon(int id);
+    void MoveAcross(int id);
 
     const NavMesh& mesh_;
     CrowdSettings settings_;
@@ -128,7 +146,19 @@ class Crowd {
     std::vector<Vec3> pos_, prev_, vel_, dvel_;
     std::vector<float> radius_, height_;
     std::vector<uint8_t> pinned_;  // stopped
-    std::vector<int> active_;      // ids in use
+    // What the agent heads for: the goal, or the nearest point of the corridor's last polygon
+    // when it does not reach it; whether it has one; whether it is within stopping distance
+    // (it rests until pushed well out of it).
+    std::vector<Vec3> target_;
+    std::vector<uint8_t> hasTarget_, arrived_;
+    std::vector<int> active_;  // ids in use
+    // Scratch of ResolveCollisions: pushes each agent took this update, and, by id and
+    // neighbour, the sum of the pair's pushes when it was last found apart.
+    static constexpr uint32_t kNotApart = ~0u;
+    std::vector<uint32_t> pushes_, apartAt_;
+    // Scratch of Update, by id: what the sweep left to do, and the arrival it decided (taken
+    // up in order, so that those after an agent still read the last update's).
+    std::vector<uint8_t> left_, arrivedNext_;
     std::vector<int> free_;
     // The last destination looked up, so a horde sent to one point looks it up once.
     Vec3 lastAsked_{0}, lastOnMesh_{0};

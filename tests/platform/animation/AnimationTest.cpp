@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <set>
 
 #include "platform/animation/Animation.h"
 #include "platform/core/Core.h"
+#include "platform/core/WorkerPool.h"
 
 using namespace horde;
 
@@ -447,6 +449,113 @@ TEST_F(AnimationTest, TwoCurvesOnOnePropertyOfAClipAverage) {
     scene.Frame(kFrame);
     ExpectVec(ArmPosition(), {0.5f, 1.5f, 0});
     EXPECT_LT(Angle(ArmRotation(), FromEuler({-60, 0, 0})), 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the clip events that reach it, in the order they are called (across the horde).
+class StepCounter : public Component {
+  public:
+    void Hit() { order->push_back(index); }
+    std::vector<int>* order = nullptr;
+    int index = 0;
+};
+
+// A horde of small characters running a loop with an event and cross-fading to a once-clip
+// and back, some of them out of step; every part's pose after every frame, as bits, and the
+// order the events were called in.
+std::pair<std::vector<uint32_t>, std::vector<int>> RunHorde(int threads) {
+    Scene scene;
+    auto& system = scene.GetSystem<AnimationSystem>();
+    system.threads = threads;
+    system.minToThread = 1;
+    AnimationClipRef run = MakeClip("run", 0.6f, WrapMode::Loop, [](AnimationClip& c) {
+        c.AddPositionCurve("Body", {{0, {0, 1, 0}}, {0.3f, {0, 1.1f, 0}}, {0.6f, {0, 1, 0}}});
+        c.AddRotationCurve("Body/ArmL", {{0, {40, 0, 0}}, {0.3f, {-40, 0, 0}}, {0.6f, {40, 0, 0}}});
+        AnimationEvent step;
+        step.time = 0.25f;
+        step.path = "Body";
+        step.component = "StepCounter";
+        step.type = typeid(StepCounter);
+        step.call = [](Component& c) { static_cast<StepCounter&>(c).Hit(); };
+        c.events.push_back(step);
+    });
+    AnimationClipRef attack = MakeClip("attack", 0.5f, WrapMode::Once, [](AnimationClip& c) {
+        c.AddRotationCurve("Body", {{0, {0, 0, 0}}, {0.2f, {20, 0, 0}}, {0.5f, {0, 0, 0}}});
+        c.AddRotationCurve("Body/ArmL", {{0, {0, 0, 0}}, {0.2f, {-120, 0, 0}}, {0.5f, {0, 0, 0}}});
+    });
+    constexpr int kCharacters = 1500;
+    std::vector<int> order;
+    std::vector<Animation*> horde;
+    std::vector<Transform*> parts;
+    for (int i = 0; i < kCharacters; ++i) {
+        Object& root = scene.CreateObject("Zombie");
+        Object& body = scene.CreateObject("Body", &root);
+        Object& arm = scene.CreateObject("ArmL", &body);
+        auto& counter = static_cast<StepCounter&>(
+            body.AddComponent(std::make_unique<StepCounter>(), 0, "StepCounter"));
+        counter.order = &order;
+        counter.index = i;
+        auto& a = root.AddComponent<Animation>();
+        a.AddClip(run);
+        a.AddClip(attack);
+        a.Play("run");
+        a.State("run")->time = 0.01f * float(i % 60);
+        horde.push_back(&a);
+        parts.push_back(&body.transform());
+        parts.push_back(&arm.transform());
+    }
+    std::vector<uint32_t> bits;
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int i = frame % 30; i < kCharacters; i += 30)  // attack, run, attack...
+            horde[i]->CrossFade((frame + i) / 30 % 2 ? "run" : "attack", 0.2f);
+        scene.Frame(kFrame);
+        for (const Transform* t : parts) {
+            const Vec3 p = t->localPosition;
+            const Quat q = t->localRotation;
+            for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+                bits.push_back(std::bit_cast<uint32_t>(f));
+        }
+    }
+    return {bits, order};
+}
+
+TEST(AnimationThreads, AHordeIsPosedTheSameToTheBitOnOneThreadAndOnSeveral) {
+    if (WorkerPool::Shared().threads() < 2)
+        GTEST_SKIP() << "this machine reports a single core";
+    const auto alone = RunHorde(1);
+    const uint64_t before = WorkerPool::Shared().loopsShared();
+    const auto wide = RunHorde(0);
+    EXPECT_GT(WorkerPool::Shared().loopsShared(), before) << "the second run went wide";
+    ASSERT_EQ(alone.first.size(), wide.first.size());
+    for (size_t i = 0; i < alone.first.size(); ++i)
+        ASSERT_EQ(alone.first[i], wide.first[i]) << "value " << i;
+    EXPECT_GT(alone.second.size(), 1500u * 3) << "every character steps on most of its runs";
+    EXPECT_EQ(alone.second, wide.second) << "events are called in the same order";
+}
+
+TEST(AnimationThreads, AnAnimatedObjectUnderAnotherKeepsTheHordeOnOneThread) {
+    if (WorkerPool::Shared().threads() < 2)
+        GTEST_SKIP() << "this machine reports a single core";
+    // A prop with clips of its own held by an animated character: the two might drive the
+    // same transform, and the one later in the list must win, as on one thread.
+    Scene scene;
+    auto& system = scene.GetSystem<AnimationSystem>();
+    system.minToThread = 1;
+    Object& holder = scene.CreateObject("Holder");
+    Object& prop = scene.CreateObject("Prop", &holder);
+    scene.CreateObject("Blade", &prop);
+    auto& outer = holder.AddComponent<Animation>();
+    outer.AddClip(HoldPosition("hold", "Prop/Blade", {1, 0, 0}));
+    outer.Play("hold");
+    auto& inner = prop.AddComponent<Animation>();
+    inner.AddClip(HoldPosition("swing", "Blade", {2, 0, 0}));
+    inner.Play("swing");
+    const uint64_t before = WorkerPool::Shared().loopsShared();
+    scene.Frame(kFrame);
+    EXPECT_EQ(WorkerPool::Shared().loopsShared(), before);
 }
 
 }  // namespace

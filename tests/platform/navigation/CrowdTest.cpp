@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <random>
 
 #include "NavTestScene.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/navigation/NeighbourGrid.h"
 
 namespace horde::test {
@@ -162,6 +164,85 @@ TEST_F(Crowds, StoppedAgentsAcrossTheWayHoldBackTheCrowdBehind) {
         EXPECT_EQ(wall[i]->transform().position(), held[i]);
     EXPECT_GT(MinPairwiseDistance(crowd), 0.5f)
         << "the crowd behind waits rather than piles into itself";
+}
+
+}  // namespace
+}  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+// One big horde on a road with blocks in the way: half of it sent to a point it gathers at,
+// half to the far end down corridors too long to plan at once; some stopped a while, some
+// re-sent on the way. Every agent's position and velocity after every update, as bits.
+std::vector<uint32_t> RunBigHorde(int threads) {
+    Scene scene;
+    Object& road = scene.CreateObject("Road");
+    road.transform().localPosition = {0, -0.5f, 90};
+    auto& area = road.AddComponent<NavMeshArea>();
+    area.size = {30, 1, 220};
+    for (int b = 0; b < 18; ++b) {
+        Object& block = scene.CreateObject("Block");
+        block.SetTag("Land");
+        block.transform().localPosition = {float(b % 4) * 5 - 7.5f, 1, 25 + 8 * float(b)};
+        block.transform().localScale = {1.5f, 2, 1.5f};
+    }
+    NavMeshWorld& nav = scene.GetSystem<NavMeshWorld>();
+    CrowdSettings settings = nav.crowdSettings();
+    settings.threads = threads;
+    settings.minAgentsToThread = 1;
+    settings.maxCorridor = 4;
+    nav.SetCrowdSettings(settings);
+    constexpr int kAgents = 2000, kPerRow = 24;
+    // Made in a shuffled order, so that the agents next to each other on the ground are far
+    // apart in the crowd's order and fall to different threads.
+    std::vector<int> slots(kAgents);
+    for (int i = 0; i < kAgents; ++i)
+        slots[i] = i;
+    std::shuffle(slots.begin(), slots.end(), std::mt19937(5));
+    std::vector<NavMeshAgent*> horde;
+    for (int i = 0; i < kAgents; ++i) {
+        Object& o = scene.CreateObject("Agent");
+        o.transform().localPosition = {-13.8f + 1.2f * float(slots[i] % kPerRow), 0,
+                                       -10 + 1.2f * float(slots[i] / kPerRow)};
+        auto& a = o.AddComponent<NavMeshAgent>();
+        a.radius = i % 5 ? 0.5f : 0.6f;
+        a.speed = 5 + float(i % 4);
+        a.acceleration = 60;
+        a.stoppingDistance = i % 3 ? 0.0f : 0.4f;
+        horde.push_back(&a);
+    }
+    for (int i = 0; i < kAgents; ++i)
+        EXPECT_TRUE(horde[i]->SetDestination(i % 2 ? Vec3(2, 0, 40) : Vec3(-3, 0, 190)));
+    std::vector<uint32_t> bits;
+    for (int u = 0; u < 300; ++u) {
+        if (u == 40 || u == 160)
+            for (int i = 0; i < kAgents; i += 9)
+                horde[i]->isStopped = u == 40;
+        if (u == 120)
+            for (int i = 0; i < kAgents; i += 7)
+                horde[i]->SetDestination({4, 0, 120});
+        nav.Update(1.0f / 60);
+        for (NavMeshAgent* a : horde)
+            for (const Vec3 v : {a->transform().position(), a->velocity()})
+                for (int k = 0; k < 3; ++k)
+                    bits.push_back(std::bit_cast<uint32_t>(v[k]));
+    }
+    return bits;
+}
+
+TEST(CrowdThreads, ABigHordeMovesTheSameToTheBitOnOneThreadAndOnSeveral) {
+    if (WorkerPool::Shared().threads() < 2)
+        GTEST_SKIP() << "this machine reports a single core";
+    const std::vector<uint32_t> alone = RunBigHorde(1);
+    const uint64_t before = WorkerPool::Shared().loopsShared();
+    const std::vector<uint32_t> wide = RunBigHorde(0);
+    EXPECT_GT(WorkerPool::Shared().loopsShared(), before) << "the second run went wide";
+    ASSERT_EQ(alone.size(), wide.size());
+    const size_t perUpdate = alone.size() / 300;
+    for (size_t i = 0; i < alone.size(); ++i)
+        ASSERT_EQ(alone[i], wide[i])
+            << "update " << i / perUpdate << ", agent " << i % perUpdate / 6;
 }
 
 }  // namespace
