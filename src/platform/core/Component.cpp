@@ -24,10 +24,6 @@ void Component::Warn(std::string_view message) const {
                 object_ ? object_->Path() : "no object", message);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && objectActive_ && !pendingDestroy_;
-}
-
 void Component::Invoke(std::function<void()> fn, float delay) {
     scene().scheduler().After(life_, delay, std::move(fn));
 }

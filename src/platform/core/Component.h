@@ -65,7 +65,8 @@ class Component {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    // Asked of thousands of components each frame: inline, reading only the component.
+    bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !pendingDestroy_; }
     bool destroyed() const { return dead_; }
 
     // Hooks.
