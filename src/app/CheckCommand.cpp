@@ -8,6 +8,7 @@
 #include "level/LevelListCheck.h"
 #include "platform/content/Library.h"
 #include "platform/content/TemplateUses.h"
+#include "platform/navigation/NavMeshBake.h"
 #include "platform/ui/Localization.h"
 
 namespace horde {
@@ -16,6 +17,8 @@ ContentErrors CheckContent(const ContentLibrary& lib) {
     ContentErrors errors = lib.CheckAll();
     CheckLevelLists(lib, errors);
     Localization::CheckTexts(lib, errors);
+    LoadBakedNavMeshes(lib,
+                       errors);  // files that are broken; stale ones are `horde bake --check`'s
     return CountTemplateUses(errors);
 }
 

@@ -14,6 +14,7 @@ int RunCommandLine(int argc, const char* const* argv, std::initializer_list<Comm
                  "horde"};
     app.set_version_flag("--version", HORDE_VERSION);
     app.require_subcommand(0, 1);
+    AddBakeCommand(app);
     AddCheckCommand(app);
     AddSceneCommand(app);
     AddSimCommand(app);

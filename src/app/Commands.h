@@ -25,6 +25,7 @@ inline CLI::Validator AdsPolicyWord() {
         "POLICY", "AdsPolicyWord");
 }
 
+void AddBakeCommand(CLI::App& app);
 void AddCheckCommand(CLI::App& app);
 void AddSceneCommand(CLI::App& app);
 void AddSimCommand(CLI::App& app);

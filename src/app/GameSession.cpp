@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include "Types.h"
 #include "platform/input/InputSystem.h"
+#include "platform/navigation/NavMeshBake.h"
 #include "platform/services/Ads.h"
 #include "platform/storage/AppData.h"
 #include "platform/ui/Ui.h"
@@ -29,6 +30,15 @@ GameSession::GameSession(const SessionSetup& setup) : library_(Prepare(setup)) {
     AppData::Lock(dataFolderError_);
     ContentErrors textErrors;  // a broken language file is horde check's to report
     Localization::Load(library_, textErrors);
+    if (setup.bakedNavMeshes) {
+        // For every scene of the run. A broken file costs only builds; horde check reports it
+        // in full, here one line each.
+        ContentErrors bakeErrors;
+        UseBakedNavMeshes(
+            std::make_shared<const BakedNavMeshes>(LoadBakedNavMeshes(library_, bakeErrors)));
+        for (const ContentError& e : bakeErrors)
+            Log::Writef("{}", e.ToString());
+    }
 }
 
 bool GameSession::Load(const std::string& name, std::vector<std::string>& errors) {

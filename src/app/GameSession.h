@@ -20,6 +20,9 @@ struct SessionSetup {
     std::string dataDir;
     uint32_t seed = 1;
     std::optional<AdsPolicy> ads;  // who answers the videos; unset keeps the service's default
+    // The run's scenes load the navmeshes baked into the content (UseBakedNavMeshes); `horde
+    // bake` itself builds them.
+    bool bakedNavMeshes = true;
 };
 
 class GameSession {

@@ -21,6 +21,11 @@ struct NavMeshBuildSettings {
     float maxSlope = 45.0f;    // steepest walkable slope, degrees
 };
 
+// Bumped whenever BuildNavMeshData makes other data from the same boxes and settings (a Recast
+// parameter of its own changed, a step added): navmeshes baked by another version are then
+// never found, and built anew.
+constexpr int kNavMeshBuilderVersion = 1;
+
 // A box, in the local space of `localToWorld`, whose upward faces are ground.
 struct WalkableBox {
     Mat4 localToWorld{1.0f};

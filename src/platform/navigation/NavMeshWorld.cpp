@@ -43,7 +43,7 @@ CrowdAgentParams ParamsOf(const NavMeshAgent& a) {
 
 }  // namespace
 
-NavMeshWorld::NavMeshWorld() = default;
+NavMeshWorld::NavMeshWorld() : baked_(RunBakedNavMeshes()) {}
 
 NavMeshWorld::~NavMeshWorld() {
     for (NavMeshAgent* a : agents_) {
@@ -94,19 +94,44 @@ bool NavMeshWorld::Build(std::vector<WalkableBox> boxes) {
     const auto begin = std::chrono::steady_clock::now();
     crowd_.reset();
     mesh_.reset();
+    current_ = {};
     for (NavMeshAgent* a : agents_)
         a->crowdId_ = -1;
-    if (const std::vector<unsigned char>* kept = cache_.Find(boxes, buildSettings)) {
+    // Ground met before in this scene, else baked into the content, else a build.
+    const uint64_t key = GroundKey(boxes, buildSettings);
+    const std::vector<unsigned char>* kept = cache_.Find(boxes, buildSettings);
+    if (kept) {
         mesh_ = LoadNavMesh(*kept, &buildError_);
-        ++cachedBuilds_;
-    } else if (!boxes.empty()) {
-        std::vector<unsigned char> data = BuildNavMeshData(boxes, buildSettings, &buildError_);
-        if (!data.empty())
-            mesh_ = LoadNavMesh(data, &buildError_);
         if (mesh_)
-            cache_.Add(boxes, buildSettings, std::move(data));
-    } else
-        buildError_ = "no walkable area (no NavMeshArea and no object tagged \"Land\")";
+            current_ = {key, *kept};
+        ++cachedBuilds_;
+    } else if (const std::vector<unsigned char>* baked =
+                   baked_ && !boxes.empty() ? baked_->Find(key) : nullptr) {
+        mesh_ = LoadNavMesh(*baked, &buildError_);
+        if (mesh_) {
+            ++bakedBuilds_;
+            current_ = {key, *baked};
+            cache_.Add(boxes, buildSettings, *baked);
+        } else {
+            Log::Writef(
+                "navigation: the baked navmesh of this ground is refused ({}); it is "
+                "built instead",
+                buildError_);
+        }
+    }
+    if (!kept && !mesh_) {
+        if (boxes.empty()) {
+            buildError_ = "no walkable area (no NavMeshArea and no object tagged \"Land\")";
+        } else {
+            std::vector<unsigned char> data = BuildNavMeshData(boxes, buildSettings, &buildError_);
+            if (!data.empty())
+                mesh_ = LoadNavMesh(data, &buildError_);
+            if (mesh_) {
+                current_ = {key, data};
+                cache_.Add(boxes, buildSettings, std::move(data));
+            }
+        }
+    }
     buildMs_ =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
     if (!mesh_) {

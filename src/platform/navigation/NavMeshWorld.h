@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Crowd.h"
+#include "NavMeshBake.h"
 #include "NavMeshBuilder.h"
 #include "NavMeshCache.h"
 #include "platform/core/Core.h"
@@ -53,6 +54,15 @@ class NavMeshWorld : public SceneSystem {
     // Builds of ground met before (with the same settings), served from the navmeshes kept.
     int cachedBuildCount() const { return cachedBuilds_; }
     const NavMeshCache& cache() const { return cache_; }
+    // Navmeshes baked into the content, looked up (by ground key) when the ground is not among
+    // those kept; null for none, and at first the run's (RunBakedNavMeshes). Data that Detour
+    // refuses is said in one log line and built.
+    void UseBaked(std::shared_ptr<const BakedNavMeshes> baked) { baked_ = std::move(baked); }
+    // Builds served from the baked navmeshes.
+    int bakedBuildCount() const { return bakedBuilds_; }
+    // The navmesh in use as `horde bake` writes it: the key of its ground and Detour's data
+    // (empty data when there is no navmesh).
+    const BakedNavMesh& current() const { return current_; }
 
     // The navmesh point nearest to `position` within maxDistance, for spawning on the mesh.
     bool SamplePosition(Vec3 position, float maxDistance, Vec3* out);
@@ -87,7 +97,10 @@ class NavMeshWorld : public SceneSystem {
     float buildMs_ = 0;
     int builds_ = 0;
     int cachedBuilds_ = 0;
+    int bakedBuilds_ = 0;
     NavMeshCache cache_;
+    std::shared_ptr<const BakedNavMeshes> baked_;
+    BakedNavMesh current_;
     std::vector<WalkableBox> failedOn_;  // the ground of the last build, when it failed
     bool failed_ = false;
     bool failureLogged_ = false;
