@@ -665,11 +665,11 @@ void Crowd::Update(float dt) {
         arrived_[id] = arrivedNext_[id];
     }
 
-    wide([&](int id) {
+    for (int id : active_) {
         prev_[id] = pos_[id];
         if (agents_[id].stopped) {
             vel_[id] = Vec3(0);
-            return;
+            continue;
         }
         const float maxDelta = agents_[id].params.maxAcceleration * dt;
         Vec3 dv = dvel_[id] - vel_[id];
@@ -681,13 +681,12 @@ void Crowd::Update(float dt) {
             v = Vec3(0);
         vel_[id] = v;
         pos_[id] += v * dt;
-    });
+    }
 
     ResolveCollisions();
 
-    wide([&](int id) { left_[id] = !agents_[id].stopped && !MoveWithinPolygon(id); });
     for (int id : active_)
-        if (left_[id])
+        if (!agents_[id].stopped && !MoveWithinPolygon(id))
             MoveAcross(id);
 }
 
