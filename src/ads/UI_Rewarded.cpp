@@ -4,12 +4,17 @@
 #include <limits>
 
 #include "AdsHandler.h"
+#include "game/GameEvents.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
-#include "ui/GameBarManager.h"
-#include "ui/LevelProgress.h"
 
 namespace horde {
+namespace {
+void Hide(const Ref<Object>& panel) {
+    if (Object* o = panel.get())
+        o->SetActive(false);
+}
+}  // namespace
 
 void UI_Rewarded::Awake() {
     Ads::AddListener(*this);
@@ -49,27 +54,24 @@ void UI_Rewarded::OnAdsFinished(const std::string& placement, AdsResult result) 
                                                      0, std::numeric_limits<int32_t>::max()));
         const int32_t bonus = coins - before;
         SetNextGameStep();
-        if (GameBarManager* bar = GameBarManager::instance.get(); bar && bonus > 0)
-            bar->SetVideoBonus(bonus);
+        if (bonus > 0)
+            GameEvents::Of(*this).Post(VideoBonus{bonus});
     }
     if (b_RecoveryReward) {
-        ShowPanel(ClosePanel_1, false);
-        ShowPanel(HidePanel_1, false);
-        if (GameBarManager* bar = GameBarManager::instance.get()) {
-            bar->b_UseRecovery = true;
-            bar->SetGameStartPanel();
-        }
+        Hide(ClosePanel_1);
+        Hide(HidePanel_1);
+        GameEvents::Of(*this).Post(RecoveryGranted{});
     }
     if (gp)
         gp->iVideoRewardsCounter = gp->iVideoRewardsStart;
 }
 
 void UI_Rewarded::SetNextGameStep() {
-    GameParameter* gp = GameParameter::instace.get();
-    if (!gp)
+    if (!GameParameter::instace.get())
         return;
-    // Past the end of the list this way goes back to entry 0.
-    GoOnFromResults(*gp, 1, 0, ClosePanel_1, b_ExitToMainMenu);
+    // The interface banks, stores and loads (GoOnFromResults); past the end of the list this
+    // way goes back to entry 0.
+    GameEvents::Of(*this).Post(ResultsAnswered{1, 0, ClosePanel_1, b_ExitToMainMenu});
 }
 
 }  // namespace horde

@@ -22,7 +22,8 @@ class UI_Rewarded : public Component, public AdsListener {
 
     // The button's click: asks for the rewarded video. Nothing waits when it cannot show.
     void StartRewarded();
-    // Banks, saves and loads the next scene (a failed level: the same one, nothing banked).
+    // Asks the interface to bank, save and load the next scene (a failed level: the same one,
+    // nothing banked).
     void SetNextGameStep();
     bool requested() const { return b_Requested; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ef_MuzzleFlash.h"
+#include "game/GameEvents.h"
 #include "game/LevelView.h"
 #include "horde/Npc_AI.h"
 #include "horde/Npc_EnemyHitBoxes.h"
@@ -11,7 +12,6 @@
 #include "horde/Waypoint.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "ui/Tips.h"
 
 namespace horde {
 
@@ -144,7 +144,7 @@ void GunTurret_AI::StepShoot() {
         if (Npc_EnemyManager* m = m_EnemyManager.get())
             m->SetAttackFx();
         f_TimeEvent = Time::time + f_AutomaticFireDelay;
-        ReachTip(HELPFUL_04);
+        GameEvents::Of(*this).Post(TipReached{HELPFUL_04});
         // Shots at a zombie that died during the volley still leave, harmlessly.
         if (Npc_AI* npc = TargetNpc(); npc && !npc->bDead) {
             npc->GetDamage(fDemagePoints, false);

@@ -4,6 +4,7 @@
 #include "Npc_EnemyManager.h"
 #include "game/AimedShot.h"
 #include "game/DamageTarget.h"
+#include "game/GameEvents.h"
 #include "game/LevelView.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -195,7 +196,7 @@ void Npc_AI::CountDeath() {
     if (GameParameter* gp = GameParameter::instace.get()) {
         gp->iDeathEnemyCounter += 1;
         gp->iLeftEnemy -= 1;
-        gp->iUpdateHut = 1;
+        GameEvents::Of(*this).Post(HudRefresh{});
     }
 }
 

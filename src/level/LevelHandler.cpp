@@ -5,13 +5,13 @@
 
 #include "Formation.h"
 #include "Score.h"
+#include "game/GameEvents.h"
 #include "horde/Npc_AI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 #include "sfx/SoundManager.h"
-#include "ui/GameBarManager.h"
 #include "world/ObstacleHandler.h"
 
 namespace horde {
@@ -45,12 +45,7 @@ void LevelHandler::Start() {
     NpcAvailability.assign(ProFile::NUM_QUEST_RECORD, 0);
     SetNpc();
     Haptics::SetEnabled(ProFile::str_ProFileData.OPTONS_iVibration != 0);
-    if (GameBarManager* bar = GameBarManager::instance.get()) {
-        if (ProFile::str_PlayerData.i_TotalLevelCount < 0)
-            bar->SetHelp();
-        else
-            bar->SetMainMenu();
-    }
+    GameEvents::Of(*this).Post(LevelOpened{ProFile::str_PlayerData.i_TotalLevelCount < 0});
     if (AudioSource* ambient = m_LevelAmbientSource.get()) {
         if (const GameParameter* gp = GameParameter::instace.get())
             ambient->volume = gp->fSoundVolume;
@@ -125,8 +120,7 @@ void LevelHandler::SetNpc() {
     i_NpcNum = static_cast<int>(m_NpcList.size());
     if (gp)
         gp->iLeftEnemy = gp->iTotalEnemy;
-    if (GameBarManager* bar = GameBarManager::instance.get())
-        bar->UpdateGameBar();
+    GameEvents::Of(*this).Post(HordeSpawned{});
 }
 
 void LevelHandler::SetNpcAvailability() {
@@ -275,8 +269,7 @@ void LevelHandler::Score() {
     gp->iScores = i_Distance;
     gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
     if (ProFile::str_PlayerData.iTopScores < gp->iScores) {
-        if (GameBarManager* bar = GameBarManager::instance.get())
-            bar->SetNewRecords(i_Distance);
+        GameEvents::Of(*this).Post(NewRecord{i_Distance});
         gp->iCurentCoins = SaturatingAdd(gp->iCurentCoins, i_Distance);
         b_NewRecord = true;
         if (SoundManager* sound = SoundManager::instance.get())
@@ -309,8 +302,7 @@ void LevelHandler::StepFinish() {
             gp->bTaskFail = false;
             NoteOutcome(*gp);
         }
-        if (GameBarManager* bar = GameBarManager::instance.get())
-            bar->SetResultsPanel();
+        GameEvents::Of(*this).Post(ResultsDue{});
     }
     if (b_ShowResults)
         en_LevelHandlerState = LEVEL_END;

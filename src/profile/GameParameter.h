@@ -51,9 +51,11 @@ class GameParameter : public Component {
     bool bGoalBroken = false;
     int iMetresShort = -1;
     enumMainMenuState en_MainMenuState = GAME_START;
-    int iVideoRewardsStart = 3;           // reload value of the interstitial countdown
-    int iVideoRewardsCounter = 3;         // the countdown; an interstitial shows below 0
-    int iUpdateHut = 0;                   // 1: the HUD redraws its counters on its next frame
+    int iVideoRewardsStart = 3;    // reload value of the interstitial countdown
+    int iVideoRewardsCounter = 3;  // the countdown; an interstitial shows below 0
+    // 1: the HUD redraws its counters on its next frame and clears it. Raised at the start,
+    // by a designer's value, and by the HUD itself when it hears a HudRefresh game event.
+    int iUpdateHut = 0;
     std::vector<Resolution> resolutions;  // the display's, read at creation
     float fSoundVolume = 0;               // effects, 0..1
     float fMusicVolume = 0;               // music, 0..1

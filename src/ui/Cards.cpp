@@ -40,9 +40,8 @@ void SaveProgress() {
     ProFile::SaveProFile();
 }
 
-void RequestHudUpdate() {
-    if (GameParameter* gp = GameParameter::instace.get())
-        gp->iUpdateHut = 1;
+void RequestHudUpdate(const Component& from) {
+    GameEvents::Of(from).Post(HudRefresh{});
 }
 
 }  // namespace
@@ -193,7 +192,7 @@ void UI_RewardCard::Buy() {
         lh->ResetNps();
     if (GameBarManager* bar = GameBarManager::instance.get())
         bar->NoteNewMember();
-    RequestHudUpdate();
+    RequestHudUpdate(*this);
 }
 
 void UI_RewardCard::RequestVideo() {
@@ -209,7 +208,7 @@ void UI_RewardCard::PayVideoReward() {
         std::clamp<int64_t>(int64_t{coins} + i_CardCost, 0, std::numeric_limits<int32_t>::max()));
     if (GameParameter* gp = GameParameter::instace.get()) {
         gp->iVideoRewardsCounter = gp->iVideoRewardsStart;
-        gp->iUpdateHut = 1;
+        RequestHudUpdate(*this);
     }
     SaveProgress();
     if (UI_CardsPanel* p = m_CardsPanel.get())

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CoinFlight.h"
+#include "LevelProgress.h"
 #include "Results.h"
 #include "ScreenFader.h"
 #include "Tips.h"
@@ -54,6 +55,7 @@ void GameBarManager::Awake() {
     instance = Ref<GameBarManager>(this);
     scene().DontDestroyOnLoad(gameObject());
     b_GameBarManager = true;
+    GameEvents::Of(*this).Listen(*this, &GameBarManager::Hear);
 }
 
 void GameBarManager::Start() {
@@ -65,9 +67,10 @@ void GameBarManager::Start() {
 
 void GameBarManager::Update() {
     GameParameter* gp = GameParameter::instace.get();
+    // Raised by a HudRefresh heard (Hear), or by the parameters' own start and a designer's
+    // value. Coins changed (a payout, a purchase, a video): every label of them, so the board
+    // and the panels never show another figure than the HUD.
     if (gp && gp->iUpdateHut == 1) {
-        // Coins changed (a payout, a purchase, a video): every label of them, so the board
-        // and the panels never show another figure than the HUD.
         UpdateGameBar();
         UpdateTopScores();
         gp->iUpdateHut = 0;
@@ -252,6 +255,43 @@ void GameBarManager::ScreenFadeOut() {
 void GameBarManager::ScreenFadeIn() {
     if (auto* fader = Script<UI_ScreenFader>(*this, m_ScreenFader, "UI_ScreenFader fader"))
         fader->SetFadeIn();
+}
+
+// Play's game events, each answered by the operation play used to call.
+void GameBarManager::Hear(const GameEvent& event) {
+    // A controller that lost the run-wide place (a fresh start of the process state in a test)
+    // keeps its object but answers nothing: the interface is the instance.
+    if (instance.get() != this)
+        return;
+    std::visit(Overloaded{
+                   // The request flag stays the HUD's: this is the one place play's requests
+                   // raise it, and Update draws and clears it on the HUD's next frame.
+                   [](const HudRefresh&) {
+                       if (GameParameter* gp = GameParameter::instace.get())
+                           gp->iUpdateHut = 1;
+                   },
+                   [this](const PopUpNumber& e) { SetPopUpNumber(e.amount); },
+                   [this](const LevelOpened& e) {
+                       if (e.help)
+                           SetHelp();
+                       else
+                           SetMainMenu();
+                   },
+                   [this](const HordeSpawned&) { UpdateGameBar(); },
+                   [this](const NewRecord& e) { SetNewRecords(e.distance); },
+                   [this](const ResultsDue&) { SetResultsPanel(); },
+                   [](const ResultsAnswered& e) {
+                       if (GameParameter* gp = GameParameter::instace.get())
+                           GoOnFromResults(*gp, e.times, e.wrapTo, e.panel, e.toMainMenu);
+                   },
+                   [this](const VideoBonus& e) { SetVideoBonus(e.coins); },
+                   [this](const RecoveryGranted&) {
+                       b_UseRecovery = true;
+                       SetGameStartPanel();
+                   },
+                   [](const TipReached&) {},  // the tips hear their own (Tips.h)
+               },
+               event);
 }
 
 }  // namespace horde

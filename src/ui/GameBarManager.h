@@ -4,11 +4,13 @@
 // starts the floating coin numbers, the record pop-up and the screen fades, and counts down
 // to an interstitial at level starts. It is run-wide: the first one created keeps itself (and
 // every panel under it) across scene loads; one that comes with a later scene removes its own
-// object at creation. Scripts reach it through `instance`, tested before use.
+// object at creation. The interface's own scripts reach it through `instance`, tested before
+// use; play reaches it through its scene's game events (game/GameEvents.h), which it hears.
 //
 // It also holds the small navigation state that the panel buttons share (which kind of panel
 // was opened last, and the parent panels to bring back when a sub-panel closes).
 #include "UiEnums.h"
+#include "game/GameEvents.h"
 #include "platform/core/Core.h"
 
 namespace horde {
@@ -93,6 +95,10 @@ class GameBarManager : public Component {
     void ScreenFadeIn();   // covers it; the fader loads GameParameter.s_NextLevel at the end
     void SetLevelBar(float) {}
     void UpdateAllCoins() {}
+
+    // What play asks of the interface: each event calls the operation it
+    // stands for. Only the run-wide instance answers.
+    void Hear(const GameEvent& event);
 
   private:
     void ShowNewMembers();

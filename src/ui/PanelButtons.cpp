@@ -54,7 +54,7 @@ void UI_OpenPanel::OnClick() {
                 // A level left before its results banks nothing: its coins would otherwise
                 // show on the HUD of the main menu and be banked with the next level.
                 gp->iCurentCoins = 0;
-                gp->iUpdateHut = 1;
+                GameEvents::Of(*this).Post(HudRefresh{});
                 if (LevelMusic* music = LevelMusic::instance.get())
                     music->PlayMusic(LEVEL_MUSIK_NULL, LEVEL_MUSIK_NULL);
                 gp->s_NextLevel = "GameMenu";

@@ -25,8 +25,15 @@ bool ReachTip(enum_Helpful tip) {
 void UI_Tips::Awake() {
     (void)kReset;
     // The interface of an earlier scene keeps serving, and its tips with it.
-    if (!instance.get())
+    if (!instance.get()) {
         instance = Ref<UI_Tips>(this);
+        GameEvents::Of(*this).Listen(*this, &UI_Tips::Hear);
+    }
+}
+
+void UI_Tips::Hear(const GameEvent& event) {
+    if (const auto* reached = std::get_if<TipReached>(&event); reached && instance.get() == this)
+        Reach(reached->tip);
 }
 
 bool UI_Tips::Reach(enum_Helpful tip) {

@@ -1,8 +1,9 @@
 #pragma once
-// Where play reaches the moment of a tip, the game calls ReachTip: the tip shows once per
-// profile while the options' tips switch is on, as an overlay that takes no press and changes
-// nothing in play, and goes by itself after a few seconds of real time (the menus pause the
-// game, and a tip shown there must still go).
+// Where play reaches the moment of a tip, it posts TipReached to its scene's game events
+// (game/GameEvents.h), which the run's tips hear; the interface's own scripts call ReachTip.
+// The tip shows once per profile while the options' tips switch is on, as an overlay that
+// takes no press and changes nothing in play, and goes by itself after a few seconds of real
+// time (the menus pause the game, and a tip shown there must still go).
 //
 // The nine moments, by tip: HELPFUL_01 the horde first sets off, HELPFUL_02 the first crate
 // broken, HELPFUL_03 the first wall down, HELPFUL_04 a turret's first shot, HELPFUL_05 the
@@ -10,6 +11,7 @@
 // HELPFUL_08 the main menu with a card within reach, HELPFUL_09 the main menu with a market
 // unit within reach.
 #include "Widgets.h"
+#include "game/GameEvents.h"
 #include "platform/core/Core.h"
 
 namespace horde {
@@ -36,6 +38,8 @@ class UI_Tips : public Component {
 
     void Awake() override;
     void Update() override;
+    // Reach for a TipReached of play; only the run's tips answer.
+    void Hear(const GameEvent& event);
 };
 
 // UI_Tips::Reach on the run's tips; false when there are none.

@@ -7,7 +7,6 @@
 #include "level/LevelHandler.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Label.h"
-#include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 
 namespace horde {
@@ -133,8 +132,7 @@ void UI_CarBuySelect::OnClick() {
         if (UI_Market* m = m_UI_Market.get())
             m->SetCarUnitList();
         Refresh();
-        if (GameParameter* gp = GameParameter::instace.get())
-            gp->iUpdateHut = 1;
+        GameEvents::Of(*this).Post(HudRefresh{});
     } else {
         p.i_SelectCar = i_CurUnitId;
         if (LevelHandler* l = LevelHandler::instace.get())

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Helpful.h"
 #include "platform/core/Core.h"
-#include "platform/core/EnumTable.h"
 
 namespace horde {
 
@@ -37,23 +37,6 @@ class UI_HelpControl : public Component {
     int iListDirect = 1;     // > 0 forward, else back
     void OnClick() override;
 };
-
-enum enum_Helpful : int32_t {
-    HELPFUL_01 = 0,
-    HELPFUL_02 = 1,
-    HELPFUL_03 = 2,
-    HELPFUL_04 = 3,
-    HELPFUL_05 = 4,
-    HELPFUL_06 = 5,
-    HELPFUL_07 = 6,
-    HELPFUL_08 = 7,
-    HELPFUL_09 = 8,
-};
-inline constexpr EnumMember<enum_Helpful> kHelpfulMembers[] = {
-    {"HELPFUL_01", HELPFUL_01}, {"HELPFUL_02", HELPFUL_02}, {"HELPFUL_03", HELPFUL_03},
-    {"HELPFUL_04", HELPFUL_04}, {"HELPFUL_05", HELPFUL_05}, {"HELPFUL_06", HELPFUL_06},
-    {"HELPFUL_07", HELPFUL_07}, {"HELPFUL_08", HELPFUL_08}, {"HELPFUL_09", HELPFUL_09}};
-static_assert(InValueOrder(kHelpfulMembers));
 
 // The record's flag of a tip (iShowHelpful_01 for HELPFUL_01 ...); null for a value that is no
 // tip.

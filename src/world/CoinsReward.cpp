@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "game/GameEvents.h"
 #include "profile/GameParameter.h"
-#include "ui/GameBarManager.h"
 
 namespace horde {
 namespace {
@@ -31,17 +31,16 @@ int CoinsAmount(CoinTable table, enum_CoinsReward key) {
     return 0;
 }
 
-void ShowPopUpNumber(int amount) {
-    if (GameBarManager* bar = GameBarManager::instance.get())
-        bar->SetPopUpNumber(amount);
+void ShowPopUpNumber(Scene& scene, int amount) {
+    GameEvents::Of(scene).Post(PopUpNumber{amount});
 }
 
-int PayCoinsReward(CoinTable table, enum_CoinsReward key) {
+int PayCoinsReward(Scene& scene, CoinTable table, enum_CoinsReward key) {
     const int amount = CoinsAmount(table, key);
     if (GameParameter* gp = GameParameter::instace.get()) {
         gp->iCurentCoins += amount;
         if (table == CoinTable::Obstacle)
-            gp->iUpdateHut = 1;
+            GameEvents::Of(scene).Post(HudRefresh{});
     }
     return amount;
 }

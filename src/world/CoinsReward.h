@@ -8,6 +8,8 @@
 
 namespace horde {
 
+class Scene;
+
 enum enum_CoinsReward : int32_t {
     COINS_0 = 0,  // pays nothing: the payout does not run at all
     COINS_5 = 1,
@@ -38,12 +40,13 @@ enum class CoinTable { Obstacle, Wall, ComplexBreakable };
 int CoinsAmount(CoinTable table, enum_CoinsReward key);
 
 // Pays a key: adds its amount to the level's coins and returns it. Obstacles also ask the HUD
-// to redraw its counters at once; walls and breakables leave that to the next refresh.
-// Callers skip the payout altogether for COINS_0, and show the amount (ShowPopUpNumber).
-int PayCoinsReward(CoinTable table, enum_CoinsReward key);
+// to redraw its counters on its next frame (a HudRefresh to the scene's game events); walls
+// and breakables leave that to the next refresh. Callers skip the payout altogether for
+// COINS_0, and show the amount (ShowPopUpNumber).
+int PayCoinsReward(Scene& scene, CoinTable table, enum_CoinsReward key);
 
-// The floating "+amount" of a payout on the HUD (every payout shows one, 0 included); nothing
-// without an interface.
-void ShowPopUpNumber(int amount);
+// The floating "+amount" of a payout on the HUD (every payout shows one, 0 included): a
+// PopUpNumber to the scene's game events, which the HUD hears; nothing without an interface.
+void ShowPopUpNumber(Scene& scene, int amount);
 
 }  // namespace horde

@@ -24,7 +24,7 @@ void ComplexDestroyable::OnTriggerEnter(Collider& col) {
 }
 
 void ComplexDestroyable::CoinsReward() {
-    ShowPopUpNumber(PayCoinsReward(CoinTable::ComplexBreakable, en_CoinsReward));
+    ShowPopUpNumber(scene(), PayCoinsReward(scene(), CoinTable::ComplexBreakable, en_CoinsReward));
 }
 
 }  // namespace horde

@@ -1,8 +1,8 @@
 #include "Destroyable.h"
 
+#include "game/GameEvents.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
-#include "ui/Tips.h"
 
 namespace horde {
 
@@ -17,7 +17,7 @@ void Destroyable::OnTriggerEnter(Collider& col) {
     b_EnterTriger = true;
     SetDestroy();
     Haptics::MediumImpact();
-    ReachTip(HELPFUL_02);
+    GameEvents::Of(*this).Post(TipReached{HELPFUL_02});
 }
 
 void Destroyable::SetDestroy() {

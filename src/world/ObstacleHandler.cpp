@@ -1,12 +1,12 @@
 #include "ObstacleHandler.h"
 
 #include "Pieces.h"
+#include "game/GameEvents.h"
 #include "horde/Npc_AI.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
-#include "ui/Tips.h"
 
 namespace horde {
 
@@ -62,11 +62,11 @@ void ObstacleHandler::Break() {
     SpawnEffect(scene(), m_BreakFx, transform().position());
     if (fBreakShake > 0)
         scene().GetSystem<RenderWorld>().Shake(fBreakShake, 0.8f);
-    ReachTip(HELPFUL_05);
+    GameEvents::Of(*this).Post(TipReached{HELPFUL_05});
 }
 
 void ObstacleHandler::CoinsReward() {
-    ShowPopUpNumber(PayCoinsReward(CoinTable::Obstacle, en_CoinsReward));
+    ShowPopUpNumber(scene(), PayCoinsReward(scene(), CoinTable::Obstacle, en_CoinsReward));
 }
 
 }  // namespace horde

@@ -3,12 +3,12 @@
 #include <array>
 
 #include "CoinsReward.h"
+#include "game/GameEvents.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 #include "sfx/SoundManager.h"
-#include "ui/Tips.h"
 
 namespace horde {
 
@@ -23,11 +23,11 @@ void PlayCoinSound() {
         m->PlaySfxSound(LOOT_COIN);
 }
 
-// Coins that show in the HUD at once.
-void AddCoins(int amount) {
+// Coins that show in the HUD on its next frame.
+void AddCoins(Scene& scene, int amount) {
     if (GameParameter* gp = GameParameter::instace.get()) {
         gp->iCurentCoins += amount;
-        gp->iUpdateHut = 1;
+        GameEvents::Of(scene).Post(HudRefresh{});
     }
 }
 
@@ -68,8 +68,8 @@ void BonusLoot::SetDestroy() {
         gp->iLootTaken.push_back(i_SaveCounter);
     const int amount = LootAmount(en_LootType);
     PlayCoinSound();
-    AddCoins(amount);
-    ShowPopUpNumber(amount);
+    AddCoins(scene(), amount);
+    ShowPopUpNumber(scene(), amount);
     scene().Destroy(gameObject());
 }
 
@@ -90,7 +90,7 @@ void BonusJackPod::OnTriggerEnter(Collider& col) {
         on->SetActive(true);
     PlayCoinSound();
     // The lit jackpot is its own show: no pop-up, no pulse.
-    AddCoins(JackPodAmount(en_JackPodType));
+    AddCoins(scene(), JackPodAmount(en_JackPodType));
 }
 
 void LootNitro::OnTriggerEnter(Collider& col) {
@@ -103,7 +103,7 @@ void LootNitro::OnTriggerEnter(Collider& col) {
 void LootNitro::InstantStart() {
     Haptics::Selection();
     PlayCoinSound();
-    ReachTip(HELPFUL_06);
+    GameEvents::Of(*this).Post(TipReached{HELPFUL_06});
     scene().Destroy(gameObject());
 }
 

@@ -1,10 +1,10 @@
 #include "WallTrigers.h"
 
+#include "game/GameEvents.h"
 #include "game/LevelView.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Effects.h"
 #include "platform/services/Haptics.h"
-#include "ui/Tips.h"
 
 namespace horde {
 
@@ -41,7 +41,7 @@ void WallTrigers::Collapse() {
     b_EnterTriger = true;
     PlayCrashSound(en_CrashSound);
     SpawnEffect(scene(), m_BreakFx, transform().position() + Vec3(0, 1, 0));
-    ReachTip(HELPFUL_03);
+    GameEvents::Of(*this).Post(TipReached{HELPFUL_03});
     // A fallen wall ignores every later touch: its volume goes too, so a horde streaming
     // through the gap costs the physics nothing.
     std::vector<Collider*> colliders;
@@ -52,7 +52,7 @@ void WallTrigers::Collapse() {
 }
 
 void WallTrigers::CoinsReward() {
-    ShowPopUpNumber(PayCoinsReward(CoinTable::Wall, en_CoinsReward));
+    ShowPopUpNumber(scene(), PayCoinsReward(scene(), CoinTable::Wall, en_CoinsReward));
 }
 
 }  // namespace horde

@@ -3,6 +3,7 @@
 #include "defenders/GunTurret_AI.h"
 #include "defenders/Npc_Enemy_Trigger.h"
 #include "level/LevelHandler.h"
+#include "support/EventLog.h"
 #include "support/GameFixture.h"
 #include "world/ObstacleHandler.h"
 
@@ -225,7 +226,7 @@ TEST_F(MemberTest, EachDeathIsCountedOnceAndOnlyForCountedMembers) {
     Member b = Spawn({2, 0, 0}, counted);
     Member stray = Spawn({4, 0, 0});  // placed by hand, not spawned by the level
     Frame();
-    params->iUpdateHut = 0;
+    const EventLog& events = Make("Events", {}).AddComponent<EventLog>();
 
     // Within one frame: three killing hits on one member, one on another.
     for (int i = 0; i < 3; ++i)
@@ -234,7 +235,7 @@ TEST_F(MemberTest, EachDeathIsCountedOnceAndOnlyForCountedMembers) {
     stray.ai->GetDamage(150, false);
     EXPECT_EQ(params->iDeathEnemyCounter, 2);
     EXPECT_EQ(params->iLeftEnemy, 1);
-    EXPECT_EQ(params->iUpdateHut, 1);
+    EXPECT_EQ(events.Count<HudRefresh>(), 2u) << "each counted death asks the HUD once";
     EXPECT_TRUE(a.ai->bDead && b.ai->bDead && stray.ai->bDead);
     EXPECT_EQ(a.ai->en_NpcAiState, NPC_AI_DEATH);
 

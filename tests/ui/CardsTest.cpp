@@ -11,6 +11,7 @@
 #include "platform/content/Library.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/ModelView.h"
+#include "support/EventLog.h"
 #include "ui/Cards.h"
 
 using namespace horde;
@@ -23,6 +24,7 @@ class CardsTest : public InterfaceTest {
     void SetUp() override {
         InterfaceTest::SetUp();
         Params();
+        events = &Make("Events").AddComponent<EventLog>();
         Frame();
     }
     // A card as the shipped panel builds it: price plate with its label, grey cover, buy
@@ -60,6 +62,7 @@ class CardsTest : public InterfaceTest {
 
     UI_CardsPanel* panel_ = nullptr;
     int cards_ = 0;
+    EventLog* events = nullptr;  // there is no HUD: what the cards ask of it
 };
 
 TEST_F(CardsTest, APriceSellsOnlyBelowTheCoinsHeldAndNeverLeavesThemBelowZero) {
@@ -81,11 +84,12 @@ TEST_F(CardsTest, APriceSellsOnlyBelowTheCoinsHeldAndNeverLeavesThemBelowZero) {
         EXPECT_EQ(c.l_CoinsCost.get()->text, std::to_string(k.price));
         EXPECT_FLOAT_EQ(c.l_CoinsCost.get()->color.a, k.sells ? 1.0f : 0.4f);
         EXPECT_TRUE(c.m_CoinsCost.get()->activeSelf());
-        gp->iUpdateHut = 0;
+        events->heard.clear();
         c.OnClick();
         EXPECT_EQ(ProFile::str_PlayerData.iCoins, k.coinsAfter);
         EXPECT_EQ(ProFile::iQuestState[UI_RewardCard::ZOMBIE_MEDIC], k.sells ? 1 : 0);
-        EXPECT_EQ(gp->iUpdateHut, k.sells ? 1 : 0);
+        EXPECT_EQ(events->Count<HudRefresh>(), k.sells ? 1u : 0u)
+            << "a sale asks the HUD to redraw";
     }
 }
 

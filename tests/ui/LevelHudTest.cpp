@@ -4,6 +4,8 @@
 #include "InterfaceFixture.h"
 #include "support/GameFixture.h"
 #include "world/CoinsReward.h"
+#include "world/ObstacleHandler.h"
+#include "world/WallTrigers.h"
 
 using namespace horde;
 using namespace horde::test;
@@ -57,14 +59,53 @@ TEST_F(LevelHudTest, TheHudCountsTheSpawnedHordeAndFloatsEveryPayout) {
     // In play (before it the HUD shows the player's coins, as the main menu does), a payout
     // as the world makes one: paid, then shown.
     LevelHandler::instace.get()->en_LevelHandlerState = LEVEL_PLAY;
-    ShowPopUpNumber(PayCoinsReward(CoinTable::Obstacle, COINS_25));
+    ShowPopUpNumber(*scene, PayCoinsReward(*scene, CoinTable::Obstacle, COINS_25));
     EXPECT_TRUE(Shown(b.m_PopUpNumber));
     EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+25");
-    ShowPopUpNumber(PayCoinsReward(CoinTable::Wall, COINS_5));  // no amount for walls: +0
+    ShowPopUpNumber(*scene,
+                    PayCoinsReward(*scene, CoinTable::Wall, COINS_5));  // no amount for walls: +0
     Frame();
     EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+0")
         << "the pool's size is taken at its first frame: entry 0 again";
     EXPECT_EQ(TextOf(b.sCurentCoins), "25") << "the obstacle's payout asked for a redraw";
+}
+
+// The world's scripts know nothing of the interface: they post to their scene's game events,
+// and the HUD of that scene hears them. A crate's payout floats its number and redraws the
+// coins on the HUD's next frame; a wall's floats its number and leaves the coins as they were
+// until something else asks for a redraw (here the crate).
+TEST_F(LevelHudTest, TheWorldsPayoutsReachTheHudThroughItsScene) {
+    Params();
+    GameBarManager& b = Bar();
+    LevelHandler& l = Level();
+    Frame();
+    l.en_LevelHandlerState = LEVEL_PLAY;
+    Frame();
+    ASSERT_EQ(TextOf(b.sCurentCoins), "0");
+
+    WallTrigers& wall = scene->CreateObject("Wall").AddComponent<WallTrigers>();
+    wall.en_CoinsReward = COINS_25;
+    Object& doll = scene->CreateObject("Doll");
+    doll.SetTag("RagDol");
+    Collider& body = doll.AddComponent<CapsuleCollider>();
+    Frame();
+    wall.OnTriggerEnter(body);
+    ASSERT_TRUE(wall.b_EnterTriger);
+    EXPECT_EQ(gp->iCurentCoins, 25);
+    EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+25");
+    Frame(3);
+    EXPECT_EQ(TextOf(b.sCurentCoins), "0") << "a wall asks for no redraw";
+
+    ObstacleHandler& crate = scene->CreateObject("Crate").AddComponent<ObstacleHandler>();
+    crate.en_CoinsReward = COINS_10;
+    Frame();
+    crate.GetDemage(1000);
+    ASSERT_TRUE(crate.bDead);
+    EXPECT_EQ(numbers->m_RewardNum[0].get()->GetComponent<Label>()->text, "+10")
+        << "the pool took its size at its first frame, after the wall's number: entry 0 again";
+    EXPECT_EQ(TextOf(b.sCurentCoins), "0") << "the redraw waits for the HUD's frame";
+    Frame();
+    EXPECT_EQ(TextOf(b.sCurentCoins), "35") << "the wall's coins come with the crate's redraw";
 }
 
 TEST_F(LevelHudTest, ARecordPopsUpAndTheResultsOpenAfterTheFinishDelay) {

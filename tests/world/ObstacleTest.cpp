@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/services/Haptics.h"
+#include "support/EventLog.h"
 #include "support/GameFixture.h"
 
 using namespace horde;
@@ -32,15 +33,16 @@ TEST(CoinTablesTest, OnlyObstaclePayoutsAskTheHudToRedrawAtOnce) {
     AppData::SetFolder(data.path());
     Scene s;
     GameParameter& gp = s.CreateObject("GameParameter").AddComponent<GameParameter>();
+    const EventLog& log = s.CreateObject("Events").AddComponent<EventLog>();
     gp.iCurentCoins = 3;
-    gp.iUpdateHut = 0;
-    EXPECT_EQ(PayCoinsReward(CoinTable::Wall, COINS_50), 50);
-    EXPECT_EQ(PayCoinsReward(CoinTable::ComplexBreakable, COINS_300), 0);
+    EXPECT_EQ(PayCoinsReward(s, CoinTable::Wall, COINS_50), 50);
+    EXPECT_EQ(PayCoinsReward(s, CoinTable::ComplexBreakable, COINS_300), 0);
     EXPECT_EQ(gp.iCurentCoins, 53);
-    EXPECT_EQ(gp.iUpdateHut, 0);
-    EXPECT_EQ(PayCoinsReward(CoinTable::Obstacle, COINS_15), 15);
+    EXPECT_EQ(log.Count<HudRefresh>(), 0u);
+    EXPECT_EQ(PayCoinsReward(s, CoinTable::Obstacle, COINS_15), 15);
     EXPECT_EQ(gp.iCurentCoins, 68);
-    EXPECT_EQ(gp.iUpdateHut, 1);
+    EXPECT_EQ(log.Count<HudRefresh>(), 1u);
+    EXPECT_EQ(log.heard.size(), 1u) << "paying shows nothing by itself";
 }
 
 TEST(CrashSoundTest, EachCategoryHasItsThreeVariants) {
@@ -66,7 +68,7 @@ class ObstacleTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         gp = &Params();
-        gp->iUpdateHut = 0;
+        events = &Make("Events", {}).AddComponent<EventLog>();
         Object& o = Make("SoundManager", {});
         sound = &o.AddComponent<SoundManager>();
         sound->SoundClip.resize(kSoundTypeCount);
@@ -84,6 +86,7 @@ class ObstacleTest : public GameTest {
     }
     Collider& BodyOf(Npc_AI& z) { return *z.GetComponent<CapsuleCollider>(); }
     GameParameter* gp = nullptr;
+    EventLog* events = nullptr;
     SoundManager* sound = nullptr;
 };
 
@@ -106,7 +109,9 @@ TEST_F(ObstacleTest, ItBreaksOnTheEleventhStrikeAndDealsItsDamageBackEveryTime) 
     EXPECT_TRUE(o.bDead);
     EXPECT_TRUE(o.b_EnterTriger);
     EXPECT_EQ(gp->iCurentCoins, 25);
-    EXPECT_EQ(gp->iUpdateHut, 1);
+    EXPECT_EQ(events->Count<HudRefresh>(), 1u);
+    ASSERT_EQ(events->Count<PopUpNumber>(), 1u);
+    EXPECT_EQ(events->Of<PopUpNumber>()[0].amount, 25);
     EXPECT_EQ(Haptics::playCount(), pulses + 1);
     EXPECT_EQ(Haptics::played().back().pattern, HapticPattern::MediumImpact);
     EXPECT_EQ(sound->i_LastSfxSound, 0);  // one effect on a pool of one: the ring came round
@@ -151,7 +156,8 @@ TEST_F(ObstacleTest, BreakingFreesThePiecesAndRemovesTheIntactModel) {
         EXPECT_TRUE(b->detectCollisions);
     }
     EXPECT_EQ(gp->iCurentCoins, 0);  // COINS_0 pays nothing
-    EXPECT_EQ(gp->iUpdateHut, 0);
+    EXPECT_EQ(events->Count<HudRefresh>(), 0u);
+    EXPECT_EQ(events->Count<PopUpNumber>(), 0u);
     const float y = pieces[0]->transform().position().y;
     RunFrames(30);
     EXPECT_FALSE(model);

@@ -49,7 +49,7 @@ TEST_F(LootTest, ABagTakenByAPlayerPaysRefreshesNotesItsIndexAndGoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         gp->iCurentCoins = 10;
-        gp->iUpdateHut = 0;
+        events->heard.clear();
         BonusLoot& l = Loot(c.index, c.type);
         const Ref<Object> bag(&l.gameObject());
         Frame();
@@ -63,7 +63,9 @@ TEST_F(LootTest, ABagTakenByAPlayerPaysRefreshesNotesItsIndexAndGoes) {
         l.OnTriggerEnter(Toucher("Player"));
         l.OnTriggerEnter(Toucher("Player"));  // in the same frame, before it is gone
         EXPECT_EQ(gp->iCurentCoins, 10 + c.coins);
-        EXPECT_EQ(gp->iUpdateHut, 1);
+        EXPECT_EQ(events->Count<HudRefresh>(), 1u);
+        ASSERT_EQ(events->Count<PopUpNumber>(), 1u);
+        EXPECT_EQ(events->Of<PopUpNumber>()[0].amount, c.coins);
         // Marked in the profile when the results bank its coins, not before.
         EXPECT_EQ(ProFile::iQuestState[c.index], 0);
         EXPECT_EQ(gp->iLootTaken, std::vector<int32_t>{c.index});
@@ -250,7 +252,7 @@ TEST_F(JackPodTest, ABallLightsItItPaysOnceWithoutAPopUpAndStaysLit) {
     for (const auto& [type, coins] : cases) {
         SCOPED_TRACE(coins);
         gp->iCurentCoins = 0;
-        gp->iUpdateHut = 0;
+        events->heard.clear();
         Object& root = Make("JackPod", {0, 0, 20});
         BonusJackPod& j = root.AddComponent<BonusJackPod>();
         j.en_JackPodType = type;
@@ -269,7 +271,8 @@ TEST_F(JackPodTest, ABallLightsItItPaysOnceWithoutAPopUpAndStaysLit) {
         Heard();
         j.OnTriggerEnter(Toucher("Ball"));
         EXPECT_EQ(gp->iCurentCoins, coins);
-        EXPECT_EQ(gp->iUpdateHut, 1);
+        EXPECT_EQ(events->Count<HudRefresh>(), 1u);
+        EXPECT_EQ(events->Count<PopUpNumber>(), 0u);
         EXPECT_EQ(Heard(), LOOT_COIN);
         EXPECT_EQ(Haptics::playCount(), pulses);
         EXPECT_FALSE(off.activeSelf());
@@ -312,7 +315,10 @@ TEST_F(NitroTest, ACanTakenByThePlayersBoundsRingsAndVanishesWithoutPaying) {
     Frame();
     EXPECT_FALSE(can);
     EXPECT_EQ(gp->iCurentCoins, 40);
-    EXPECT_EQ(gp->iUpdateHut, 0);
+    EXPECT_EQ(events->Count<HudRefresh>(), 0u);
+    const std::vector<TipReached> tips = events->Of<TipReached>();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].tip, HELPFUL_06);
 }
 
 // The event entry point takes the can without any touch or test, taken already or not.

@@ -47,11 +47,17 @@ TEST_F(WallTest, AWallPaysOnceWhoeverTouchesItFirst) {
             w.OnTriggerEnter(Toucher(stranger));
         EXPECT_FALSE(w.b_EnterTriger);
         Heard();
+        events->heard.clear();
         const size_t pulses = Haptics::playCount();
         w.OnTriggerEnter(first);
         EXPECT_TRUE(w.b_EnterTriger);
         EXPECT_EQ(gp->iCurentCoins, 7 + c.coins);
-        EXPECT_EQ(gp->iUpdateHut, 0);
+        EXPECT_EQ(events->Count<HudRefresh>(), 0u);
+        const std::vector<PopUpNumber> shown = events->Of<PopUpNumber>();
+        ASSERT_EQ(shown.size(), c.key == COINS_0 ? 0u : 1u) << "COINS_0 runs no payout";
+        if (!shown.empty()) {
+            EXPECT_EQ(shown[0].amount, c.coins);
+        }
         EXPECT_EQ(Haptics::playCount(), pulses + 1);
         EXPECT_EQ(Haptics::played().back().pattern, HapticPattern::MediumImpact);
         const int crash = Heard();
@@ -204,7 +210,9 @@ TEST_F(ComplexTest, OnlyAUfoBringsItDownAndOnlyOnce) {
     EXPECT_TRUE(part.GetComponent<BoxCollider>()->enabled());
     EXPECT_EQ(part.transform().parent(), nullptr);
     EXPECT_EQ(gp->iCurentCoins, 75);
-    EXPECT_EQ(gp->iUpdateHut, 0);
+    EXPECT_EQ(events->Count<HudRefresh>(), 0u);
+    ASSERT_EQ(events->Count<PopUpNumber>(), 1u);
+    EXPECT_EQ(events->Of<PopUpNumber>()[0].amount, 75);
     EXPECT_EQ(Haptics::playCount(), pulses + 1);
     c.OnTriggerEnter(Toucher("Ufo"));
     EXPECT_EQ(gp->iCurentCoins, 75);

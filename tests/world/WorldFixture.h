@@ -1,7 +1,9 @@
 #pragma once
 // A tiny level for the walls, breakables, pickups and props: the run's parameters, a sound
-// manager with a pool of one, and objects that touch with a given tag.
+// manager with a pool of one, a log of the game events posted (there is no interface), and
+// objects that touch with a given tag.
 #include "platform/services/Haptics.h"
+#include "support/EventLog.h"
 #include "support/GameFixture.h"
 #include "world/World.h"
 
@@ -12,7 +14,7 @@ class WorldTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         gp = &Params();
-        gp->iUpdateHut = 0;
+        events = &Make("Events", {}).AddComponent<EventLog>();
         Object& o = Make("SoundManager", {});
         sound = &o.AddComponent<SoundManager>();
         sound->SoundClip.resize(kSoundTypeCount);
@@ -47,6 +49,7 @@ class WorldTest : public GameTest {
     }
     GameParameter* gp = nullptr;
     SoundManager* sound = nullptr;
+    EventLog* events = nullptr;
 };
 
 }  // namespace horde::test
