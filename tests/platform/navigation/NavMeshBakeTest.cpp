@@ -53,6 +53,18 @@ std::shared_ptr<const BakedNavMeshes> Read(const std::string& text, ContentError
     return baked;
 }
 
+// The ground of LayGround twice: one navigation looks up `baked`, the other builds.
+struct TwoScenes {
+    explicit TwoScenes(std::shared_ptr<const BakedNavMeshes> baked) {
+        LayGround(withBake);
+        LayGround(without);
+        loaded.UseBaked(std::move(baked));
+    }
+    Scene withBake, without;
+    NavMeshWorld& loaded = withBake.GetSystem<NavMeshWorld>();
+    NavMeshWorld& built = without.GetSystem<NavMeshWorld>();
+};
+
 TEST(NavMeshBake, ABakedNavMeshIsTheOneABuildGivesToTheBit) {
     const std::string text = BakedText();
     ContentErrors errors;
@@ -60,12 +72,9 @@ TEST(NavMeshBake, ABakedNavMeshIsTheOneABuildGivesToTheBit) {
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
     ASSERT_EQ(baked->size(), 1u);
 
-    Scene fresh, loaded;
-    LayGround(fresh);
-    LayGround(loaded);
-    NavMeshWorld& built = fresh.GetSystem<NavMeshWorld>();
-    NavMeshWorld& fromBake = loaded.GetSystem<NavMeshWorld>();
-    fromBake.UseBaked(baked);
+    TwoScenes two(baked);
+    NavMeshWorld& built = two.built;
+    NavMeshWorld& fromBake = two.loaded;
     ASSERT_TRUE(built.Rebuild());
     ASSERT_TRUE(fromBake.Rebuild());
     EXPECT_EQ(fromBake.bakedBuildCount(), 1);
@@ -111,14 +120,11 @@ TEST(NavMeshBake, GroundOrSettingsChangedSinceTheBakeIsBuilt) {
     const auto baked = Read(BakedText(), errors);
     ASSERT_TRUE(errors.empty());
     for (const Case& c : cases) {
-        Scene s, fresh;
-        LayGround(s);
-        LayGround(fresh);
-        NavMeshWorld& w = s.GetSystem<NavMeshWorld>();
-        NavMeshWorld& f = fresh.GetSystem<NavMeshWorld>();
-        w.UseBaked(baked);
-        c.apply(s, w);
-        c.apply(fresh, f);
+        TwoScenes two(baked);
+        NavMeshWorld& w = two.loaded;
+        NavMeshWorld& f = two.built;
+        c.apply(two.withBake, w);
+        c.apply(two.without, f);
         ASSERT_TRUE(w.Rebuild()) << c.change;
         ASSERT_TRUE(f.Rebuild()) << c.change;
         EXPECT_EQ(w.bakedBuildCount(), 0) << c.change;
