@@ -63,7 +63,7 @@ void AnimationSystem::Update(float dt) {
         WorkerPool::Shared().threads() > 1)
         SampleWide(dt);
     else
-        SampleInOrder(dt);
+        Walk(dt, true);
     // The calls run once every pose is written: they may start clips, open volumes or create
     // characters, none of which may happen under the sweep.
     if (withEvents_.empty())
@@ -108,23 +108,10 @@ void AnimationSystem::SampleWide(float dt) {
         return;
     }
     // Some gone without OnDisable (never expected): the sweep's own walk, without sampling.
-    for (size_t i = 0; i < animations_.size();) {
-        Animation* a = animations_[i].get();
-        if (!a) {
-            animations_[i] = std::move(animations_.back());
-            animations_.pop_back();
-            if (i < animations_.size())
-                if (Animation* moved = animations_[i].get())
-                    moved->systemIndex_ = static_cast<int>(i);
-            continue;
-        }
-        if (!a->passedEvents_.empty())
-            withEvents_.push_back(Ref<Animation>(a));
-        ++i;
-    }
+    Walk(dt, false);
 }
 
-void AnimationSystem::SampleInOrder(float dt) {
+void AnimationSystem::Walk(float dt, bool sample) {
     // A big horde's characters do not fit in the caches: each one's data is a short chain of
     // dependent reads (component, lists, clip state, transforms) that would each wait on
     // memory. Asking for the links a few characters ahead overlaps those waits, one link of
@@ -149,7 +136,8 @@ void AnimationSystem::SampleInOrder(float dt) {
                     moved->systemIndex_ = static_cast<int>(i);
             continue;
         }
-        a->Advance(dt);
+        if (sample)
+            a->Advance(dt);
         if (!a->passedEvents_.empty())
             withEvents_.push_back(Ref<Animation>(a));
         ++i;

@@ -29,7 +29,9 @@ class AnimationSystem : public SceneSystem {
     int minToThread = 1000;
 
   private:
-    void SampleInOrder(float dt);
+    // The list in order: samples each character (when `sample`), drops those gone, and notes
+    // those that passed an event.
+    void Walk(float dt, bool sample);
     void SampleWide(float dt);
     static bool Entangled(const Animation& a);
 

@@ -378,37 +378,42 @@ void Crowd::FindNeighbours(int id, float maxRadius) {
     Agent& a = agents_[id];
     const Vec3 p = pos_[id];
     const float range = settings_.separationRange;
-    const float reach = (a.params.radius + maxRadius) * range;
+    const float ra = a.params.radius, ha = a.params.height;
+    const float reach = (ra + maxRadius) * range;
+    // Beyond the widest pair's range is beyond every pair's (rounding keeps the order).
+    const float reach2 = reach * reach;
     const int k = std::clamp(settings_.maxNeighbours, 0, kMaxNeighbours);
+    // The k nearest, sorted by distance (the first found first among equals).
     float dist[kMaxNeighbours];
-    a.nneis = 0;
-    if (k == 0)
-        return;
-    grid_.ForEachNear(p, reach, [&](int j, float x, float y, float z, float rj, float hj) {
-        if (j == id)
-            return;
-        const float dx = x - p.x, dz = z - p.z;
-        const float d2 = dx * dx + dz * dz;
-        const float pair = (a.params.radius + rj) * range;
-        if (d2 > pair * pair)
-            return;
-        if (std::abs(y - p.y) > std::max(a.params.height, hj))
-            return;  // another floor
-        // Keep the k nearest, sorted by distance.
-        int at = a.nneis < k ? a.nneis++ : k;
-        if (at == k) {
-            if (d2 >= dist[k - 1])
+    int neis[kMaxNeighbours];
+    int count = 0;
+    if (k > 0)
+        grid_.ForEachNear(p, reach, [&](int j, float x, float y, float z, float rj, float hj) {
+            const float dx = x - p.x, dz = z - p.z;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > reach2 || j == id)
                 return;
-            at = k - 1;
-        }
-        while (at > 0 && dist[at - 1] > d2) {
-            dist[at] = dist[at - 1];
-            a.neis[at] = a.neis[at - 1];
-            --at;
-        }
-        dist[at] = d2;
-        a.neis[at] = j;
-    });
+            const float pair = (ra + rj) * range;
+            if (d2 > pair * pair)
+                return;
+            if (std::abs(y - p.y) > std::max(ha, hj))
+                return;  // another floor
+            int at = count < k ? count++ : k;
+            if (at == k) {
+                if (d2 >= dist[k - 1])
+                    return;
+                at = k - 1;
+            }
+            while (at > 0 && dist[at - 1] > d2) {
+                dist[at] = dist[at - 1];
+                neis[at] = neis[at - 1];
+                --at;
+            }
+            dist[at] = d2;
+            neis[at] = j;
+        });
+    a.nneis = count;
+    std::copy(neis, neis + count, a.neis);
 }
 
 Vec3 Crowd::Separation(int id, const Near* near) const {
@@ -507,14 +512,19 @@ void Crowd::ResolveCollisions() {
         std::fill_n(apartAt_.begin() + static_cast<ptrdiff_t>(id) * kMaxNeighbours,
                     agents_[id].nneis, kNotApart);
     }
-    for (int round = 0; round < settings_.collisionIterations; ++round) {
+    // A round without a push leaves everything as it was: the rounds after it would be the same.
+    bool pushed = true;
+    for (int round = 0; round < settings_.collisionIterations && pushed; ++round) {
+        pushed = false;
         for (int id : active_) {
             const Agent& a = agents_[id];
             if (a.stopped)
                 continue;
             uint32_t* apart = &apartAt_[static_cast<size_t>(id) * kMaxNeighbours];
-            for (int n = 0; n < a.nneis; ++n) {
-                const int j = a.neis[n];
+            const int nneis = a.nneis;
+            const int* neis = a.neis;
+            for (int n = 0; n < nneis; ++n) {
+                const int j = neis[n];
                 const uint32_t seen = pushes_[id] + pushes_[j];
                 if (apart[n] == seen)
                     continue;
@@ -540,6 +550,7 @@ void Crowd::ResolveCollisions() {
                     overlap = touch - d;
                 }
                 ++pushes_[id];
+                pushed = true;
                 if (pinned_[j]) {
                     pos_[id] += diff * overlap;
                 } else {
@@ -654,11 +665,11 @@ void Crowd::Update(float dt) {
         arrived_[id] = arrivedNext_[id];
     }
 
-    wide([&](int id) {
+    for (int id : active_) {
         prev_[id] = pos_[id];
         if (agents_[id].stopped) {
             vel_[id] = Vec3(0);
-            return;
+            continue;
         }
         const float maxDelta = agents_[id].params.maxAcceleration * dt;
         Vec3 dv = dvel_[id] - vel_[id];
@@ -670,13 +681,12 @@ void Crowd::Update(float dt) {
             v = Vec3(0);
         vel_[id] = v;
         pos_[id] += v * dt;
-    });
+    }
 
     ResolveCollisions();
 
-    wide([&](int id) { left_[id] = !agents_[id].stopped && !MoveWithinPolygon(id); });
     for (int id : active_)
-        if (left_[id])
+        if (!agents_[id].stopped && !MoveWithinPolygon(id))
             MoveAcross(id);
 }
 

@@ -89,13 +89,16 @@ class Crowd {
 
   private:
     struct Agent {
+        // What the collision rounds read first, together.
         CrowdAgentParams params;
+        bool stopped = false;
+        int nneis = 0;
+        int neis[kMaxNeighbours];
         std::vector<PolyRef> path;  // corridor; path[0] holds the agent, never empty
         Vec3 goal{0};               // the asked-for target, on the mesh
         PolyRef targetRef = 0;      // ... and its polygon
         bool complete = false;      // the corridor reaches the goal's polygon
         bool truncated = false;     // it does not only because it was too long to plan at once
-        bool stopped = false;
         bool cornersDirty = true;
         float blockedFor = 0;  // seconds held up by others on its way
         int activeIndex = -1;  // place in active_, -1 for a free slot
@@ -104,8 +107,6 @@ class Crowd {
         bool lastCornerIsEnd = false;
         float tailLength = 0;  // path length from the first corner to the last one
         Vec3 cornersFrom{0};   // where the corners were found
-        int nneis = 0;
-        int neis[kMaxNeighbours];
     };
 
     // What an agent's steering leaves for the ordered pass after the sweep.

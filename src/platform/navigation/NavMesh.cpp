@@ -50,6 +50,7 @@ NavMesh::NavMesh(dtNavMesh* mesh)
                 level = level && v[1] == y;
                 std::copy(v, v + 3, &outline.verts[k * 3]);
             }
+            FindBox(outline);
             if (!tile->detailMeshes || tile->detailMeshes[ip].triCount == 0)
                 continue;
             const dtPolyDetail& detail = tile->detailMeshes[ip];
@@ -59,6 +60,36 @@ NavMesh::NavMesh(dtNavMesh* mesh)
             outline.y = y;
         }
     }
+}
+
+void NavMesh::FindBox(Outline& o) {
+    if (o.count != 4)
+        return;
+    // Edges along z and along x by turns: a rectangle.
+    bool firstAlongZ = false;
+    for (int k = 0; k < 4; ++k) {
+        const float* a = &o.verts[k * 3];
+        const float* b = &o.verts[(k + 1) % 4 * 3];
+        const bool alongZ = a[0] == b[0] && a[2] != b[2];
+        const bool alongX = a[2] == b[2] && a[0] != b[0];
+        if (!alongZ && !alongX)
+            return;  // an edge off the axes
+        if (k == 0)
+            firstAlongZ = alongZ;
+        else if (alongZ != (firstAlongZ == (k % 2 == 0)))
+            return;  // two edges in a row along one axis
+    }
+    o.minX = std::min({o.verts[0], o.verts[3], o.verts[6], o.verts[9]});
+    o.maxX = std::max({o.verts[0], o.verts[3], o.verts[6], o.verts[9]});
+    o.minZ = std::min({o.verts[2], o.verts[5], o.verts[8], o.verts[11]});
+    o.maxZ = std::max({o.verts[2], o.verts[5], o.verts[8], o.verts[11]});
+    o.box = true;
+}
+
+bool NavMesh::Inside(const Outline& o, Vec3 p) {
+    if (o.box && p.x > o.minX && p.x < o.maxX && p.z > o.minZ && p.z < o.maxZ)
+        return true;
+    return dtPointInPolygon(&p.x, o.verts, o.count);
 }
 
 const NavMesh::Outline* NavMesh::Find(PolyRef ref) const {
@@ -80,7 +111,7 @@ bool NavMesh::PolyHeight(PolyRef ref, Vec3 p, float* h) const {
     if (outline && outline->level) {
         // Detour interpolates the detail triangle's heights: from a level one that is its
         // first vertex's height plus nothing, which is what this gives.
-        if (!dtPointInPolygon(&p.x, outline->verts, outline->count))
+        if (!Inside(*outline, p))
             return false;
         *h = outline->y + 0.0f;
         return true;
@@ -90,7 +121,7 @@ bool NavMesh::PolyHeight(PolyRef ref, Vec3 p, float* h) const {
 
 bool NavMesh::Contains(PolyRef ref, Vec3 p) const {
     const Outline* outline = Find(ref);
-    return outline && dtPointInPolygon(&p.x, outline->verts, outline->count);
+    return outline && Inside(*outline, p);
 }
 
 int NavMesh::StraightPath(Vec3 start, Vec3 end, const PolyRef* path, int count, float* verts,

@@ -60,8 +60,15 @@ class NavMesh {
         bool level = false;
         float y = 0;
         float verts[kMaxPolyVerts * 3];
+        // An outline of four edges along the axes (a plain stretch of road) keeps its box:
+        // strictly inside it Detour's test crosses exactly one edge, the far one, and says
+        // inside; on or beyond its edges the test itself is made.
+        bool box = false;
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     };
     const Outline* Find(PolyRef ref) const;
+    static bool Inside(const Outline& o, Vec3 p);
+    static void FindBox(Outline& o);
     // Whether p lies within the ground polygon `ref` seen from above, by Detour's own test (the
     // one its queries make); false for what is not a ground polygon of this mesh.
     bool Contains(PolyRef ref, Vec3 p) const;

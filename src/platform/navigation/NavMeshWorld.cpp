@@ -8,6 +8,7 @@
 #include "NavMesh.h"
 #include "NavMeshAgent.h"
 #include "NavMeshArea.h"
+#include "Turn.h"
 #include "platform/core/Prefetch.h"
 #include "platform/physics/Collider.h"
 
@@ -335,9 +336,9 @@ void NavMeshWorld::SyncOut(NavMeshAgent& a, float dt) {
         float yaw = a.yaw_;
         const Vec3 v = crowd_->velocity(a.crowdId_);
         if (v.x * v.x + v.z * v.z > kTurnBelowSpeed * kTurnBelowSpeed) {
-            const float delta = std::remainder(std::atan2(v.x, v.z) - yaw, 2 * glm::pi<float>());
+            const float delta = RemainderOfTurn(std::atan2(v.x, v.z) - yaw);
             const float most = glm::radians(std::max(0.0f, a.angularSpeed)) * dt;
-            yaw = std::remainder(yaw + std::clamp(delta, -most, most), 2 * glm::pi<float>());
+            yaw = RemainderOfTurn(yaw + std::clamp(delta, -most, most));
         }
         if (ours && yaw == a.yaw_)
             return;

@@ -42,11 +42,17 @@ class NeighbourGrid {
         float x, y, z, radius, height;
         int id;
     };
+    // floor(v) as an int, without the library's floor (which the baseline instruction set
+    // lacks): the same for every v an int holds.
+    static int FloorToInt(float v) {
+        const int i = static_cast<int>(v);
+        return i - (v < static_cast<float>(i));
+    }
     int CellX(float x) const {
-        return std::clamp(static_cast<int>(std::floor((x - lo_.x) * invCell_)), 0, width_ - 1);
+        return std::clamp(FloorToInt((x - lo_.x) * invCell_), 0, width_ - 1);
     }
     int CellZ(float z) const {
-        return std::clamp(static_cast<int>(std::floor((z - lo_.z) * invCell_)), 0, depth_ - 1);
+        return std::clamp(FloorToInt((z - lo_.z) * invCell_), 0, depth_ - 1);
     }
 
     Vec3 lo_{0};

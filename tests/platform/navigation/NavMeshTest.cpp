@@ -39,25 +39,38 @@ TEST_F(NavMeshBuild, HeightsAbovePolygonsAreDetoursToTheBit) {
     Object& ramp = Ground(-5, 5, 30, 40, 1.3f);
     ramp.transform().localPosition = {0, 2.5f, 35};
     ramp.transform().localRotation = FromEuler({-12, 0, 0});
+    Ground(20, 30, 0, 10, 0.4f);  // a plain rectangle on its own, looked up by its box
     const NavMesh* mesh = nav().EnsureNavMesh();
     ASSERT_NE(mesh, nullptr);
     int inside = 0, outside = 0;
-    for (float x = -6; x <= 16; x += 0.37f)
-        for (float z = -1; z <= 41; z += 0.29f) {
-            Vec3 p{x, 1, z};
-            const PolyRef ref = mesh->FindNearest(p, {1, 5, 1}, nullptr);
-            if (!ref)
-                continue;
-            for (float y : {-1.0f, 0.0f, 1.3f, 3.0f}) {
-                p.y = y;
-                float want = -99, got = -99;
-                const bool in = dtStatusSucceed(mesh->query().getPolyHeight(ref, &p.x, &want));
-                ASSERT_EQ(mesh->PolyHeight(ref, p, &got), in) << x << " " << z;
-                EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
-                    << x << " " << z << ": " << got << " against " << want;
-                ++(in ? inside : outside);
-            }
+    std::vector<Vec2> points;
+    for (float x = -6; x <= 31; x += 0.37f)
+        for (float z = -1; z <= 41; z += 0.29f)
+            points.push_back({x, z});
+    // Across the rectangle's edges (0.5 m or so in from the ground's) in steps of a centimetre.
+    for (float d = -0.4f; d <= 0.4f; d += 0.01f)
+        for (float along : {2.3f, 5.0f, 7.9f}) {
+            for (float x : {20.5f, 29.5f})
+                points.push_back({x + d, along});
+            for (float z : {0.5f, 9.5f})
+                points.push_back({20 + along, z + d});
         }
+    for (const Vec2 xz : points) {
+        const float x = xz.x, z = xz.y;
+        Vec3 p{x, 1, z};
+        const PolyRef ref = mesh->FindNearest(p, {1, 5, 1}, nullptr);
+        if (!ref)
+            continue;
+        for (float y : {-1.0f, 0.0f, 1.3f, 3.0f}) {
+            p.y = y;
+            float want = -99, got = -99;
+            const bool in = dtStatusSucceed(mesh->query().getPolyHeight(ref, &p.x, &want));
+            ASSERT_EQ(mesh->PolyHeight(ref, p, &got), in) << x << " " << z;
+            EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
+                << x << " " << z << ": " << got << " against " << want;
+            ++(in ? inside : outside);
+        }
+    }
     EXPECT_GT(inside, 1000);
     EXPECT_GT(outside, 100);
     float h = 7;
