@@ -1,6 +1,7 @@
 #include "DrawLists.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -96,9 +97,8 @@ void CharacterRuns(const std::vector<const Transform*>& transforms,
         float scale;  // product of the largest scales from the top down to this one
         float reach;  // bound on this one's distance from the top's origin
     };
-    // The chain from the top down to the last renderer. The next renderer's chain is this one
-    // down to the first ancestor they share, found by walking up from the renderer (a part's
-    // ancestors above a node of the chain are the chain's).
+    // The chain from the top down to the last renderer. The next renderer shares its first
+    // nodes (down to their deepest common ancestor): those are kept, the rest worked out.
     Node path[kMaxDepth];
     int size = 0;
     // The run being gathered, kept here rather than in `runs` while it grows.
@@ -113,49 +113,50 @@ void CharacterRuns(const std::vector<const Transform*>& transforms,
     for (uint32_t i = 0; i < transforms.size(); ++i) {
         if (i + kAhead < transforms.size())
             Prefetch(transforms[i + kAhead]);
-        const Transform* below[kMaxDepth];
-        int walked = 0, shared = 0;
-        // Any shared ancestor will do (the nodes below it are worked out again, to the same
-        // values), so the renderer's own transform is only compared with the last one's.
-        for (const Transform* p = transforms[i];; p = p->parent()) {
-            if (!p) {
-                shared = 0;  // a chain of its own
-                break;
-            }
-            int k = size - 1;
-            if (walked == 0) {
-                if (k >= 0 && path[k].transform != p)
-                    k = -1;
-            } else {
-                while (k >= 0 && path[k].transform != p)
-                    --k;
-            }
-            if (k >= 0) {
-                shared = k + 1;
-                break;
-            }
-            if (walked == kMaxDepth) {
-                walked = kMaxDepth + 1;  // deeper than WorldTransforms follows
-                break;
-            }
-            below[walked++] = p;
+        // Most parts hang from the last part's object or from its parent; any other is
+        // followed up to the top once (its ancestors' lines are in the cache from the parts
+        // before) and its chain compared with the path from the top down.
+        const Transform* chain[kMaxDepth];
+        const Transform* r = transforms[i];
+        const Transform* up = r->parent();
+        int depth = 0, shared = -1;
+        if (size > 0 && path[size - 1].transform == r) {
+            depth = shared = size;
+        } else if (up && size > 0 && path[size - 1].transform == up) {
+            chain[0] = r;
+            shared = size;
+            depth = size + 1;
+        } else if (up && size > 1 && path[size - 2].transform == up) {
+            chain[0] = r;
+            shared = size - 1;
+            depth = size;
         }
-        if (walked > kMaxDepth || shared + walked > kMaxDepth) {
-            // Left to the renderer's own test.
-            close();
-            runs.push_back({i, 1, Vec3(0), std::numeric_limits<float>::infinity()});
-            size = 0;
-            continue;
+        if (shared < 0 || depth > kMaxDepth) {
+            const Transform* p = r;
+            depth = 0;
+            for (; p && depth < kMaxDepth; p = p->parent())
+                chain[depth++] = p;
+            if (p) {
+                // Deeper than WorldTransforms follows: left to the renderer's own test.
+                close();
+                runs.push_back({i, 1, Vec3(0), std::numeric_limits<float>::infinity()});
+                size = 0;
+                continue;
+            }
+            shared = 0;
+            while (shared < size && shared < depth &&
+                   path[shared].transform == chain[depth - 1 - shared])
+                ++shared;
         }
         size = shared;
         float scale = size ? path[size - 1].scale : 1;
         float reach = size ? path[size - 1].reach : 0;
-        for (int k = walked - 1; k >= 0; --k) {
-            const Transform& t = *below[k];
-            const Vec3 s = glm::abs(t.localScale);
+        for (int k = depth - 1 - shared; k >= 0; --k) {
+            const Transform& t = *chain[k];
+            const Vec3& s = t.localScale;
             if (size > 0)
                 reach += scale * glm::length(t.localPosition);
-            scale *= std::max({s.x, s.y, s.z});
+            scale *= std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::fabs(s.z));
             path[size++] = {&t, scale, reach};
         }
         if (shared == 0) {

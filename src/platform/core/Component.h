@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "Ref.h"
+#include "Slab.h"
 
 namespace horde {
 
@@ -49,6 +50,7 @@ class Component {
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    HORDE_SLAB_ALLOCATED
 
     Object& gameObject() const { return *object_; }
     // Null only for a component not yet added to an object (content checks build such).
@@ -104,7 +106,7 @@ class Component {
     friend class Scene;
     Object* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, kept here for the per-frame reads
-    std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    std::shared_ptr<detail::Life> life_ = detail::NewLife();
     std::string typeName_;
     uint32_t hooks_ = kHookAll;
     bool enabled_ = true;

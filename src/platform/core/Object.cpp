@@ -14,6 +14,7 @@ Object::Object(Scene& scene, uint64_t id, std::string name)
 
 Object::~Object() {
     life_->object = nullptr;
+    dead_ = true;
     scene_->transforms_.Release(*transform_);
 }
 

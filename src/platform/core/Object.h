@@ -19,6 +19,7 @@ class Object {
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    HORDE_SLAB_ALLOCATED
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
@@ -39,7 +40,7 @@ class Object {
     std::string Path() const;
     // Destroy was asked for (it takes effect at the end of the frame).
     bool destroyRequested() const { return destroyAt_ >= 0; }
-    bool destroyed() const { return !life_->object; }
+    bool destroyed() const { return dead_; }
     const std::shared_ptr<detail::Life>& life() const { return life_; }
 
     // Adds a component; on a live, active object Awake and OnEnable run at once.
@@ -110,12 +111,14 @@ class Object {
     Transform* transform_;  // in the scene's TransformPool
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    std::shared_ptr<detail::Life> life_ = detail::NewLife();
     double destroyAt_ = -1;  // game time of the requested destruction; -1: none
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;  // hooks run (false while a template or scene is being built)
     bool keepOnLoad_ = false;
+    // A copy of "the life record is clear", so the sweeps over every object read only it.
+    bool dead_ = false;
     uint64_t id_;
     std::string name_;
     std::string tag_ = "Untagged";

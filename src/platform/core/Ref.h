@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "Slab.h"
+
 namespace horde {
 
 class Object;
@@ -17,6 +19,10 @@ struct Life {
     Object* object = nullptr;
     Component* component = nullptr;  // null for an object's own life
 };
+// Every Ref test reads a life record: they sit together with those of the other objects.
+inline std::shared_ptr<Life> NewLife() {
+    return std::allocate_shared<Life>(slab::Allocator<Life>{});
+}
 }  // namespace detail
 
 template <class T>

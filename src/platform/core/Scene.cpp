@@ -416,6 +416,7 @@ void Scene::DestroyNow(Object& root) {
             c->life_->object = nullptr;
         }
         o->life_->object = nullptr;
+        o->dead_ = true;
         TransformPool::Retire(*o->transform_);
     }
     // A destroyed root leaves the root list at the next Compact, in one pass for all of them:
@@ -439,6 +440,8 @@ void Scene::DestroyComponentNow(Component& c) {
     c.life_->component = nullptr;
     c.dead_ = true;
     c.life_->object = nullptr;
+    if (c.object_)
+        lostComponents_.push_back(c.object_);
 }
 
 void Scene::RunDestroys() {
@@ -478,12 +481,15 @@ void Scene::Compact() {
     for (auto* list : {&starting_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
         std::erase_if(*list, [](const Component* c) { return c->destroyed(); });
     std::erase_if(roots_, [](const Object* o) { return o->destroyed(); });
-    for (auto& o : objects_) {
+    // Objects are deleted only here, so every one listed still exists; one destroyed whole
+    // goes with its components below.
+    for (Object* o : lostComponents_) {
         if (o->destroyed())
             continue;
         std::erase_if(o->components_,
                       [](const std::unique_ptr<Component>& c) { return c->destroyed(); });
     }
+    lostComponents_.clear();
     // One pass per tag list: removing the dead one by one would rescan a long list (every
     // untagged part of a big horde) for each of them.
     for (auto& [tag, list] : tagged_)

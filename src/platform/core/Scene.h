@@ -169,6 +169,9 @@ class Scene {
     // `starting_` holds those that have not had their Start yet.
     std::vector<Component*> starting_, updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Component*> pendingComponentDestroys_;
+    // Live objects that lost a component since the last Compact: only their lists are swept
+    // (sweeping every object's list would read every component of a horde of thousands).
+    std::vector<Object*> lostComponents_;
     std::vector<Ref<Object>> pendingDestroys_;  // objects with a destroy time, in request order
     double nextDestroyAt_ = std::numeric_limits<double>::infinity();  // the soonest of their times
     bool needsCompact_ = false;

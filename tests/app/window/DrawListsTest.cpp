@@ -217,6 +217,56 @@ TEST(DrawLists, CharactersOutOfViewAreDroppedWholeButNotTheirPartsInView) {
     }
 }
 
+// Each part's bound comes from its own chain, whatever came before it in the run: a part after
+// a tiny sibling, below another part, or a second renderer on a part's object.
+TEST(DrawLists, EachPartIsBoundedByItsOwnChain) {
+    struct Piece {
+        int parent;  // -1 the bone, else an earlier piece
+        Vec3 at;
+        float scale;
+        bool ownObject = true;  // false: a second renderer on the parent piece's object
+    };
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        size_t drawn;
+    } cases[] = {
+        {"after a tiny sibling", {{-1, {0, 0, 0}, 0.01f}, {-1, {0, 0, 20}, 1}}, 1},
+        {"after a tiny sibling's child",
+         {{-1, {0, 0, 0}, 0.01f}, {0, {0, 0, 1}, 1}, {-1, {0, 0, 20}, 1}},
+         1},
+        {"below a part", {{-1, {0, 0, 0}, 1}, {0, {0, 0, 20}, 1}}, 1},
+        {"below a tiny part", {{-1, {0, 0, 0}, 0.01f}, {0, {0, 0, 2000}, 1}}, 1},
+        {"a second renderer", {{-1, {0, 0, 20}, 1}, {0, {}, 1, false}}, 2},
+        {"all close to the root", {{-1, {0, 0, 0}, 1}, {-1, {0, 1, 0}, 1}, {1, {0, 1, 0}, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        Object& root = s.CreateObject("character");
+        root.transform().localPosition = {0, 0, -10};  // behind the eye
+        Object& bone = s.CreateObject("bone", &root);
+        std::vector<Object*> made;
+        for (const Piece& p : c.pieces) {
+            Object* parent = p.parent < 0 ? &bone : made[static_cast<size_t>(p.parent)];
+            if (!p.ownObject) {
+                parent->AddComponent<MeshRenderer>().mesh = PrimitiveMesh::Sphere;
+                made.push_back(parent);
+                continue;
+            }
+            MeshRenderer& r = Part(s, p.at, PrimitiveMesh::Cube, nullptr, parent);
+            r.transform().localScale = Vec3(p.scale);
+            made.push_back(&r.gameObject());
+        }
+        DrawListBuilder builder;
+        DrawLists lists;
+        builder.Build(s, Forward(), lists);
+        EXPECT_EQ(lists.instances.size(), c.drawn) << c.what;
+        builder.cullByCharacter = false;
+        builder.Build(s, Forward(), lists);
+        EXPECT_EQ(lists.instances.size(), c.drawn) << c.what << ", part by part";
+    }
+}
+
 // Whatever the characters' poses, dropping them whole draws exactly what testing every part on
 // its own draws.
 TEST(DrawLists, DroppingCharactersWholeDrawsWhatTheirPartsWould) {

@@ -161,6 +161,53 @@ TEST_F(Traced, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(scene.Find("a"), &a);
 }
 
+// Components destroyed on their own leave their object's list at the end of the frame, the
+// rest in order, whatever else went in the same frame.
+TEST(SceneDestruction, ComponentsDestroyedAloneLeaveTheirObjectsList) {
+    struct Case {
+        std::vector<int> destroy;  // of the object's components a, b, c
+        bool destroyObject;
+        bool destroyOther;  // another object, with a component of its own, goes too
+        std::string left;
+    };
+    const Case cases[] = {
+        {{1}, false, false, "ac"}, {{0, 2}, false, false, "b"}, {{0, 1, 2}, false, false, ""},
+        {{1}, false, true, "ac"},  {{}, false, true, "abc"},    {{2}, true, false, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Scene scene;
+        Object& o = scene.CreateObject("o");
+        std::vector<Recorder*> parts;
+        for (const char* id : {"a", "b", "c"}) {
+            parts.push_back(&o.AddComponent<Recorder>());
+            parts.back()->id = id;
+        }
+        Object& other = scene.CreateObject("other");
+        other.AddComponent<Recorder>().id = "x";
+        Object& still = scene.CreateObject("still");
+        still.AddComponent<Recorder>().id = "y";
+        scene.Frame(0.02f);
+        for (int k : c.destroy)
+            scene.Destroy(*parts[static_cast<size_t>(k)]);
+        if (c.destroyObject)
+            scene.Destroy(o);
+        if (c.destroyOther)
+            scene.Destroy(other);
+        scene.Frame(0.02f);
+        if (c.destroyObject) {
+            EXPECT_EQ(scene.Find("o"), nullptr);
+        } else {
+            std::string left;
+            for (const auto& comp : o.components())
+                left += static_cast<const Recorder&>(*comp).id;
+            EXPECT_EQ(left, c.left);
+        }
+        EXPECT_EQ(scene.Find("other") == nullptr, c.destroyOther);
+        EXPECT_EQ(still.components().size(), 1u);
+    }
+}
+
 TEST(SceneLookups, FindSkipsInactiveObjectsAndPathsSeeThemAll) {
     Scene scene;
     Object& level = scene.CreateObject("Level");

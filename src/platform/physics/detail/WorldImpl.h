@@ -24,6 +24,7 @@
 #include "../PhysicsWorld.h"
 #include "Broadphase.h"
 #include "DynamicsWorld.h"
+#include "platform/core/Slab.h"
 
 namespace horde::detail {
 
@@ -48,7 +49,9 @@ int PairMask(int group);
 // Beyond this gap two solids no longer touch; triggers need a true overlap (below zero).
 inline constexpr float kContactDistance = 0.01f;
 
+// Each step sweeps every slot: they come from the slabs, side by side.
 struct ColliderSlot {
+    HORDE_SLAB_ALLOCATED
     WorldImpl* world = nullptr;
     Collider* collider = nullptr;
     uint32_t id = 0;
@@ -79,6 +82,7 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
+    HORDE_SLAB_ALLOCATED
     WorldImpl* world = nullptr;
     Rigidbody* rb = nullptr;
     bool dirty = true;                    // compound and flags must be rebuilt at the next flush
