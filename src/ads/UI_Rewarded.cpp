@@ -5,17 +5,11 @@
 
 #include "AdsHandler.h"
 #include "game/GameEvents.h"
+#include "game/Panels.h"
 #include "profile/GameParameter.h"
 #include "profile/ProFile.h"
 
 namespace horde {
-namespace {
-void Hide(const Ref<Object>& panel) {
-    if (Object* o = panel.get())
-        o->SetActive(false);
-}
-}  // namespace
-
 void UI_Rewarded::Awake() {
     Ads::AddListener(*this);
 }
@@ -58,8 +52,8 @@ void UI_Rewarded::OnAdsFinished(const std::string& placement, AdsResult result) 
             GameEvents::Of(*this).Post(VideoBonus{bonus});
     }
     if (b_RecoveryReward) {
-        Hide(ClosePanel_1);
-        Hide(HidePanel_1);
+        ShowPanel(ClosePanel_1, false);
+        ShowPanel(HidePanel_1, false);
         GameEvents::Of(*this).Post(RecoveryGranted{});
     }
     if (gp)

@@ -38,11 +38,6 @@ T* Script(const Component& self, const Ref<Object>& panel, const char* what) {
 }
 }  // namespace
 
-void ShowPanel(const Ref<Object>& panel, bool show) {
-    if (Object* o = panel.get())
-        o->SetActive(show);
-}
-
 void GameBarManager::Awake() {
     (void)kReset;
     if (b_GameBarManager) {

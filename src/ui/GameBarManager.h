@@ -11,6 +11,7 @@
 // was opened last, and the parent panels to bring back when a sub-panel closes).
 #include "UiEnums.h"
 #include "game/GameEvents.h"
+#include "game/Panels.h"
 #include "platform/core/Core.h"
 
 namespace horde {
@@ -103,8 +104,5 @@ class GameBarManager : public Component {
   private:
     void ShowNewMembers();
 };
-
-// Shows or hides a panel with its children; nothing for an empty reference.
-void ShowPanel(const Ref<Object>& panel, bool show);
 
 }  // namespace horde

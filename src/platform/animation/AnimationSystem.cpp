@@ -81,17 +81,8 @@ void AnimationSystem::SampleWide(float dt) {
     const int n = static_cast<int>(animations_.size());
     passed_.assign(static_cast<size_t>(n), 0);
     WorkerPool::Shared().For(n, 1, threads, [&](int begin, int end) {
-        auto prefetch = [&](int i, int stage) {
-            if (i < end)
-                if (const Animation* a = animations_[static_cast<size_t>(i)].get())
-                    a->PrefetchStage(stage);
-        };
         for (int i = begin; i < end; ++i) {
-            if (i + 8 < end)
-                Prefetch(animations_[static_cast<size_t>(i + 8)].life().get());
-            prefetch(i + 6, 0);
-            prefetch(i + 4, 1);
-            prefetch(i + 2, 2);
+            PrefetchAhead(static_cast<size_t>(i), static_cast<size_t>(end));
             Animation* a = animations_[static_cast<size_t>(i)].get();
             if (!a) {
                 passed_[static_cast<size_t>(i)] = 2;
@@ -111,22 +102,26 @@ void AnimationSystem::SampleWide(float dt) {
     Walk(dt, false);
 }
 
-void AnimationSystem::Walk(float dt, bool sample) {
+void AnimationSystem::PrefetchAhead(size_t i, size_t end) const {
     // A big horde's characters do not fit in the caches: each one's data is a short chain of
     // dependent reads (component, lists, clip state, transforms) that would each wait on
     // memory. Asking for the links a few characters ahead overlaps those waits, one link of
     // the chain per distance.
-    auto prefetch = [this](size_t i, int stage) {
-        if (i < animations_.size())
-            if (const Animation* a = animations_[i].get())
+    auto prefetch = [&](size_t at, int stage) {
+        if (at < end)
+            if (const Animation* a = animations_[at].get())
                 a->PrefetchStage(stage);
     };
+    if (i + 8 < end)
+        Prefetch(animations_[i + 8].life().get());  // what Ref::get reads
+    prefetch(i + 6, 0);
+    prefetch(i + 4, 1);
+    prefetch(i + 2, 2);
+}
+
+void AnimationSystem::Walk(float dt, bool sample) {
     for (size_t i = 0; i < animations_.size();) {
-        if (i + 8 < animations_.size())
-            Prefetch(animations_[i + 8].life().get());  // what Ref::get reads
-        prefetch(i + 6, 0);
-        prefetch(i + 4, 1);
-        prefetch(i + 2, 2);
+        PrefetchAhead(i, animations_.size());
         Animation* a = animations_[i].get();
         if (!a) {  // gone without OnDisable (never expected): drop it
             animations_[i] = std::move(animations_.back());

@@ -33,6 +33,8 @@ class AnimationSystem : public SceneSystem {
     // those that passed an event.
     void Walk(float dt, bool sample);
     void SampleWide(float dt);
+    // Asks for the data of the characters a few places after i (below end) ahead of its use.
+    void PrefetchAhead(size_t i, size_t end) const;
     static bool Entangled(const Animation& a);
 
     std::vector<Ref<Animation>> animations_;
